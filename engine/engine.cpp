@@ -1,0 +1,314 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/assets/assets.h"
+#include "engine/audio/audio_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/platform.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/scene_registry.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), random_(settings_.seed) {
+  events_.SetClock(&time_);
+  time_.onTimeScaleChanged = [this](float v) { events_.Emit("timescale", {{"value", v}}); };
+  screen_.SetWindowSize(settings_.windowWidth, settings_.windowHeight);
+  assets_ = std::make_unique<Assets>(*this);
+  prefs_ = std::make_unique<Prefs>(*this);
+  platform_ = std::make_unique<Platform>(*this);
+  physics_ = std::make_unique<PhysicsWorld>(*this);
+  audio_ = std::make_unique<AudioSystem>(*this);
+  render_ = std::make_unique<RenderSystem>(*this);
+  ui_ = std::make_unique<UISystem>(*this);
+}
+
+Engine::~Engine() {
+  // Components see OnDisable/OnDestroy while every subsystem is still alive.
+  for (auto& obj : objects_) {
+    if (!obj->transform().parent()) destroyQueue_.push_back(obj.get());
+  }
+  auto roots = destroyQueue_;
+  destroyQueue_.clear();
+  for (GameObject* root : roots) DestroyNow(root);
+  routines_.Purge();
+}
+
+// ---- objects ----------------------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+  auto owned = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* obj = owned.get();
+  objects_.push_back(std::move(owned));
+  if (parent) obj->transform().SetParent(&parent->transform());
+  obj->wasActive_ = obj->activeInHierarchy();
+  if (parent && parent->persistent_) obj->persistent_ = true;
+  return obj;
+}
+
+void Engine::Destroy(GameObject* object) {
+  if (!object || object->destroyed_) return;
+  std::function<void(GameObject*)> mark = [&](GameObject* o) {
+    o->destroyed_ = true;
+    for (auto& c : o->components_) c->destroyed_ = true;
+    for (Transform* t : o->transform().children()) mark(&t->gameObject());
+  };
+  mark(object);
+  destroyQueue_.push_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || component->destroyed_) return;
+  component->destroyed_ = true;
+  componentDestroyQueue_.push_back(component);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  std::function<void(GameObject*)> mark = [&](GameObject* o) {
+    o->persistent_ = true;
+    for (Transform* t : o->transform().children()) mark(&t->gameObject());
+  };
+  mark(&object->transform().root()->gameObject());
+}
+
+GameObject* Engine::Find(const std::string& name) const {
+  size_t slash = name.find('/');
+  for (const auto& o : objects_) {
+    if (o->destroyed_ || !o->activeInHierarchy()) continue;
+    if (slash == std::string::npos) {
+      if (o->name == name) return o.get();
+    } else if (!o->transform().parent() && o->name == name.substr(0, slash)) {
+      if (Transform* t = o->transform().Find(name.substr(slash + 1))) {
+        if (t->gameObject().activeInHierarchy()) return &t->gameObject();
+      }
+    }
+  }
+  return nullptr;
+}
+
+GameObject* Engine::FindWithTag(const std::string& tag) const {
+  for (const auto& o : objects_) {
+    if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindObjectsWithTag(const std::string& tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_) {
+    if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+  }
+  return out;
+}
+
+void Engine::RegisterComponent(Component* c) { components_.push_back(c); }
+
+void Engine::RegisterPanel(GameObject* object) { panels_.push_back({object, false}); }
+
+void Engine::QueueStart(Component* c) {
+  if (c->started_ || c->startQueued_) return;
+  c->startQueued_ = true;
+  startQueue_.push_back(c);
+}
+
+void Engine::RunStarts() {
+  // By index: a Start may create objects whose components queue themselves; they start now too.
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    c->startQueued_ = false;
+    if (c->destroyed_ || c->started_ || !c->live_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  startQueue_.clear();
+}
+
+// ---- destruction --------------------------------------------------------------------------------
+
+void Engine::DestroyComponentNow(Component* c) {
+  if (c->live_) {
+    c->live_ = false;
+    c->OnDisable();
+  }
+  c->OnDestroy();
+  routines_.StopAll(c);
+  std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+  std::erase(startQueue_, c);
+}
+
+void Engine::DestroyNow(GameObject* object) {
+  // Children first, so that a parent's OnDestroy still finds a consistent tree above it.
+  auto children = object->transform().children();
+  for (Transform* t : children) DestroyNow(&t->gameObject());
+  for (auto& c : object->components_) DestroyComponentNow(c.get());
+  for (auto& p : panels_) {
+    if (p.object != object) continue;
+    if (p.reported) events_.Panel(object->panelId(), false);
+    p.object = nullptr;
+  }
+  std::erase_if(panels_, [](const PanelState& p) { return p.object == nullptr; });
+  if (Transform* parent = object->transform().parent()) std::erase(parent->children_, &object->transform());
+  object->transform().parent_ = nullptr;
+  auto it = std::find_if(objects_.begin(), objects_.end(),
+                         [object](const auto& p) { return p.get() == object; });
+  if (it != objects_.end()) objects_.erase(it);
+}
+
+void Engine::EndOfFrame() {
+  // Components destroyed on their own (their object lives on).
+  auto comps = std::move(componentDestroyQueue_);
+  componentDestroyQueue_.clear();
+  for (Component* c : comps) {
+    GameObject& owner = c->gameObject();
+    if (owner.destroyed_) continue;  // goes with its object below
+    DestroyComponentNow(c);
+    std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
+  }
+  while (!destroyQueue_.empty()) {
+    auto roots = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (GameObject* o : roots) {
+      // Skip objects already removed with a destroyed ancestor.
+      bool alive = std::any_of(objects_.begin(), objects_.end(),
+                               [o](const auto& p) { return p.get() == o; });
+      if (alive) DestroyNow(o);
+    }
+  }
+  routines_.Purge();
+  if (pendingScene_) {
+    std::string name = *pendingScene_;
+    pendingScene_.reset();
+    DoLoadScene(name);
+  }
+  std::erase(components_, nullptr);
+  ReportPanels();
+}
+
+void Engine::ReportPanels() {
+  for (auto& p : panels_) {
+    bool visible = p.object->activeInHierarchy();
+    if (visible == p.reported) continue;
+    p.reported = visible;
+    events_.Panel(p.object->panelId(), visible);
+  }
+}
+
+// ---- scenes -----------------------------------------------------------------------------------
+
+bool Engine::LoadScene(const std::string& name) {
+  if (!SceneRegistry::Global().Find(name)) {
+    ReportError("unknown scene '" + name + "'");
+    return false;
+  }
+  pendingScene_ = name;
+  return true;
+}
+
+void Engine::ReloadScene() {
+  if (!activeScene_.empty()) pendingScene_ = activeScene_;
+}
+
+bool Engine::LoadSceneImmediately(const std::string& name) {
+  if (!SceneRegistry::Global().Find(name)) {
+    ReportError("unknown scene '" + name + "'");
+    return false;
+  }
+  DoLoadScene(name);
+  std::erase(components_, nullptr);
+  ReportPanels();
+  return true;
+}
+
+void Engine::DoLoadScene(const std::string& name) {
+  const SceneBuilder* builder = SceneRegistry::Global().Find(name);
+  assert(builder && "DoLoadScene needs a registered scene; LoadScene checks the name.");
+  std::vector<GameObject*> doomed;
+  for (auto& o : objects_) {
+    if (!o->persistent_ && !o->transform().parent()) doomed.push_back(o.get());
+  }
+  for (GameObject* o : doomed) {
+    std::function<void(GameObject*)> mark = [&](GameObject* x) {
+      x->destroyed_ = true;
+      for (auto& c : x->components_) c->destroyed_ = true;
+      for (Transform* t : x->transform().children()) mark(&t->gameObject());
+    };
+    mark(o);
+  }
+  for (GameObject* o : doomed) DestroyNow(o);
+  routines_.Purge();
+  activeScene_ = name;
+  (*builder)(*this);
+  events_.Scene(name);
+  auto listeners = sceneListeners_;
+  for (auto& l : listeners) l.fn(name);
+}
+
+int Engine::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
+  sceneListeners_.push_back({nextListener_, std::move(listener)});
+  return nextListener_++;
+}
+
+void Engine::RemoveSceneLoadedListener(int handle) {
+  std::erase_if(sceneListeners_, [handle](const Listener& l) { return l.handle == handle; });
+}
+
+// ---- the frame ----------------------------------------------------------------------------------
+
+void Engine::SendApplicationPause(bool paused) {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && !c->destroyed_) c->OnApplicationPause(paused);
+  }
+}
+
+void Engine::RunFrame(double realSeconds, const std::vector<InputEvent>& events) {
+  inFrame_ = true;
+  time_.BeginFrame(realSeconds);
+
+  // 1. input
+  for (const InputEvent& e : events) {
+    if (e.type == InputEvent::Type::kResize) screen_.SetWindowSize(e.width, e.height);
+    if (e.type == InputEvent::Type::kQuit) quitRequested_ = true;
+  }
+  input_.BeginFrame(events, screen_);
+  if (input_.focusLost()) SendApplicationPause(true);
+  if (input_.focusGained()) SendApplicationPause(false);
+  ui_->ProcessInput();
+
+  // 2. Start
+  RunStarts();
+
+  // 3. physics
+  physics_->Simulate(time_.deltaTime());
+
+  // 4. Update (by index: an Update may create components; they start next frame)
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->live_ && !c->destroyed_) c->Update();
+  }
+
+  // 5. routines
+  routines_.Tick();
+
+  // 6. LateUpdate
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->live_ && !c->destroyed_) c->LateUpdate();
+  }
+
+  // 7. end of frame
+  EndOfFrame();
+
+  // 8. audio bookkeeping (rendering is the caller's, through Render)
+  audio_->Update();
+  inFrame_ = false;
+}
+
+void Engine::Render(SDL_Renderer* renderer) { render_->Render(renderer); }
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+// Touches, mouse, keyboard and the back key as seen by components during one frame.
+// Positions are screen pixels of the game area (the letterboxed portrait rectangle), origin at
+// its top-left corner, y down.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/input/input_event.h"
+
+namespace engine {
+
+class Screen;
+
+enum class TouchPhase { kBegan = 0, kMoved = 1, kStationary = 2, kEnded = 3, kCanceled = 4 };
+
+struct Touch {
+  int64_t fingerId = 0;
+  TouchPhase phase = TouchPhase::kBegan;
+  Vec2 position;       // screen pixels, top-left origin
+  Vec2 deltaPosition;  // movement since the last frame, pixels
+};
+
+class Input {
+ public:
+  /// Finger id under which the primary mouse button appears as a touch.
+  static constexpr int64_t kMouseFingerId = -1;
+
+  /// Applies this frame's events. Touches that ended or were cancelled last frame are dropped,
+  /// the rest turn stationary until moved.
+  void BeginFrame(const std::vector<InputEvent>& events, const Screen& screen);
+
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
+  const std::vector<Touch>& touches() const { return touches_; }
+  /// The touch with `fingerId`, or null.
+  const Touch* FindTouch(int64_t fingerId) const;
+
+  /// Primary mouse button (button 0 only).
+  bool GetMouseButtonDown(int button) const { return button == 0 && mouseDown_; }
+  bool GetMouseButton(int button) const { return button == 0 && mouseHeld_; }
+  bool GetMouseButtonUp(int button) const { return button == 0 && mouseUp_; }
+  Vec2 mousePosition() const { return mousePosition_; }
+
+  bool GetKeyDown(Key key) const;
+  bool GetKey(Key key) const;
+  bool GetKeyUp(Key key) const;
+  /// The device's back key (Escape on a desktop) went down this frame.
+  bool backPressed() const { return GetKeyDown(Key::kBack); }
+
+  /// The app went to the background / came back this frame.
+  bool focusLost() const { return focusLost_; }
+  bool focusGained() const { return focusGained_; }
+  bool hasFocus() const { return hasFocus_; }
+
+  /// The primary mouse button also acts as finger kMouseFingerId (a desktop with no touch screen).
+  bool mouseAsTouch = true;
+
+ private:
+  void TouchDown(int64_t finger, Vec2 pos);
+  void TouchMove(int64_t finger, Vec2 pos);
+  void TouchUp(int64_t finger, Vec2 pos);
+
+  std::vector<Touch> touches_;
+  std::vector<Key> keysHeld_, keysDown_, keysUp_;
+  Vec2 mousePosition_;
+  bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
+  bool focusLost_ = false, focusGained_ = false, hasFocus_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+// PLACEHOLDER: to be replaced by the real module.
+#pragma once
+
+namespace engine {
+class Engine;
+class Platform {
+ public:
+  explicit Platform(Engine& engine) : engine_(engine) {}
+  
+ private:
+  [[maybe_unused]] Engine& engine_;
+};
+}  // namespace engine

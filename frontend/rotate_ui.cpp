@@ -1,0 +1,7 @@
+#include "frontend/rotate_ui.h"
+
+#include "engine/engine.h"
+
+void RotateUI::Update() { transform().Rotate(rotationSpeed * engine().time().deltaTime()); }
+
+void Ctrl_RotarImg::Update() { transform().localRotation += fRotVel * engine().time().deltaTime(); }
