@@ -113,3 +113,39 @@ inline float MoveTowards(float current, float target, float maxDelta) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+/// 2D affine map p → (a·x + c·y + tx, b·x + d·y + ty).
+struct Affine2 {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+  constexpr Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  /// Direction only (no translation).
+  constexpr Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+  /// this ∘ o: apply `o` first, then this.
+  constexpr Affine2 operator*(const Affine2& o) const {
+    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+  }
+  Affine2 Inverse() const {
+    float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return {};
+    float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+  }
+  static constexpr Affine2 Translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
+  static constexpr Affine2 Scale(Vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
+  /// Rotation by `degrees` (counter-clockwise when y points up; clockwise on a y-down screen).
+  static Affine2 Rotate(float degrees) {
+    float r = degrees * kDegToRad;
+    float cs = std::cos(r), sn = std::sin(r);
+    return {cs, sn, -sn, cs, 0, 0};
+  }
+  /// Uniform scale factor (average of the axes' lengths).
+  float ScaleFactor() const {
+    return 0.5f * (std::sqrt(a * a + b * b) + std::sqrt(c * c + d * d));
+  }
+};
+
+}  // namespace engine

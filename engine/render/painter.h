@@ -1,0 +1,80 @@
+// Immediate-mode drawing used by every renderer component and UI widget during
+// RenderSystem::Render. Points are given in the painter's current space and mapped to window
+// pixels by its transform (a camera's world→window map, or the canvas→window map for UI).
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class RenderSystem;
+
+/// A vector picture (an SVG from assets/art) rasterised on demand at the size it is drawn.
+struct SpriteAsset;
+using Sprite = std::shared_ptr<SpriteAsset>;
+
+enum class TextAlign { kLeft, kCenter, kRight };
+enum class TextVAlign { kTop, kMiddle, kBottom };
+
+struct TextStyle {
+  float size = 48.0f;  // font size in the painter's current units (canvas units for UI)
+  Color color = colors::kWhite;
+  bool bold = false;
+  TextAlign align = TextAlign::kCenter;
+  TextVAlign valign = TextVAlign::kMiddle;
+  bool wrap = true;          // break lines to fit the box width
+  float minSize = 0.0f;      // > 0: shrink down to this size until the text fits the box
+  float lineSpacing = 1.0f;  // multiple of the font's line height
+  Color outline = colors::kClear;  // alpha > 0 draws an outline of `outlineWidth`
+  float outlineWidth = 0.0f;
+};
+
+class Painter {
+ public:
+  Painter(SDL_Renderer* renderer, RenderSystem& system);
+
+  SDL_Renderer* sdl() const { return renderer_; }
+  RenderSystem& system() const { return system_; }
+
+  /// Map from the current space to window pixels.
+  void SetTransform(const Affine2& toWindow) { transform_ = toWindow; }
+  const Affine2& transform() const { return transform_; }
+  /// Multiplies every colour drawn (canvas-group opacity and the like).
+  void SetTint(Color tint) { tint_ = tint; }
+  Color tint() const { return tint_; }
+  /// Restricts drawing to a window-pixel rectangle; null removes the clip.
+  void SetClip(const Rect* windowRect);
+
+  void FillRect(const Rect& r, Color c);
+  void FillRoundedRect(const Rect& r, float radius, Color c);
+  void FillCircle(Vec2 center, float radius, Color c);
+  /// A ring (circle outline) of `thickness` centred on the radius.
+  void StrokeCircle(Vec2 center, float radius, float thickness, Color c);
+  /// A convex polygon, points in order.
+  void FillConvex(std::span<const Vec2> points, Color c);
+  /// Triangles as a flat list of vertices (3 per triangle), with one colour per vertex.
+  void FillTriangles(std::span<const Vec2> vertices, std::span<const Color> colors);
+  void DrawLine(Vec2 a, Vec2 b, float width, Color c);
+  void StrokePolyline(std::span<const Vec2> points, float width, Color c, bool closed);
+  /// The sprite stretched over `r` (in current space), rotated with the transform, tinted.
+  void DrawSprite(const Sprite& sprite, const Rect& r, Color tint = colors::kWhite);
+  /// Text laid out inside `box` (current space) with `style`.
+  void DrawText(std::string_view utf8, const Rect& box, const TextStyle& style);
+  /// Size the text would take (current space) when laid out in a box `maxWidth` wide.
+  Vec2 MeasureText(std::string_view utf8, float maxWidth, const TextStyle& style) const;
+
+ private:
+  SDL_Renderer* renderer_;
+  RenderSystem& system_;
+  Affine2 transform_;
+  Color tint_ = colors::kWhite;
+};
+
+}  // namespace engine
