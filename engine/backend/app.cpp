@@ -109,7 +109,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
       backend->Present();
       backend->WaitForNextFrame();
     }
-    if (options.maxSeconds > 0.0 && engine.time().realtimeSinceStartup() >= options.maxSeconds) break;
+    if (options.maxSeconds > 0.0 && engine.time().realtimeSinceStartup() + 1e-6 >= options.maxSeconds) break;
   }
   if (runner && runner->failed()) {
     std::fprintf(stderr, "recess: %s\n", runner->error().c_str());
