@@ -109,10 +109,11 @@ TEST_F(AudioSourceTest, LoopingSourcePlaysUntilStoppedAndItsTimeWraps) {
 TEST_F(AudioSourceTest, TimeScaleZeroDoesNotPauseSounds) {
   AudioSource* source = MakeSource(Tone("tone", 0.5));
   engine.time().SetTimeScale(0.0f);
+  const double gameTimeBefore = engine.time().time();
   source->Play();
   Frames(15);
   EXPECT_NEAR(source->time(), 0.25, 1e-4);
-  EXPECT_EQ(engine.time().time(), 0.0);
+  EXPECT_EQ(engine.time().time(), gameTimeBefore);
   Frames(15);
   EXPECT_FALSE(source->isPlaying());
 }
