@@ -29,6 +29,9 @@
 
 #include "engine/core/event_log.h"
 #include "engine/core/math.h"
+// Complete widget types, so callers of FindButton/FindSlider can pass the result straight on.
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/ui_node.h"
 
 namespace engine {
@@ -39,9 +42,6 @@ class Canvas;
 class Component;
 class GameObject;
 class Graphic;
-class Selectable;
-class Button;
-class Slider;
 class RichText;
 struct Touch;
 
