@@ -2,6 +2,7 @@
 // dump of visible widgets.
 #include <gtest/gtest.h>
 
+#include "engine/automation/script.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/slider.h"
@@ -121,6 +122,108 @@ TEST_F(UITest, ScriptedClickAtScreenCentreGoesThroughTheRealInput) {
   Frame({{.type = InputEvent::Type::kTouchDown, .finger = 100, .x = f.x, .y = f.y}});
   Frame({{.type = InputEvent::Type::kTouchUp, .finger = 100, .x = f.x, .y = f.y}});
   EXPECT_EQ(LoggedClicks(), std::vector<std::string>{"redlight.p2.left"});
+}
+
+// A script's `click`, `slider` and `dump` against a small scene, through the real script runner.
+struct ScriptCase {
+  const char* name;
+  const char* script;
+  std::vector<bool> taken;  // the `taken` of each logged click, in order
+  std::vector<std::string> handled;
+  const char* error = "";  // part of the runner's error; empty = the script runs to its end
+};
+
+class ScriptedUI : public ::testing::TestWithParam<ScriptCase>, public UIFixture {
+ protected:
+  ScriptedUI() {
+    e.ui().DeclareIds({"menu.ranking"});  // a button this scene never builds
+    AddButton("menu.games", RectSettings::At({0.5f, 0.5f}, {0, -400}, {400, 200}));
+    GameObject* pause = CreateUIObject(e, "Pause", root());
+    AddButton("pause.home", RectSettings::At({0.5f, 0.5f}, {0, 0}, {400, 200}), pause);
+    pause->SetActive(false);
+    GameObject* locked = CreateUIObject(e, "Locked", root());
+    locked->AddComponent<CanvasGroup>()->interactable = false;
+    AddButton("ladder.level.2", RectSettings::At({0.5f, 0.5f}, {0, 300}, {400, 200}), locked);
+    AddButton("card.back", RectSettings::At({0.5f, 0.5f}, {0, 600}, {400, 200}));
+    CreateImage(e, "Cover", root(), {.rect = RectSettings::At({0.5f, 0.5f}, {0, 600}, {500, 300})});
+    CreateSlider(e, "Level", root(), {.id = "difficulty.slider",
+                                      .rect = RectSettings::At({0.5f, 0}, {0, 200}, {600, 40}),
+                                      .onValueChanged = [this](int v) { values.push_back(v); }});
+  }
+
+  /// Runs `text` to its end (or its error); returns the runner's error.
+  std::string Run(const std::string& text) {
+    std::string error;
+    std::optional<Script> script = ParseScript(text, "t.script", error);
+    EXPECT_TRUE(script) << error;
+    if (!script) return error;
+    ScriptRunner runner(e, std::move(*script), "", nullptr);
+    for (int i = 0; i < 60 && !runner.finished(); ++i) {
+      std::vector<InputEvent> input;
+      runner.BeforeFrame(input);
+      if (runner.failed()) break;
+      Frame(input);
+      runner.AfterFrame();
+    }
+    return runner.error();
+  }
+
+  std::vector<bool> Taken() const {
+    std::vector<bool> taken;
+    for (const Json& ev : events) {
+      if (ev["kind"] == "click") taken.push_back(ev["taken"].get<bool>());
+    }
+    return taken;
+  }
+
+  std::vector<int> values;
+};
+
+TEST_P(ScriptedUI, ClickTakesTheTapOnlyWhenThePlayerCould) {
+  const ScriptCase& c = GetParam();
+  std::string error = Run(c.script);
+  if (*c.error) {
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  } else {
+    EXPECT_EQ(error, "");
+  }
+  EXPECT_EQ(Taken(), c.taken);
+  EXPECT_EQ(handled, c.handled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptedUI,
+    ::testing::Values(
+        ScriptCase{"Visible", "click menu.games\n", {true}, {"menu.games"}},
+        ScriptCase{"Twice", "click menu.games\nclick menu.games\n", {true, true}, {"menu.games", "menu.games"}},
+        ScriptCase{"HiddenPanel", "click pause.home\n", {false}, {}},
+        ScriptCase{"NonInteractableGroup", "click ladder.level.2\n", {false}, {}},
+        ScriptCase{"CoveredByAnImage", "click card.back\n", {false}, {}},
+        ScriptCase{"DeclaredButAbsent", "click menu.ranking\n", {false}, {}},
+        ScriptCase{"UnknownId", "frames 1\nclick menu.nope\n", {}, {}, "t.script:2: unknown button id"},
+        ScriptCase{"UnknownSlider", "slider difficulty.nope 1\n", {}, {}, "t.script:1: unknown slider id"}),
+    [](const ::testing::TestParamInfo<ScriptCase>& p) { return std::string(p.param.name); });
+
+TEST_F(ScriptedUI, SliderCommandRunsTheChangeHandlerWithAWholeClampedValue) {
+  EXPECT_EQ(Run("slider difficulty.slider 2\nslider difficulty.slider 2\nslider difficulty.slider 9\n"
+                "slider difficulty.slider 1\n"),
+            "");
+  EXPECT_EQ(values, (std::vector<int>{2, 1}));  // repeats and clamped-to-same are no change
+  EXPECT_EQ(e.ui().FindSlider("difficulty.slider")->value, 1);
+}
+
+TEST_F(ScriptedUI, DumpCommandWritesOneUiEventWithTheVisibleWidgets) {
+  EXPECT_EQ(Run("dump\n"), "");
+  std::vector<Json> dumps;
+  for (const Json& ev : events) {
+    if (ev["kind"] == "ui") dumps.push_back(ev);
+  }
+  ASSERT_EQ(dumps.size(), 1u);
+  std::vector<std::string> ids;
+  for (const Json& w : dumps[0]["widgets"]) {
+    if (!w["id"].get<std::string>().empty()) ids.push_back(w["id"]);
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"menu.games", "ladder.level.2", "card.back", "difficulty.slider"}));
 }
 
 }  // namespace
