@@ -444,6 +444,14 @@ void UISystem::DumpObject(Json& out, const GameObject& object, const UINode& nod
                           const Affine2& toScreen) const {
   if (node.alpha <= 0.0f) return;
   Json rect = RectJson(node.Bounds(toScreen));
+  if (!object.panelId().empty()) {
+    // A named panel comes before its widgets; "interactable" says whether its subtree takes taps.
+    out.push_back({{"id", object.panelId()},
+                   {"kind", "panel"},
+                   {"text", ""},
+                   {"rect", rect},
+                   {"interactable", node.interactable && node.blocksRaycasts}});
+  }
   bool hasSelectable = false;
   for (const auto& c : object.components()) {
     auto* s = dynamic_cast<const Selectable*>(c.get());

@@ -102,7 +102,9 @@ class UISystem {
   bool IsKnownId(const std::string& id);
   /// Every visible widget in drawing order: {id, kind, text, rect: [x, y, w, h] in game-area
   /// pixels (axis-aligned bounds), interactable}; sliders add value, min and max. Graphics on a
-  /// button's or slider's own object are part of that widget and not listed on their own.
+  /// button's or slider's own object are part of that widget and not listed on their own. An
+  /// object with a panel id (GameObject::SetPanelId) is listed as kind "panel" before its
+  /// widgets, with interactable = its subtree takes taps.
   Json Dump() const;
 
   // ---- called by widgets ----------------------------------------------------------------------

@@ -68,6 +68,23 @@ TEST(UIDump, ListsOnlyVisibleWidgetsInDrawingOrder) {
   EXPECT_EQ(e.ui().Dump().size(), dump.size() + 1);
 }
 
+TEST_F(UITest, NamedPanelsAreDumpedBeforeTheirWidgetsWhileShown) {
+  GameObject* pause = CreateUIObject(e, "Pause", root());
+  pause->SetPanelId("pause");
+  AddButton("pause.home", kMiddle, pause);
+  pause->SetActive(false);
+  Frame();
+  EXPECT_EQ(DumpedNames(e.ui().Dump()), std::vector<std::string>{});
+
+  pause->SetActive(true);
+  Frame();
+  pause->AddComponent<CanvasGroup>()->interactable = false;
+  Json dump = e.ui().Dump();
+  EXPECT_EQ(DumpedNames(dump), (std::vector<std::string>{"panel:pause", "button:pause.home"}));
+  EXPECT_EQ(dump[0]["interactable"], false);
+  EXPECT_EQ(dump[0]["rect"], (Json::array({0, 0, 540, 960})));
+}
+
 TEST_F(UITest, FindButtonPrefersAVisibleButtonAndForgetsDestroyedOnes) {
   Button* hidden = AddButton("dup", kMiddle);
   hidden->gameObject().SetActive(false);
