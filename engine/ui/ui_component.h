@@ -1,5 +1,6 @@
 // Base of the UI system's components. Each carries its role, so that walking a canvas costs one
-// cast per component instead of one per component and per type asked about.
+// cheap type check per component (AsUIComponent) instead of a dynamic_cast per component and per
+// type asked about.
 #pragma once
 
 #include "engine/scene/component.h"
@@ -16,5 +17,20 @@ class UIComponent : public Component {
  private:
   const UIRole uiRole_;
 };
+
+/// `component` as a UI component, or null when it is none (or null). Equivalent to
+/// dynamic_cast<UIComponent*> but remembered per concrete type, so hit tests over hundreds of
+/// objects stay cheap. Main thread only, like every engine call.
+UIComponent* AsUIComponent(Component* component);
+inline const UIComponent* AsUIComponent(const Component* component) {
+  return AsUIComponent(const_cast<Component*>(component));
+}
+
+/// The component as `T` when it is a live UI component of `role`; null otherwise.
+template <class T>
+T* AsUI(Component* component, UIRole role) {
+  UIComponent* ui = AsUIComponent(component);
+  return ui && ui->uiRole() == role && !ui->destroyed() ? static_cast<T*>(ui) : nullptr;
+}
 
 }  // namespace engine

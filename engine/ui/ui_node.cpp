@@ -11,8 +11,24 @@ namespace engine {
 
 namespace {
 
-void ApplyGroup(UINode& node, const GameObject& object) {
-  const CanvasGroup* group = object.GetComponent<CanvasGroup>();
+// The layout and group components of one object, found in one pass.
+struct LayoutParts {
+  const RectTransform* rect = nullptr;
+  const CanvasGroup* group = nullptr;
+};
+
+LayoutParts PartsOf(const GameObject& object) {
+  LayoutParts parts;
+  for (const auto& c : object.components()) {
+    const UIComponent* ui = AsUIComponent(c.get());
+    if (!ui || ui->destroyed()) continue;
+    if (!parts.rect && ui->uiRole() == UIRole::kRect) parts.rect = static_cast<const RectTransform*>(ui);
+    if (!parts.group && ui->uiRole() == UIRole::kGroup) parts.group = static_cast<const CanvasGroup*>(ui);
+  }
+  return parts;
+}
+
+void ApplyGroup(UINode& node, const CanvasGroup* group) {
   if (!group || !group->enabled()) return;
   node.alpha *= group->alpha();
   node.interactable = node.interactable && group->interactable;
@@ -25,20 +41,23 @@ UINode UINode::Root(const Canvas& canvas, const GameObject& root) {
   UINode node;
   node.canvas = &canvas;
   node.rect = Canvas::kRect;
-  ApplyGroup(node, root);
+  ApplyGroup(node, PartsOf(root).group);
   return node;
 }
 
 UINode UINode::Child(const UINode& parent, const GameObject& child) {
-  const RectTransform* rt = child.GetComponent<RectTransform>();
-  RectPlacement place = rt ? rt->Place(parent.rect) : RectTransform::PlaceFilling(parent.rect);
+  LayoutParts parts = PartsOf(child);
+  RectPlacement place =
+      parts.rect ? parts.rect->Place(parent.rect) : RectTransform::PlaceFilling(parent.rect);
   const Transform& t = child.transform();
-  Affine2 local = Affine2::Translate(place.position + t.localPosition) *
-                  Affine2::Rotate(t.localRotation) * Affine2::Scale(t.localScale);
+  // Most UI objects are neither turned nor scaled: skip the trigonometry for them.
+  Affine2 local = Affine2::Translate(place.position + t.localPosition);
+  if (t.localRotation != 0.0f) local = local * Affine2::Rotate(t.localRotation);
+  if (t.localScale.x != 1.0f || t.localScale.y != 1.0f) local = local * Affine2::Scale(t.localScale);
   UINode node = parent;
   node.toCanvas = parent.toCanvas * local;
   node.rect = place.rect;
-  ApplyGroup(node, child);
+  ApplyGroup(node, parts.group);
   return node;
 }
 

@@ -26,8 +26,8 @@ bool Shown(const GameObject& o) { return o.activeSelf() && !o.destroyed(); }
 
 Selectable* FirstSelectable(const GameObject& object) {
   for (const auto& c : object.components()) {
-    auto* s = dynamic_cast<Selectable*>(c.get());
-    if (s && Usable(*s)) return s;
+    auto* s = AsUI<Selectable>(c.get(), UIRole::kSelectable);
+    if (s && s->enabled()) return s;
   }
   return nullptr;
 }
@@ -199,21 +199,24 @@ bool UISystem::RaycastObject(const GameObject& object, const UINode& node, Vec2 
     UINode childNode = UINode::Child(node, child);
     if (childNode.blocksRaycasts && RaycastObject(child, childNode, canvasPoint, hit)) return true;
   }
+  // Most objects miss: the point test comes before looking at what they carry.
+  Vec2 local;
+  if (!node.CanvasToLocal(canvasPoint, local) || !node.rect.Contains(local)) return false;
   Graphic* target = nullptr;
   bool hasGraphic = false, hasSelectable = false;
   const auto& components = object.components();
   for (size_t i = components.size(); i-- > 0;) {
-    Component* c = components[i].get();
-    if (auto* g = dynamic_cast<Graphic*>(c); g && !g->destroyed()) {
+    UIComponent* ui = AsUIComponent(components[i].get());
+    if (!ui || ui->destroyed()) continue;
+    if (ui->uiRole() == UIRole::kGraphic) {
+      auto* g = static_cast<Graphic*>(ui);
       hasGraphic = true;
       if (!target && g->enabled() && g->raycastTarget) target = g;
-    } else if (auto* s = dynamic_cast<Selectable*>(c); s && Usable(*s)) {
+    } else if (ui->uiRole() == UIRole::kSelectable && ui->enabled()) {
       hasSelectable = true;
     }
   }
   if (!target && (hasGraphic || !hasSelectable)) return false;
-  Vec2 local;
-  if (!node.CanvasToLocal(canvasPoint, local) || !node.rect.Contains(local)) return false;
   hit = {target, &object, node, local};
   return true;
 }
@@ -275,8 +278,8 @@ void UISystem::DrawObject(Painter& painter, const GameObject& object, const UINo
   UINode drawn = node;
   const auto& components = object.components();
   for (const auto& c : components) {
-    auto* s = dynamic_cast<Selectable*>(c.get());
-    if (!s || !Usable(*s)) continue;
+    auto* s = AsUI<Selectable>(c.get(), UIRole::kSelectable);
+    if (!s || !s->enabled()) continue;
     if (auto* slider = dynamic_cast<Slider*>(s)) slider->SyncVisuals();
     bool pressed = s->interactable && IsPressed(*s);
     Graphic* target = s->targetGraphic ? s->targetGraphic : object.GetComponent<Graphic>();
@@ -295,8 +298,8 @@ void UISystem::DrawObject(Painter& painter, const GameObject& object, const UINo
   }
   Color groupTint = tint * Color{1.0f, 1.0f, 1.0f, node.alpha};
   for (const auto& c : components) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (!g || !Usable(*g)) continue;
+    auto* g = AsUI<Graphic>(c.get(), UIRole::kGraphic);
+    if (!g || !g->enabled()) continue;
     painter.SetTransform(toWindow * drawn.toCanvas);
     painter.SetTint(groupTint * g->stateTint_);
     g->Paint(painter, drawn.rect);
