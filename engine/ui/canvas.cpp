@@ -24,6 +24,8 @@ void Canvas::OnEnable() {
   engine().ui().RegisterCanvas(this);
 }
 
-void Canvas::OnDisable() { engine().ui().UnregisterCanvas(this); }
+void Canvas::OnDisable() {
+  engine().ui().UnregisterCanvas(this);
+}
 
 }  // namespace engine

@@ -43,8 +43,8 @@ RectPlacement RectTransform::Place(const Rect& parentRect) const {
 }
 
 RectPlacement RectTransform::PlaceFilling(const Rect& parentRect) {
-  return {parentRect.Center(), Rect{-parentRect.w * 0.5f, -parentRect.h * 0.5f, parentRect.w,
-                                    parentRect.h}};
+  return {parentRect.Center(),
+          Rect{-parentRect.w * 0.5f, -parentRect.h * 0.5f, parentRect.w, parentRect.h}};
 }
 
 }  // namespace engine

@@ -86,8 +86,8 @@ TextStyle RichText::RunStyle(bool bold) const {
 
 const std::vector<RichRun>& RichText::Layout(const Painter& measurer, Vec2 boxSize) const {
   markup();
-  LayoutKey key{boxSize, style.size, style.bold, style.align, style.valign, style.wrap,
-                style.lineSpacing};
+  LayoutKey key{boxSize,      style.size, style.bold,       style.align,
+                style.valign, style.wrap, style.lineSpacing};
   if (!laidOut_ || !(key == layoutKey_)) {
     layoutKey_ = key;
     Relayout(measurer, boxSize);
@@ -162,7 +162,8 @@ void RichText::Relayout(const Painter& measurer, Vec2 boxSize) const {
   }
   lines.back().width = x;
 
-  float top = (boxSize.y - lineHeight * static_cast<float>(lines.size())) * AlignFactor(style.valign);
+  float top =
+      (boxSize.y - lineHeight * static_cast<float>(lines.size())) * AlignFactor(style.valign);
   for (size_t li = 0; li < lines.size(); ++li) {
     size_t end = li + 1 < lines.size() ? lines[li + 1].firstRun : runs_.size();
     float left = (boxSize.x - lines[li].width) * AlignFactor(style.align);

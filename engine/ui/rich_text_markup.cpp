@@ -191,6 +191,8 @@ bool ParseRichColor(std::string_view value, Color& out) {
   return false;
 }
 
-RichMarkup ParseRichText(std::string_view markup) { return Parser(markup).Run(); }
+RichMarkup ParseRichText(std::string_view markup) {
+  return Parser(markup).Run();
+}
 
 }  // namespace engine

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-void Selectable::OnEnable() { engine().ui().RecordId(id); }
+void Selectable::OnEnable() {
+  engine().ui().RecordId(id);
+}
 
-void Selectable::OnDisable() { engine().ui().ForgetTarget(this); }
+void Selectable::OnDisable() {
+  engine().ui().ForgetTarget(this);
+}
 
 void Selectable::OnDestroy() {
   engine().ui().RecordId(id);

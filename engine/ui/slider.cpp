@@ -56,8 +56,14 @@ void Slider::OnEnable() {
   SyncVisuals();
 }
 
-void Slider::OnPointerDown(const PointerEvent& event) { SetValue(ValueAt(event.screenPosition)); }
+void Slider::OnPointerDown(const PointerEvent& event) {
+  SetValue(ValueAt(event.screenPosition));
+}
 
-void Slider::OnPointerDrag(const PointerEvent& event) { SetValue(ValueAt(event.screenPosition)); }
+void Slider::OnPointerDrag(const PointerEvent& event) {
+  // A group may have turned the slider off while the finger was already on it.
+  if (!engine().ui().IsClickable(*this)) return;
+  SetValue(ValueAt(event.screenPosition));
+}
 
 }  // namespace engine

@@ -29,7 +29,8 @@ GameObject* CreateUIObject(Engine& engine, std::string name, GameObject& parent,
 
 Image* CreateImage(Engine& engine, std::string name, GameObject& parent,
                    const ImageSettings& settings) {
-  auto* image = CreateUIObject(engine, std::move(name), parent, settings.rect)->AddComponent<Image>();
+  auto* image =
+      CreateUIObject(engine, std::move(name), parent, settings.rect)->AddComponent<Image>();
   image->color = settings.color;
   image->cornerRadius = settings.cornerRadius;
   image->sprite = settings.sprite;

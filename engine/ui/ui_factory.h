@@ -83,12 +83,10 @@ Text* CreateLabel(Engine& engine, std::string name, GameObject& parent,
 RichText* CreateRichLabel(Engine& engine, std::string name, GameObject& parent,
                           const LabelSettings& settings = {});
 /// A button: an Image (its target graphic) and, when `label` is set, a stretched "Label" child.
-Button* CreateButton(Engine& engine, std::string name, GameObject& parent,
-                     ButtonSettings settings);
+Button* CreateButton(Engine& engine, std::string name, GameObject& parent, ButtonSettings settings);
 /// A slider: "Background" track, "Fill Area/Fill" and "Handle Slide Area/Handle" children; the
 /// slide areas are inset by half the handle's width so that the handle's centre follows the
 /// finger from end to end.
-Slider* CreateSlider(Engine& engine, std::string name, GameObject& parent,
-                     SliderSettings settings);
+Slider* CreateSlider(Engine& engine, std::string name, GameObject& parent, SliderSettings settings);
 
 }  // namespace engine

@@ -22,8 +22,10 @@ LayoutParts PartsOf(const GameObject& object) {
   for (const auto& c : object.components()) {
     const UIComponent* ui = AsUIComponent(c.get());
     if (!ui || ui->destroyed()) continue;
-    if (!parts.rect && ui->uiRole() == UIRole::kRect) parts.rect = static_cast<const RectTransform*>(ui);
-    if (!parts.group && ui->uiRole() == UIRole::kGroup) parts.group = static_cast<const CanvasGroup*>(ui);
+    if (!parts.rect && ui->uiRole() == UIRole::kRect)
+      parts.rect = static_cast<const RectTransform*>(ui);
+    if (!parts.group && ui->uiRole() == UIRole::kGroup)
+      parts.group = static_cast<const CanvasGroup*>(ui);
   }
   return parts;
 }
@@ -53,7 +55,8 @@ UINode UINode::Child(const UINode& parent, const GameObject& child) {
   // Most UI objects are neither turned nor scaled: skip the trigonometry for them.
   Affine2 local = Affine2::Translate(place.position + t.localPosition);
   if (t.localRotation != 0.0f) local = local * Affine2::Rotate(t.localRotation);
-  if (t.localScale.x != 1.0f || t.localScale.y != 1.0f) local = local * Affine2::Scale(t.localScale);
+  if (t.localScale.x != 1.0f || t.localScale.y != 1.0f)
+    local = local * Affine2::Scale(t.localScale);
   UINode node = parent;
   node.toCanvas = parent.toCanvas * local;
   node.rect = place.rect;
@@ -75,8 +78,8 @@ bool UINode::ContainsCanvasPoint(Vec2 canvasPoint) const {
 
 Rect UINode::Bounds(const Affine2& outer) const {
   Affine2 m = outer * toCanvas;
-  Vec2 corners[4] = {m.Apply(rect.Min()), m.Apply({rect.x + rect.w, rect.y}),
-                     m.Apply(rect.Max()), m.Apply({rect.x, rect.y + rect.h})};
+  Vec2 corners[4] = {m.Apply(rect.Min()), m.Apply({rect.x + rect.w, rect.y}), m.Apply(rect.Max()),
+                     m.Apply({rect.x, rect.y + rect.h})};
   Vec2 lo = corners[0], hi = corners[0];
   for (Vec2 c : corners) {
     lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};

@@ -20,9 +20,13 @@ namespace {
 // Presses in flight at once: more fingers than any device reports.
 constexpr size_t kExpectedPresses = 16;
 
-bool Usable(const Component& c) { return !c.destroyed() && c.enabled(); }
+bool Usable(const Component& c) {
+  return !c.destroyed() && c.enabled();
+}
 
-bool Shown(const GameObject& o) { return o.activeSelf() && !o.destroyed(); }
+bool Shown(const GameObject& o) {
+  return o.activeSelf() && !o.destroyed();
+}
 
 Selectable* FirstSelectable(const GameObject& object) {
   for (const auto& c : object.components()) {
@@ -47,7 +51,9 @@ std::string LabelText(const GameObject& object) {
   return {};
 }
 
-float Round1(float v) { return std::round(v * 10.0f) / 10.0f; }
+float Round1(float v) {
+  return std::round(v * 10.0f) / 10.0f;
+}
 
 Json RectJson(const Rect& r) {
   return Json::array({Round1(r.x), Round1(r.y), Round1(r.w), Round1(r.h)});
@@ -55,7 +61,9 @@ Json RectJson(const Rect& r) {
 
 }  // namespace
 
-UISystem::UISystem(Engine& engine) : engine_(engine) { presses_.reserve(kExpectedPresses); }
+UISystem::UISystem(Engine& engine) : engine_(engine) {
+  presses_.reserve(kExpectedPresses);
+}
 
 UISystem::~UISystem() = default;
 
@@ -98,7 +106,8 @@ void UISystem::ProcessInput() {
       press->done = true;  // the finger id came back without an end we saw
       press = nullptr;
     }
-    bool begins = touch.phase == TouchPhase::kBegan || (!press && touch.phase == TouchPhase::kEnded);
+    bool begins =
+        touch.phase == TouchPhase::kBegan || (!press && touch.phase == TouchPhase::kEnded);
     if (begins) {
       if (!sorted) SortCanvases();
       sorted = true;
@@ -175,7 +184,8 @@ void UISystem::Release(Press& press, const Touch& touch) {
 
 bool UISystem::Inside(const Selectable& widget, Vec2 screenPosition) const {
   UINode node;
-  return Resolve(widget.gameObject(), node) && node.ContainsCanvasPoint(ScreenToCanvas(screenPosition));
+  return Resolve(widget.gameObject(), node) &&
+         node.ContainsCanvasPoint(ScreenToCanvas(screenPosition));
 }
 
 bool UISystem::RaycastCanvases(Vec2 canvasPoint, Hit& hit) const {
@@ -376,7 +386,8 @@ Vec2 UISystem::CanvasToScreen(Vec2 canvasPoint) const {
 bool UISystem::IsVisible(const Component& widget) const {
   if (!widget.isActiveAndEnabled()) return false;
   UINode node;
-  return Resolve(widget.gameObject(), node) && node.canvas->isActiveAndEnabled() && node.alpha > 0.0f;
+  return Resolve(widget.gameObject(), node) && node.canvas->isActiveAndEnabled() &&
+         node.alpha > 0.0f;
 }
 
 // ---- automation ---------------------------------------------------------------------------------
@@ -394,9 +405,13 @@ T* UISystem::FindWidget(const std::string& id) {
   return fallback;
 }
 
-Button* UISystem::FindButton(const std::string& id) { return FindWidget<Button>(id); }
+Button* UISystem::FindButton(const std::string& id) {
+  return FindWidget<Button>(id);
+}
 
-Slider* UISystem::FindSlider(const std::string& id) { return FindWidget<Slider>(id); }
+Slider* UISystem::FindSlider(const std::string& id) {
+  return FindWidget<Slider>(id);
+}
 
 bool UISystem::IsClickable(const Selectable& widget) const {
   if (!widget.isActiveAndEnabled() || !widget.interactable) return false;

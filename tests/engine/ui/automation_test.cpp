@@ -18,7 +18,8 @@ std::vector<std::string> DumpedNames(const Json& dump) {
   std::vector<std::string> names;
   for (const Json& w : dump) {
     std::string id = w["id"];
-    names.push_back(w["kind"].get<std::string>() + ":" + (id.empty() ? w["text"].get<std::string>() : id));
+    names.push_back(w["kind"].get<std::string>() + ":" +
+                    (id.empty() ? w["text"].get<std::string>() : id));
   }
   return names;
 }
@@ -27,9 +28,12 @@ TEST(UIDump, ListsOnlyVisibleWidgetsInDrawingOrder) {
   UIFixture f(1000, 1000);  // pillarboxed: rects are game-area pixels, not window pixels
   Engine& e = f.e;
   CreateButton(e, "Play", f.root(),
-               {.id = "menu.games", .rect = RectSettings::At({0, 0}, {100, 200}, {400, 200}), .label = "Play"});
+               {.id = "menu.games",
+                .rect = RectSettings::At({0, 0}, {100, 200}, {400, 200}),
+                .label = "Play"});
   CreateButton(e, "Locked", f.root(), {.id = "menu.locked", .rect = kMiddle})->interactable = false;
-  CreateLabel(e, "Title", f.root(), {.rect = RectSettings::At({0.5f, 0}, {0, 0}, {600, 100}), .text = "Recess"});
+  CreateLabel(e, "Title", f.root(),
+              {.rect = RectSettings::At({0.5f, 0}, {0, 0}, {600, 100}), .text = "Recess"});
   CreateRichLabel(e, "Body", f.root(), {.rect = kMiddle, .text = "see <link=x>this</link>"});
   CreateSlider(e, "Level", f.root(), {.id = "difficulty.slider", .rect = kMiddle, .value = 1});
 
@@ -47,8 +51,8 @@ TEST(UIDump, ListsOnlyVisibleWidgetsInDrawingOrder) {
   Json dump = e.ui().Dump();
   EXPECT_EQ(DumpedNames(dump),
             (std::vector<std::string>{"button:menu.games", "text:Play", "button:menu.locked",
-                                      "text:Recess", "richtext:see this", "slider:difficulty.slider",
-                                      "image:", "image:", "image:"}));
+                                      "text:Recess", "richtext:see this",
+                                      "slider:difficulty.slider", "image:", "image:", "image:"}));
   const Json& play = dump[0];
   EXPECT_EQ(play["text"], "Play");
   EXPECT_EQ(play["interactable"], true);
@@ -129,7 +133,8 @@ TEST_F(UITest, SelectableAtTellsWhetherATapWouldReachTheButton) {
 }
 
 TEST_F(UITest, ScriptedClickAtScreenCentreGoesThroughTheRealInput) {
-  GameObject* top = CreateUIObject(e, "P2", root(), {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .sizeDelta = {0, 0}});
+  GameObject* top = CreateUIObject(
+      e, "P2", root(), {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .sizeDelta = {0, 0}});
   top->transform().localRotation = 180;
   AddButton("redlight.p2.left", RectSettings::At({0, 1}, {40, -40}, {200, 200}), top);
   Button* target = e.ui().FindButton("redlight.p2.left");
@@ -163,9 +168,10 @@ class ScriptedUI : public ::testing::TestWithParam<ScriptCase>, public UIFixture
     AddButton("ladder.level.2", RectSettings::At({0.5f, 0.5f}, {0, 300}, {400, 200}), locked);
     AddButton("card.back", RectSettings::At({0.5f, 0.5f}, {0, 600}, {400, 200}));
     CreateImage(e, "Cover", root(), {.rect = RectSettings::At({0.5f, 0.5f}, {0, 600}, {500, 300})});
-    CreateSlider(e, "Level", root(), {.id = "difficulty.slider",
-                                      .rect = RectSettings::At({0.5f, 0}, {0, 200}, {600, 40}),
-                                      .onValueChanged = [this](int v) { values.push_back(v); }});
+    CreateSlider(e, "Level", root(),
+                 {.id = "difficulty.slider",
+                  .rect = RectSettings::At({0.5f, 0}, {0, 200}, {600, 40}),
+                  .onValueChanged = [this](int v) { values.push_back(v); }});
   }
 
   /// Runs `text` to its end (or its error); returns the runner's error.
@@ -212,19 +218,28 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ScriptedUI,
     ::testing::Values(
         ScriptCase{"Visible", "click menu.games\n", {true}, {"menu.games"}},
-        ScriptCase{"Twice", "click menu.games\nclick menu.games\n", {true, true}, {"menu.games", "menu.games"}},
+        ScriptCase{"Twice",
+                   "click menu.games\nclick menu.games\n",
+                   {true, true},
+                   {"menu.games", "menu.games"}},
         ScriptCase{"HiddenPanel", "click pause.home\n", {false}, {}},
         ScriptCase{"NonInteractableGroup", "click ladder.level.2\n", {false}, {}},
         ScriptCase{"CoveredByAnImage", "click card.back\n", {false}, {}},
         ScriptCase{"DeclaredButAbsent", "click menu.ranking\n", {false}, {}},
-        ScriptCase{"UnknownId", "frames 1\nclick menu.nope\n", {}, {}, "t.script:2: unknown button id"},
-        ScriptCase{"UnknownSlider", "slider difficulty.nope 1\n", {}, {}, "t.script:1: unknown slider id"}),
+        ScriptCase{
+            "UnknownId", "frames 1\nclick menu.nope\n", {}, {}, "t.script:2: unknown button id"},
+        ScriptCase{"UnknownSlider",
+                   "slider difficulty.nope 1\n",
+                   {},
+                   {},
+                   "t.script:1: unknown slider id"}),
     [](const ::testing::TestParamInfo<ScriptCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ScriptedUI, SliderCommandRunsTheChangeHandlerWithAWholeClampedValue) {
-  EXPECT_EQ(Run("slider difficulty.slider 2\nslider difficulty.slider 2\nslider difficulty.slider 9\n"
-                "slider difficulty.slider 1\n"),
-            "");
+  EXPECT_EQ(
+      Run("slider difficulty.slider 2\nslider difficulty.slider 2\nslider difficulty.slider 9\n"
+          "slider difficulty.slider 1\n"),
+      "");
   EXPECT_EQ(values, (std::vector<int>{2, 1}));  // repeats and clamped-to-same are no change
   EXPECT_EQ(e.ui().FindSlider("difficulty.slider")->value, 1);
 }
@@ -240,7 +255,8 @@ TEST_F(ScriptedUI, DumpCommandWritesOneUiEventWithTheVisibleWidgets) {
   for (const Json& w : dumps[0]["widgets"]) {
     if (!w["id"].get<std::string>().empty()) ids.push_back(w["id"]);
   }
-  EXPECT_EQ(ids, (std::vector<std::string>{"menu.games", "ladder.level.2", "card.back", "difficulty.slider"}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"menu.games", "ladder.level.2", "card.back",
+                                           "difficulty.slider"}));
 }
 
 }  // namespace

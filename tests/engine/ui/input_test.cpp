@@ -12,7 +12,8 @@ const RectSettings kMiddle = RectSettings::At({0.5f, 0.5f}, {0, 0}, {400, 200});
 constexpr Vec2 kCentre{540, 960};
 constexpr Vec2 kOutside{540, 300};
 
-// ---- the topmost widget takes the tap -------------------------------------------------------------
+// ---- the topmost widget takes the tap
+// -------------------------------------------------------------
 
 TEST_F(UITest, LaterSiblingIsOnTopUntilTheOrderChanges) {
   Button* under = AddButton("under", kMiddle);
@@ -120,11 +121,14 @@ TEST_F(UITest, GroupBecomingNonInteractableDuringAPressPreventsTheClick) {
 
 struct Gesture {
   const char* name;
-  std::vector<std::vector<Vec2>> path;  // per frame: down at the first frame's point, moves, up at the last
+  std::vector<std::vector<Vec2>>
+      path;  // per frame: down at the first frame's point, moves, up at the last
   bool clicks;
 };
 
-void PrintTo(const Gesture& g, std::ostream* os) { *os << g.name; }
+void PrintTo(const Gesture& g, std::ostream* os) {
+  *os << g.name;
+}
 
 class PressGesture : public ::testing::TestWithParam<Gesture> {};
 
@@ -145,12 +149,13 @@ TEST_P(PressGesture, ClicksOnlyWhenReleasedOverThePressedButton) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gestures, PressGesture,
-    ::testing::Values(Gesture{"Tap", {{kCentre}, {kCentre}}, true},
-                      Gesture{"DownAndUpInOneFrame", {{kCentre, kCentre}}, true},
-                      Gesture{"SlidesOffAndReleasesElsewhere", {{kCentre}, {kOutside}, {kOutside}}, false},
-                      Gesture{"SlidesOffAndBackOn", {{kCentre}, {kOutside}, {kCentre}}, true},
-                      Gesture{"StartsElsewhereAndSlidesOn", {{kOutside}, {kCentre}, {kCentre}}, false},
-                      Gesture{"ReleasedJustInsideTheEdge", {{{735, 1055}}, {{739, 1059}}}, true}),
+    ::testing::Values(
+        Gesture{"Tap", {{kCentre}, {kCentre}}, true},
+        Gesture{"DownAndUpInOneFrame", {{kCentre, kCentre}}, true},
+        Gesture{"SlidesOffAndReleasesElsewhere", {{kCentre}, {kOutside}, {kOutside}}, false},
+        Gesture{"SlidesOffAndBackOn", {{kCentre}, {kOutside}, {kCentre}}, true},
+        Gesture{"StartsElsewhereAndSlidesOn", {{kOutside}, {kCentre}, {kCentre}}, false},
+        Gesture{"ReleasedJustInsideTheEdge", {{{735, 1055}}, {{739, 1059}}}, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(UITest, PressedStateFollowsTheFingerOverTheButton) {
@@ -188,7 +193,8 @@ TEST_F(UITest, ButtonDestroyedOrHiddenMidPressDoesNotClick) {
 }
 
 TEST_F(UITest, TwoFingersPressTwoButtonsInTheSameFrame) {
-  GameObject* top = CreateUIObject(e, "P2", root(), {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .sizeDelta = {0, 0}});
+  GameObject* top = CreateUIObject(
+      e, "P2", root(), {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .sizeDelta = {0, 0}});
   top->transform().localRotation = 180;
   AddButton("p2.pull", kMiddle, top);
   AddButton("p1.pull", RectSettings::At({0.5f, 0.75f}, {0, 0}, {400, 200}));
@@ -200,7 +206,8 @@ TEST_F(UITest, TwoFingersPressTwoButtonsInTheSameFrame) {
   Tap({540, 1440}, 8);
   Tap({540, 1440}, 8);
   Frame({Up({540, 480}, 7)});
-  EXPECT_EQ(handled, (std::vector<std::string>{"p2.pull", "p1.pull", "p1.pull", "p1.pull", "p2.pull"}));
+  EXPECT_EQ(handled,
+            (std::vector<std::string>{"p2.pull", "p1.pull", "p1.pull", "p1.pull", "p2.pull"}));
 }
 
 TEST_F(UITest, MouseActsAsAFinger) {
@@ -221,7 +228,8 @@ TEST_F(UITest, CapturedFingersAreTheOnesThatBeganOnTheUI) {
   EXPECT_FALSE(e.ui().IsFingerCaptured(2));
 }
 
-// ---- the click event ------------------------------------------------------------------------------
+// ---- the click event
+// ------------------------------------------------------------------------------
 
 TEST_F(UITest, ClickIsLoggedWithItsIdBeforeTheHandlerRuns) {
   Button* b = AddButton("menu.games", kMiddle);

@@ -25,24 +25,29 @@ Rect Scaled(const Rect& r, float s, Vec2 offset = {}) {
 
 struct WindowCase {
   int width, height;
-  float scale;   // pixels per canvas unit
-  Vec2 offset;   // game area's top-left corner in the window
+  float scale;  // pixels per canvas unit
+  Vec2 offset;  // game area's top-left corner in the window
 };
 
-void PrintTo(const WindowCase& w, std::ostream* os) { *os << w.width << "x" << w.height; }
+void PrintTo(const WindowCase& w, std::ostream* os) {
+  *os << w.width << "x" << w.height;
+}
 
 class LetterboxLayout : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(LetterboxLayout, AnchoredRectsScaleIntoTheGameArea) {
   const WindowCase& w = GetParam();
   UIFixture f(w.width, w.height);
-  GameObject* topLeft = CreateUIObject(f.e, "TopLeft", f.root(), RectSettings::At({0, 0}, {20, 30}, {200, 100}));
+  GameObject* topLeft =
+      CreateUIObject(f.e, "TopLeft", f.root(), RectSettings::At({0, 0}, {20, 30}, {200, 100}));
   Button* bottomRight = f.AddButton("corner", RectSettings::At({1, 1}, {-20, -20}, {300, 150}));
-  GameObject* bottomHalf = CreateUIObject(f.e, "BottomHalf", f.root(),
-                                          {.anchorMin = {0, 0.5f}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+  GameObject* bottomHalf =
+      CreateUIObject(f.e, "BottomHalf", f.root(),
+                     {.anchorMin = {0, 0.5f}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
   GameObject* inset = CreateUIObject(f.e, "Inset", *bottomHalf, RectSettings::Stretch(40));
-  GameObject* pivoted = CreateUIObject(f.e, "Pivoted", f.root(),
-                                       {.pivot = {0, 0}, .anchoredPosition = {10, 10}, .sizeDelta = {100, 50}});
+  GameObject* pivoted =
+      CreateUIObject(f.e, "Pivoted", f.root(),
+                     {.pivot = {0, 0}, .anchoredPosition = {10, 10}, .sizeDelta = {100, 50}});
   struct Expect {
     GameObject* object;
     Rect canvasRect;
@@ -75,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(RectTransformPlace, StretchedAnchorsFollowTheParentSize) {
-  RectTransform rt({.anchorMin = {0.25f, 0}, .anchorMax = {0.75f, 1}, .pivot = {0, 1}, .sizeDelta = {-20, 0}});
+  RectTransform rt(
+      {.anchorMin = {0.25f, 0}, .anchorMax = {0.75f, 1}, .pivot = {0, 1}, .sizeDelta = {-20, 0}});
   RectPlacement small = rt.Place({0, 0, 400, 100});
   RectPlacement large = rt.Place({0, 0, 800, 300});
   EXPECT_FLOAT_EQ(small.rect.w, 180);
@@ -96,7 +102,9 @@ struct TransformCase {
   Vec2 misses;
 };
 
-void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TransformCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TransformedHitTest : public ::testing::TestWithParam<TransformCase> {};
 
@@ -119,38 +127,48 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Player 2's half: the top half turned 180°; a button at the half's own bottom-left
         // corner shows at the top-right of the screen.
-        TransformCase{"TopHalfTurned180",
-                      [](UIFixture& f) {
-                        GameObject* half = CreateUIObject(
-                            f.e, "P2", f.root(), {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .sizeDelta = {0, 0}});
-                        half->transform().localRotation = 180;
-                        return f.AddButton("p2.go", RectSettings::At({0, 1}, {0, 0}, {200, 100}), half);
-                      },
-                      {980, 50}, {100, 910}},
+        TransformCase{
+            "TopHalfTurned180",
+            [](UIFixture& f) {
+              GameObject* half = CreateUIObject(
+                  f.e, "P2", f.root(),
+                  {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .sizeDelta = {0, 0}});
+              half->transform().localRotation = 180;
+              return f.AddButton("p2.go", RectSettings::At({0, 1}, {0, 0}, {200, 100}), half);
+            },
+            {980, 50},
+            {100, 910}},
         // A panel scaled to half size about the canvas centre shrinks and moves its children.
-        TransformCase{"ParentScaledByHalf",
-                      [](UIFixture& f) {
-                        GameObject* panel = CreateUIObject(f.e, "Panel", f.root());
-                        panel->transform().localScale = {0.5f, 0.5f};
-                        return f.AddButton("small", RectSettings::At({0, 0}, {0, 0}, {200, 100}), panel);
-                      },
-                      {320, 505}, {100, 50}},
+        TransformCase{
+            "ParentScaledByHalf",
+            [](UIFixture& f) {
+              GameObject* panel = CreateUIObject(f.e, "Panel", f.root());
+              panel->transform().localScale = {0.5f, 0.5f};
+              return f.AddButton("small", RectSettings::At({0, 0}, {0, 0}, {200, 100}), panel);
+            },
+            {320, 505},
+            {100, 50}},
         // A quarter turn is clockwise on screen: the parent's +x end points down.
-        TransformCase{"ParentQuarterTurnClockwise",
-                      [](UIFixture& f) {
-                        GameObject* bar = CreateUIObject(f.e, "Bar", f.root(), RectSettings::At({0.5f, 0.5f}, {0, 0}, {600, 100}));
-                        bar->transform().localRotation = 90;
-                        return f.AddButton("end", RectSettings::At({1, 0.5f}, {0, 0}, {50, 50}), bar);
-                      },
-                      {540, 1235}, {815, 960}},
+        TransformCase{
+            "ParentQuarterTurnClockwise",
+            [](UIFixture& f) {
+              GameObject* bar = CreateUIObject(f.e, "Bar", f.root(),
+                                               RectSettings::At({0.5f, 0.5f}, {0, 0}, {600, 100}));
+              bar->transform().localRotation = 90;
+              return f.AddButton("end", RectSettings::At({1, 0.5f}, {0, 0}, {50, 50}), bar);
+            },
+            {540, 1235},
+            {815, 960}},
         // An animator scaling the button itself enlarges its tap area.
-        TransformCase{"ButtonScaledUp",
-                      [](UIFixture& f) {
-                        Button* b = f.AddButton("grow", RectSettings::At({0.5f, 0.5f}, {0, 0}, {200, 100}));
-                        b->transform().localScale = {2, 2};
-                        return b;
-                      },
-                      {540, 960}, {540, 1080}}),
+        TransformCase{
+            "ButtonScaledUp",
+            [](UIFixture& f) {
+              Button* b = f.AddButton("grow", RectSettings::At({0.5f, 0.5f}, {0, 0}, {200, 100}));
+              b->transform().localScale = {2, 2};
+              return b;
+            },
+            {540, 960},
+            {540, 1080}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(UITest, ScaledUpButtonStillTakesTapsNearItsEnlargedEdge) {

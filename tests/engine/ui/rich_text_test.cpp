@@ -40,7 +40,9 @@ struct MarkupCase {
   const char* plain;
 };
 
-void PrintTo(const MarkupCase& c, std::ostream* os) { *os << c.markup; }
+void PrintTo(const MarkupCase& c, std::ostream* os) {
+  *os << c.markup;
+}
 
 class RichTextMarkup : public ::testing::TestWithParam<MarkupCase> {};
 
@@ -59,28 +61,32 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"<color=\"blue\">sky</color>", "[sky|#0000FF]", "sky"},
         MarkupCase{"<COLOR=Red>x</color>", "[x|#FF0000]", "x"},
         MarkupCase{"<b><color=#00FF00>g</color>b</b>", "[g|b|#00FF00][b|b]", "gb"},
-        MarkupCase{"one<br>two<br/>three\nfour", "[one]/[two]/[three]/[four]", "one\ntwo\nthree\nfour"},
+        MarkupCase{"one<br>two<br/>three\nfour", "[one]/[two]/[three]/[four]",
+                   "one\ntwo\nthree\nfour"},
         MarkupCase{"<br><br>", "//", "\n\n"},
-        MarkupCase{"accept our <link=\"https://example.com/privacy\"><color=\"blue\">Data Policy.</color></link>",
+        MarkupCase{"accept our <link=\"https://example.com/privacy\"><color=\"blue\">Data "
+                   "Policy.</color></link>",
                    "[accept our ][Data Policy.|#0000FF|L0] link:https://example.com/privacy",
                    "accept our Data Policy."},
         MarkupCase{"<link=a>1<link=b>2</link>3</link>", "[1|L0][2|L1][3|L0] link:a link:b", "123"},
         MarkupCase{"<b>never closed", "[never closed|b]", "never closed"},
         // Malformed tags are text.
-        MarkupCase{"a < b", "[a < b]", "a < b"},
-        MarkupCase{"x <b", "[x <b]", "x <b"},
+        MarkupCase{"a < b", "[a < b]", "a < b"}, MarkupCase{"x <b", "[x <b]", "x <b"},
         MarkupCase{"<<b>x</b>", "[<][x|b]", "<x"},
         MarkupCase{"<foo>x</foo>", "[<foo>x</foo>]", "<foo>x</foo>"},
         MarkupCase{"</b>x", "[</b>x]", "</b>x"},
-        MarkupCase{"<color=#GG0000>x</color>", "[<color=#GG0000>x</color>]", "<color=#GG0000>x</color>"},
+        MarkupCase{"<color=#GG0000>x</color>", "[<color=#GG0000>x</color>]",
+                   "<color=#GG0000>x</color>"},
         MarkupCase{"<color=#FFF>x", "[<color=#FFF>x]", "<color=#FFF>x"},
         MarkupCase{"<link=>x</link>", "[<link=>x</link>]", "<link=>x</link>"},
-        MarkupCase{"<b=1>x", "[<b=1>x]", "<b=1>x"},
-        MarkupCase{"", "", ""}));
+        MarkupCase{"<b=1>x", "[<b=1>x]", "<b=1>x"}, MarkupCase{"", "", ""}));
 
 class RichTextLayout : public UITest {
  protected:
-  RichTextLayout() { label = CreateRichLabel(e, "Body", root(), {.rect = RectSettings::At({0.5f, 0.5f}, {0, 0}, {800, 600})}); }
+  RichTextLayout() {
+    label = CreateRichLabel(e, "Body", root(),
+                            {.rect = RectSettings::At({0.5f, 0.5f}, {0, 0}, {800, 600})});
+  }
   float Width(std::string_view s, bool bold = false) {
     TextStyle st = label->style;
     st.bold = bold;
@@ -135,9 +141,11 @@ class RichTextLinks : public UITest {
  protected:
   RichTextLinks() {
     button = AddButton("consent.body", RectSettings::At({0.5f, 0.5f}, {0, 0}, {900, 400}));
-    label = CreateRichLabel(e, "Body", button->gameObject(),
-                            {.text = "Please accept our <link=\"https://example.com/p\"><color=\"blue\">policy</color></link>",
-                             .style = {.align = TextAlign::kLeft, .valign = TextVAlign::kTop}});
+    label = CreateRichLabel(
+        e, "Body", button->gameObject(),
+        {.text = "Please accept our "
+                 "<link=\"https://example.com/p\"><color=\"blue\">policy</color></link>",
+         .style = {.align = TextAlign::kLeft, .valign = TextVAlign::kTop}});
     label->linkPadding = 0;
     label->onLink = [this](const std::string& id) { links.push_back(id); };
   }

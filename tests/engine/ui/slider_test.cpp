@@ -69,6 +69,18 @@ TEST_F(SliderTest, NonInteractableSliderIgnoresDrags) {
   EXPECT_TRUE(changes.empty());
 }
 
+TEST_F(SliderTest, GroupTurnedOffMidDragFreezesTheValue) {
+  GameObject* panel = CreateUIObject(e, "Difficulty panel", root());
+  auto* group = panel->AddComponent<CanvasGroup>();
+  Make(panel);
+  Frame({Down(At(0))});
+  Frame({Move(At(1))});
+  group->interactable = false;
+  Frame({Move(At(3))});
+  Frame({Up(At(3))});
+  EXPECT_EQ(changes, std::vector<int>{1});
+}
+
 TEST_F(SliderTest, SliderInATurnedHalfGrowsTowardsItsPlayersRight) {
   GameObject* top = CreateUIObject(e, "P2", root(), RectSettings::Stretch());
   top->transform().localRotation = 180;
