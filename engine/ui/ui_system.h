@@ -3,10 +3,12 @@
 
 namespace engine {
 class Engine;
+class Painter;
 class UISystem {
  public:
   explicit UISystem(Engine& engine) : engine_(engine) {}
   void ProcessInput() {}
+  void Draw(Painter&) {}
  private:
   [[maybe_unused]] Engine& engine_;
 };
