@@ -8,6 +8,16 @@
 
 namespace engine {
 
+Rect Camera::PlayerViewport(int player) {
+  assert((player == 1 || player == 2) && "Camera::PlayerViewport takes player 1 or 2.");
+  return player == 2 ? Rect{0.0f, 0.0f, 1.0f, 0.5f} : Rect{0.0f, 0.5f, 1.0f, 0.5f};
+}
+
+void Camera::ShowPlayerHalf(int player) {
+  viewport = PlayerViewport(player);
+  transform().SetRotation(player == 2 ? 180.0f : 0.0f);
+}
+
 Rect Camera::pixelRect() const {
   const Screen& screen = engine().screen();
   return {viewport.x * screen.width(), viewport.y * screen.height(), viewport.w * screen.width(),

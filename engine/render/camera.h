@@ -35,6 +35,13 @@ class Camera : public Component {
   /// Bit `layer` set: objects on that layer are drawn by this camera.
   unsigned cullingMask = layers::kAllMask;
 
+  /// The viewport of player `player`'s half of the device (1: bottom half, 2: top half).
+  static Rect PlayerViewport(int player);
+  /// Shows player `player`'s half (1 or 2): sets `viewport` to PlayerViewport(player) and turns
+  /// this object to 0° for player 1 and 180° for player 2, who sits at the far end of the device
+  /// and so reads their half upright. Position and size stay as they are.
+  void ShowPlayerHalf(int player);
+
   /// The viewport in game-area pixels.
   Rect pixelRect() const;
   /// Width over height of the viewport.

@@ -1,7 +1,6 @@
 #include "engine/render/render_system.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 
@@ -10,6 +9,7 @@
 #include "engine/render/drawable.h"
 #include "engine/render/fonts.h"
 #include "engine/render/offscreen_renderer.h"
+#include "engine/render/screenshot.h"
 #include "engine/render/sprites.h"
 #include "engine/render/text_cache.h"
 #include "engine/ui/ui_system.h"
@@ -127,7 +127,7 @@ void RenderSystem::Render(SDL_Renderer* renderer) {
 
   Rect game = engine_.screen().gameRect();
   painter.SetClip(&game);
-  painter.SetTransform({});
+  painter.SetTransform(engine_.screen().CanvasToWindowTransform());
   painter.SetTint(colors::kWhite);
   painter.SetYUp(false);
   engine_.ui().Draw(painter);
@@ -135,18 +135,10 @@ void RenderSystem::Render(SDL_Renderer* renderer) {
 }
 
 bool RenderSystem::SaveScreenshot(SDL_Renderer* renderer, const std::string& pngPath) {
-  int w = 0, h = 0;
-  if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
-    engine_.ReportError("screenshot " + pngPath + ": no renderer to read");
-    return false;
-  }
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-  bool ok = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
-                                         shot->pitch) == 0;
-  ok = ok && IMG_SavePNG(shot, pngPath.c_str()) == 0;
-  if (!ok) engine_.ReportError("screenshot " + pngPath + ": " + SDL_GetError());
-  if (shot) SDL_FreeSurface(shot);
-  return ok;
+  std::string why;
+  if (SaveRendererPng(renderer, pngPath, &why)) return true;
+  engine_.ReportError("screenshot " + pngPath + ": " + why);
+  return false;
 }
 
 std::unique_ptr<OffscreenRenderer> RenderSystem::CreateOffscreen(int width, int height) {

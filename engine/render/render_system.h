@@ -1,5 +1,7 @@
 // Draws a frame: the letterbox, then every active camera in depth order (its viewport cleared,
-// then the world drawables on its culling mask in (sortingOrder, creation) order), then the UI.
+// then the world drawables on its culling mask in (sortingOrder, creation) order), then the UI on
+// top: UISystem::Draw gets the painter clipped to the game area, with the reference canvas's
+// units (1080×1920, y down) mapped to window pixels.
 // It owns the sprite, font and text caches, which work before any renderer exists; textures are
 // made lazily in the renderer being drawn into.
 //

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_follow.h"
@@ -24,6 +26,8 @@ struct CameraCase {
   Vec2 worldA, screenA;
   Vec2 worldB, screenB;
 };
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.name; }
 
 // 540×960 is exactly the reference aspect; 800×960 letterboxes the game area 130 px from the left.
 const CameraCase kCameraCases[] = {
@@ -133,6 +137,38 @@ TEST_P(CameraMath, RayStartsUnderThePointAndRunsAlongTheViewAxis) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CameraMath, ::testing::ValuesIn(kCameraCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Each player's camera shows their half; "up" in the world points away from the player holding
+// that end of the device: to the top edge for player 1, to the middle of the device for player 2.
+struct PlayerHalfCase {
+  int player;
+  Rect viewport;
+  float rotation;
+  Vec2 centre;       // screen point of the camera's position
+  Vec2 oneUnitUp;    // screen point one world unit above it
+};
+
+TEST(Camera, ShowPlayerHalfPicksTheHalfAndTurnsTheFarPlayer) {
+  const PlayerHalfCase cases[] = {
+      {1, {0, 0.5f, 1, 0.5f}, 0, {270, 720}, {270, 672}},
+      {2, {0, 0, 1, 0.5f}, 180, {270, 240}, {270, 288}},
+  };
+  for (const PlayerHalfCase& c : cases) {
+    SCOPED_TRACE(c.player);
+    Engine e({.windowWidth = 540, .windowHeight = 960});
+    auto* cam = e.CreateObject("Camera")->AddComponent<Camera>();
+    cam->transform().localPosition = {3, 7};
+    cam->ShowPlayerHalf(c.player);
+    EXPECT_EQ(cam->viewport, c.viewport);
+    EXPECT_EQ(Camera::PlayerViewport(c.player), c.viewport);
+    EXPECT_FLOAT_EQ(cam->transform().rotation(), c.rotation);
+    ExpectNear(cam->transform().position(), {3, 7});
+    // 480 px high for 10 units: 48 px per unit.
+    ExpectNear(cam->WorldToScreenPoint({3, 7}), c.centre);
+    ExpectNear(cam->WorldToScreenPoint({3, 8}), c.oneUnitUp);
+    ExpectNear(cam->ScreenPointToRay(c.oneUnitUp).origin, {3, 8});
+  }
+}
 
 TEST(Camera, ViewportPointsAreFractionsOfTheViewFromItsTopLeft) {
   Engine e({.windowWidth = 540, .windowHeight = 960});

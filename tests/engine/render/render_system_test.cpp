@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/render/camera.h"
 #include "engine/render/painter.h"
 #include "engine/render/shape_renderer.h"
@@ -18,6 +20,8 @@ struct MaskCase {
   unsigned mask;
   Color expected;
 };
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
 
 class CullingMask : public RenderFixture, public ::testing::WithParamInterface<MaskCase> {};
 
@@ -45,6 +49,8 @@ struct OrderCase {
   int firstOrder, secondOrder;
   Color expected;  // the first object is red, the second green
 };
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class SortingOrder : public RenderFixture, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -80,10 +86,11 @@ TEST_F(RenderSystemTest, SkipsInactiveObjectsAndDisabledRenderers) {
 }
 
 TEST_F(RenderSystemTest, SplitScreenTurnsTheTopHalfAndClipsEachCamera) {
-  Camera* bottom = AddCamera({0, 0.5f, 1, 0.5f}, kGreen);
-  Camera* top = AddCamera({0, 0, 1, 0.5f}, kBlue);
+  Camera* bottom = AddCamera({}, kGreen);
+  bottom->ShowPlayerHalf(1);
+  Camera* top = AddCamera({}, kBlue);
   top->transform().localPosition = {0, 100};
-  top->transform().localRotation = 180;
+  top->ShowPlayerHalf(2);
   top->cullingMask = 1u << 0;
   // 2 units above the top camera: its world "up" points at the middle of the device.
   AddShape(ShapeKind::kCircle, kRed, {0, 102})->radius = 0.5f;
@@ -124,6 +131,17 @@ TEST_F(Letterbox, FillsOutsideTheGameAreaAndCentresTheCameras) {
   EXPECT_TRUE(Near(Pixel(195, 80), kYellow));
   EXPECT_TRUE(Near(Pixel(60, 10), kBlue));
   EXPECT_TRUE(Near(Pixel(100, 80), kRed));
+}
+
+TEST_F(Letterbox, TheCanvasMapCoversExactlyTheGameArea) {
+  Affine2 toWindow = e.screen().CanvasToWindowTransform();
+  const Rect& game = e.screen().gameRect();
+  Vec2 topLeft = toWindow.Apply({0, 0});
+  Vec2 bottomRight = toWindow.Apply({Screen::kReferenceWidth, Screen::kReferenceHeight});
+  EXPECT_NEAR(topLeft.x, game.x, 1e-3f);
+  EXPECT_NEAR(topLeft.y, game.y, 1e-3f);
+  EXPECT_NEAR(bottomRight.x, game.x + game.w, 1e-3f);
+  EXPECT_NEAR(bottomRight.y, game.y + game.h, 1e-3f);
 }
 
 TEST(RenderSystem, TakesTheWindowSizeFromTheRenderer) {
@@ -182,6 +200,8 @@ struct ShapeCase {
   std::vector<std::pair<int, int>> empty;
   Color fill = kRed;
 };
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 // 16 px per unit; offsets are (right, up) in pixels from the world origin.
 const ShapeCase kShapes[] = {

@@ -51,6 +51,26 @@ class Screenshot : public RenderFixture {
     return seen.empty() ? -1 : static_cast<int>(seen.size());
   }
 
+  // The pixel at (x, y) of a PNG, or transparent black when it cannot be read.
+  static Color PngPixel(const fs::path& png, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return colors::kClear;
+    Color out = colors::kClear;
+    if (x >= 0 && y >= 0 && x < loaded->w && y < loaded->h) {
+      SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+      if (rgba) {
+        auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+        uint8_t r, g, b, a;
+        SDL_GetRGBA(p, rgba->format, &r, &g, &b, &a);
+        out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+        SDL_FreeSurface(rgba);
+      }
+    }
+    SDL_FreeSurface(loaded);
+    return out;
+  }
+
   fs::path dir;
 };
 
@@ -59,6 +79,17 @@ TEST_F(Screenshot, WritesTheRenderedSceneAsAPng) {
   fs::path png = dir / "scene.png";
   ASSERT_TRUE(e.renderer().SaveScreenshot(target->sdl(), png.string()));
   EXPECT_GE(DistinctColours(png, 90, 160), 5) << "blank or nearly blank screenshot";
+  // 16 px per unit, world origin at (45, 80): each thing where the scene put it.
+  struct Expected {
+    int x, y;
+    Color color;
+  };
+  for (Expected want : {Expected{29, 48, kRed}, Expected{61, 112, kYellow},
+                        Expected{45, 80, Color::Hex(0x2E8B57)},
+                        Expected{5, 5, Color::Hex(0x7EC8E3)}}) {
+    Color got = PngPixel(png, want.x, want.y);
+    EXPECT_TRUE(Near(got, want.color)) << want.x << "," << want.y << ": " << Describe(got);
+  }
   EXPECT_TRUE(errors.empty());
 }
 

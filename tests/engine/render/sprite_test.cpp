@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +44,8 @@ struct OrientationCase {
   bool flipX, flipY;
   Color topLeft;  // what shows in the top-left quarter of the sprite on screen
 };
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const OrientationCase& c, std::ostream* os) { *os << c.name; }
 
 class SpriteOrientation : public SpriteTest,
                           public ::testing::WithParamInterface<OrientationCase> {};
@@ -150,6 +154,8 @@ struct BrokenCase {
   const char* name;
   const char* svg;
 };
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenSvg : public SpriteTest, public ::testing::WithParamInterface<BrokenCase> {};
 

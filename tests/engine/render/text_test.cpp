@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/render/fonts.h"
 #include "engine/render/painter.h"
 #include "engine/render/text_cache.h"
@@ -130,6 +132,8 @@ struct DrawCase {
   TextStyle style;
   bool overflows;
 };
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 
 class DrawTextCases : public DrawText, public ::testing::WithParamInterface<DrawCase> {};
 
