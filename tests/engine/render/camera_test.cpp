@@ -27,7 +27,9 @@ struct CameraCase {
   Vec2 worldB, screenB;
 };
 // Test output names the case instead of dumping its bytes.
-void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CameraCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // 540×960 is exactly the reference aspect; 800×960 letterboxes the game area 130 px from the left.
 const CameraCase kCameraCases[] = {
@@ -144,8 +146,8 @@ struct PlayerHalfCase {
   int player;
   Rect viewport;
   float rotation;
-  Vec2 centre;       // screen point of the camera's position
-  Vec2 oneUnitUp;    // screen point one world unit above it
+  Vec2 centre;     // screen point of the camera's position
+  Vec2 oneUnitUp;  // screen point one world unit above it
 };
 
 TEST(Camera, ShowPlayerHalfPicksTheHalfAndTurnsTheFarPlayer) {

@@ -21,7 +21,9 @@ struct MaskCase {
   Color expected;
 };
 // Test output names the case instead of dumping its bytes.
-void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MaskCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CullingMask : public RenderFixture, public ::testing::WithParamInterface<MaskCase> {};
 
@@ -50,7 +52,9 @@ struct OrderCase {
   Color expected;  // the first object is red, the second green
 };
 // Test output names the case instead of dumping its bytes.
-void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OrderCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SortingOrder : public RenderFixture, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -201,7 +205,9 @@ struct ShapeCase {
   Color fill = kRed;
 };
 // Test output names the case instead of dumping its bytes.
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // 16 px per unit; offsets are (right, up) in pixels from the world origin.
 const ShapeCase kShapes[] = {

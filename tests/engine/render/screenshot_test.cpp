@@ -84,9 +84,9 @@ TEST_F(Screenshot, WritesTheRenderedSceneAsAPng) {
     int x, y;
     Color color;
   };
-  for (Expected want : {Expected{29, 48, kRed}, Expected{61, 112, kYellow},
-                        Expected{45, 80, Color::Hex(0x2E8B57)},
-                        Expected{5, 5, Color::Hex(0x7EC8E3)}}) {
+  for (Expected want :
+       {Expected{29, 48, kRed}, Expected{61, 112, kYellow}, Expected{45, 80, Color::Hex(0x2E8B57)},
+        Expected{5, 5, Color::Hex(0x7EC8E3)}}) {
     Color got = PngPixel(png, want.x, want.y);
     EXPECT_TRUE(Near(got, want.color)) << want.x << "," << want.y << ": " << Describe(got);
   }

@@ -45,7 +45,9 @@ struct OrientationCase {
   Color topLeft;  // what shows in the top-left quarter of the sprite on screen
 };
 // Test output names the case instead of dumping its bytes.
-void PrintTo(const OrientationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OrientationCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SpriteOrientation : public SpriteTest,
                           public ::testing::WithParamInterface<OrientationCase> {};
@@ -155,7 +157,9 @@ struct BrokenCase {
   const char* svg;
 };
 // Test output names the case instead of dumping its bytes.
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BrokenSvg : public SpriteTest, public ::testing::WithParamInterface<BrokenCase> {};
 

@@ -133,7 +133,9 @@ struct DrawCase {
   bool overflows;
 };
 // Test output names the case instead of dumping its bytes.
-void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DrawCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DrawTextCases : public DrawText, public ::testing::WithParamInterface<DrawCase> {};
 
