@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                    sdk::AdSize::Banner()},
         // A short dense screen: the adaptive height is capped at 15 %.
         ScreenCase{"AdaptiveCap", 480, 800, 320, AdmobAdsManager::BannerSize::ADAPTIVE, 0.15f, kAdaptive}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace ads_test
