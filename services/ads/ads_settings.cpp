@@ -34,9 +34,12 @@ struct NetworkKey {
   double min;
   double max;
 };
+struct StringKey {
+  std::string AdsSettings::*field;
+};
 struct Key {
   const char* name;
-  std::variant<BoolKey, IntKey, SecondsKey, NetworkKey> target;
+  std::variant<BoolKey, IntKey, SecondsKey, NetworkKey, StringKey> target;
 };
 
 constexpr double kNoLimit = 1e9;
@@ -62,6 +65,16 @@ const Key kKeys[] = {
     {"local_close_delay_seconds", NetworkKey{&LocalAdNetworkSettings::closeDelaySeconds, 0.0, kNoLimit}},
     {"local_banner_refresh_seconds",
      NetworkKey{&LocalAdNetworkSettings::bannerRefreshSeconds, 0.0, kNoLimit}},
+    {"android_interstitial_id", StringKey{&AdsSettings::androidInterstitialID}},
+    {"android_banner_id", StringKey{&AdsSettings::androidBannerID}},
+    {"android_rewarded_id", StringKey{&AdsSettings::androidRewardedID}},
+    {"android_rewarded_interstitial_id", StringKey{&AdsSettings::androidRewardedInterstitialID}},
+    {"android_app_open_ad_id", StringKey{&AdsSettings::androidAppOpenAdID}},
+    {"ios_interstitial_id", StringKey{&AdsSettings::iOSInterstitialID}},
+    {"ios_banner_id", StringKey{&AdsSettings::iOSBannerID}},
+    {"ios_rewarded_id", StringKey{&AdsSettings::iOSRewardedID}},
+    {"ios_rewarded_interstitial_id", StringKey{&AdsSettings::iOSRewardedInterstitialID}},
+    {"ios_app_open_ad_id", StringKey{&AdsSettings::iOSAppOpenAdID}},
 };
 
 const Key* FindKey(const std::string& name) {
@@ -98,6 +111,9 @@ std::string Apply(const Key& key, const Json& value, AdsSettings& out) {
       return range.str();
     }
     out.localNetwork.*(n->field) = v;
+  } else if (auto* t = std::get_if<StringKey>(&key.target)) {
+    if (!value.is_string()) return "'" + name + "' must be a string";
+    out.*(t->field) = value.get<std::string>();
   }
   return {};
 }
@@ -166,6 +182,16 @@ void ApplyAdsSettings(const AdsSettings& settings, AdmobAdsManager& manager) {
   manager.m_timeBetweenRewardedInterstitialAdRequests = settings.timeBetweenRewardedInterstitialAdRequests;
   manager.m_timeBetweenAppOpenAdRequests = settings.timeBetweenAppOpenAdRequests;
   manager.m_appOpenAdFrequency = settings.appOpenAdFrequency;
+  manager.m_androidInterstitialID = settings.androidInterstitialID;
+  manager.m_androidBannerID = settings.androidBannerID;
+  manager.m_androidRewardedID = settings.androidRewardedID;
+  manager.m_androidRewardedInterstitialID = settings.androidRewardedInterstitialID;
+  manager.m_androidAppOpenAdID = settings.androidAppOpenAdID;
+  manager.m_iOSInterstitialID = settings.iOSInterstitialID;
+  manager.m_iOSBannerID = settings.iOSBannerID;
+  manager.m_iOSRewardedID = settings.iOSRewardedID;
+  manager.m_iOSRewardedInterstitialID = settings.iOSRewardedInterstitialID;
+  manager.m_iOSAppOpenAdID = settings.iOSAppOpenAdID;
 }
 
 }  // namespace Brackwyn

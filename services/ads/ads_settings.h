@@ -28,6 +28,11 @@
 //                                                 button appears
 //   local_banner_refresh_seconds number >= 0 60   real seconds between a banner's own reloads
 //                                                 (0 = never)
+//   android_banner_id, android_interstitial_id, android_rewarded_id,
+//   android_rewarded_interstitial_id, android_app_open_ad_id, and the same five with ios_
+//                               string  ""     the real ad units, used when test_mode is false.
+//                                              They are publisher ids, not secrets, but they
+//                                              live here so a build never carries them.
 #pragma once
 
 #include <functional>
@@ -59,6 +64,10 @@ struct AdsSettings {
   float timeBetweenRewardedInterstitialAdRequests = 1.0f;
   float timeBetweenAppOpenAdRequests = 1.0f;
   int appOpenAdFrequency = 2;  // >= 1
+  /// Real ad units per platform: interstitial, banner, rewarded, rewarded interstitial, app-open.
+  std::string androidInterstitialID, androidBannerID, androidRewardedID, androidRewardedInterstitialID,
+      androidAppOpenAdID;
+  std::string iOSInterstitialID, iOSBannerID, iOSRewardedID, iOSRewardedInterstitialID, iOSAppOpenAdID;
   /// fill rate 1, latency 0.5 s, close button after 2 s, banner reload every 60 s.
   LocalAdNetworkSettings localNetwork;
 };

@@ -1,16 +1,19 @@
-// What the local ad network puts on screen, for the UI to draw: once per frame (LateUpdate) it
-// copies the network's state, adds the banner's height from the ads manager, and shows or hides
-// the panels `ad.banner`, `ad.interstitial` (also rewarded formats) and `ad.app_open` so that the
-// event log records them. The renderer polls state() each frame; the `ad.close` button calls
-// Close(). Lives on the ads manager's object; does nothing when the manager's SDK is not the
-// local network.
+// What the local ad network puts on screen: once per frame (LateUpdate) it copies the network's
+// state, adds the banner's height from the ads manager, and shows or hides the panels
+// `ad.banner`, `ad.interstitial` (also rewarded formats) and `ad.app_open` so that the event log
+// records them. A tap released inside the close button's rectangle (CloseButtonRect) closes a
+// full-screen ad once its close button has appeared; Draw paints the placeholder overlay (a
+// house-ad card over a dimmed screen, the banner strip). Lives on the ads manager's object; does
+// nothing when the manager's SDK is not the local network.
 #pragma once
 
+#include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "services/ads/local_ad_network.h"
 
 namespace engine {
 class GameObject;
+class Painter;
 }
 
 namespace Brackwyn {
@@ -33,7 +36,15 @@ class LocalAdDisplay : public engine::Component {
   /// ad is up or its close button has not appeared yet.
   bool Close();
 
+  /// The close button of a full-screen ad, window pixels (top-right corner).
+  engine::Rect CloseButtonRect() const;
+  /// The banner strip, window pixels; empty while no banner is visible.
+  engine::Rect BannerRect() const;
+  /// Paints what state() holds, in window pixels (the painter's transform must be the identity).
+  void Draw(engine::Painter& painter) const;
+
   void Awake() override;
+  void Update() override;
   void LateUpdate() override;
 
  private:

@@ -61,6 +61,18 @@ struct LocalAdNetwork::Core {
   int screenHeight = 1920;
   float screenDpi = 160.0f;
   sdk::RequestConfiguration configuration;
+  LocalAdImpressions impressions;
+
+  // Under screenMutex.
+  void CountImpression(LocalAdKind kind) {
+    switch (kind) {
+      case LocalAdKind::kInterstitial: ++impressions.interstitial; break;
+      case LocalAdKind::kRewarded: ++impressions.rewarded; break;
+      case LocalAdKind::kRewardedInterstitial: ++impressions.rewardedInterstitial; break;
+      case LocalAdKind::kAppOpen: ++impressions.appOpen; break;
+      case LocalAdKind::kNone: break;
+    }
+  }
 
   bool HasDueTask() const { return !tasks.empty() && tasks.begin()->first <= clock; }
 
@@ -184,6 +196,7 @@ class LocalBannerView : public sdk::BannerView, public std::enable_shared_from_t
     if (!core || destroyed_) return;
     if (core->DecideFill()) {
       ad_ = core->NextHouseAd();
+      ++fills_;
       if (wantShown_) Put(true);
       OnBannerAdLoaded.Raise();
     } else {
@@ -201,6 +214,11 @@ class LocalBannerView : public sdk::BannerView, public std::enable_shared_from_t
     std::lock_guard lock(core->screenMutex);
     auto& banner = core->display.banner;
     if (visible && !destroyed_) {
+      const int fill = fills_.load();
+      if (fill > 0 && fill != shownFill_) {
+        shownFill_ = fill;
+        ++core->impressions.banner;
+      }
       core->bannerOwner = this;
       banner.visible = true;
       banner.anchor = position_;
@@ -216,6 +234,8 @@ class LocalBannerView : public sdk::BannerView, public std::enable_shared_from_t
   const sdk::AdSize size_;
   const sdk::AdPosition position_;
   std::atomic<const HouseAd*> ad_{nullptr};
+  std::atomic<int> fills_{0};
+  int shownFill_ = 0;  // under the core's screenMutex
   std::atomic<bool> wantShown_{false};
   std::atomic<bool> destroyed_{false};
 };
@@ -295,6 +315,7 @@ class LocalFullScreenAd : public Base,
                                     .closeAvailableAtSeconds = now + core->settings.closeDelaySeconds,
                                     .closeAvailable = false};
         core->displayedAd = this->shared_from_this();
+        core->CountImpression(kind_);
       }
     }
     if (otherAdUp) {
@@ -417,6 +438,11 @@ LocalAdNetwork::~LocalAdNetwork() { core_->Stop(); }
 void LocalAdNetwork::SetRequestConfiguration(const sdk::RequestConfiguration& configuration) {
   std::lock_guard lock(core_->screenMutex);
   core_->configuration = configuration;
+}
+
+LocalAdImpressions LocalAdNetwork::impressions() const {
+  std::lock_guard lock(core_->screenMutex);
+  return core_->impressions;
 }
 
 sdk::RequestConfiguration LocalAdNetwork::requestConfiguration() const {

@@ -63,6 +63,17 @@ struct LocalAdDisplayState {
   FullScreen fullScreen;
 };
 
+/// Impressions the network has recorded since it was made: a full-screen ad counts when it comes
+/// on screen, a banner each time a newly loaded ad on it is first on screen.
+struct LocalAdImpressions {
+  int banner = 0;
+  int interstitial = 0;
+  int rewarded = 0;
+  int rewardedInterstitial = 0;
+  int appOpen = 0;
+  bool operator==(const LocalAdImpressions&) const = default;
+};
+
 class LocalAdNetwork : public sdk::MobileAds {
  public:
   explicit LocalAdNetwork(LocalAdNetworkSettings settings = {});
@@ -96,6 +107,8 @@ class LocalAdNetwork : public sdk::MobileAds {
   /// event follows at the next frame. False, and nothing happens, when no full-screen ad is up
   /// or its close button has not appeared yet. Main thread.
   bool CloseFullScreenAd();
+  /// What has been on screen so far. Safe from any thread.
+  LocalAdImpressions impressions() const;
   /// The last request configuration handed in (for overlays and tests).
   sdk::RequestConfiguration requestConfiguration() const;
 
