@@ -24,7 +24,10 @@ constexpr AdFormat kAllFormats[] = {AdFormat::BANNER, AdFormat::INTERSTITIAL, Ad
 
 AdmobAdsManager::AdmobAdsManager(std::unique_ptr<sdk::MobileAds> ads) : ads_(std::move(ads)) {}
 
-AdmobAdsManager::~AdmobAdsManager() { ReleaseAds(); }
+AdmobAdsManager::~AdmobAdsManager() {
+  ReleaseAds();
+  if (instance_ == this) instance_ = nullptr;
+}
 
 // ---- creation and start-up ------------------------------------------------------------------
 

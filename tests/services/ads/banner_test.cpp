@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <tuple>
 
 #include "tests/services/ads/ads_fixture.h"
@@ -161,6 +163,7 @@ struct ScreenCase {
   float heightFraction;
   sdk::AdSize requested;  // what the banner view is created with
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 class BannerScreenTest : public AdsTest, public ::testing::WithParamInterface<ScreenCase> {};
 

@@ -2,6 +2,8 @@
 // after the request interval; the refusals of the show operations.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -38,6 +40,7 @@ struct FormatCase {
   /// The close restarts the interval between full-screen ads.
   bool closeRestartsTimer;
 };
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 template <class Ad>
 void CloseAndUnload(const FakeMobileAds& fake, Ad& ad) {
@@ -248,6 +251,7 @@ struct RefusalCase {
   void (*show)(AdmobAdsManager&);
   const char* line;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 void Nothing(AdmobAdsManager&, FakeMobileAds&) {}
 

@@ -2,6 +2,8 @@
 // ad's expiry and the returns to the app.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -65,6 +67,7 @@ struct TimerCase {
   void (*show)(AdmobAdsManager&);
   void (*close)(FakeMobileAds&);
 };
+void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
 
 const TimerCase kTimerCases[] = {
     {"RewardedClose", true, [](AdmobAdsManager& m) { m.m_useRewarded = true; },
