@@ -60,7 +60,8 @@ void AdmobAdsManager::Start() {
     m_interstitialID = ios ? m_testiOSInterstitialID : m_testAndroidInterstitialID;
     m_bannerID = ios ? m_testiOSBannerID : m_testAndroidBannerID;
     m_rewardedID = ios ? m_testiOSRewardedID : m_testAndroidRewardedID;
-    m_rewardedInterstitialID = ios ? m_testiOSRewardedInterstitialID : m_testAndroidRewardedInterstitialID;
+    m_rewardedInterstitialID =
+        ios ? m_testiOSRewardedInterstitialID : m_testAndroidRewardedInterstitialID;
     m_appOpenAdID = ios ? m_testiOSAppOpenAdID : m_testAndroidAppOpenAdID;
   } else {
     m_interstitialID = ios ? m_iOSInterstitialID : m_androidInterstitialID;
@@ -83,7 +84,8 @@ void AdmobAdsManager::Start() {
 
 void AdmobAdsManager::InitGoogleMobileAdsSDK() {
   Log("Initializing Google Mobile Ads...", AdLogContext::GENERAL);
-  ads_->Initialize([this](const sdk::InitializationStatus& status) { HandleInitCompleteAction(status); });
+  ads_->Initialize(
+      [this](const sdk::InitializationStatus& status) { HandleInitCompleteAction(status); });
 }
 
 void AdmobAdsManager::OnDestroy() {
@@ -110,7 +112,9 @@ void AdmobAdsManager::ReleaseAds() {
   executor_.Discard();
 }
 
-float AdmobAdsManager::Now() const { return static_cast<float>(engine().time().time()); }
+float AdmobAdsManager::Now() const {
+  return static_cast<float>(engine().time().time());
+}
 
 // ---- request loop ----------------------------------------------------------------------------
 
@@ -139,8 +143,10 @@ void AdmobAdsManager::RequestLoop() {
     RequestRewardedAd();
   }
   if (m_useRewardedInterstitial &&
-      now - m_lastTimeRewardedInterstitialAdRequested > m_timeBetweenRewardedInterstitialAdRequests &&
-      !m_rewardedInterstitialRequested && !m_rewardedInterstitialAd && !m_rewardedInterstitialShowing) {
+      now - m_lastTimeRewardedInterstitialAdRequested >
+          m_timeBetweenRewardedInterstitialAdRequests &&
+      !m_rewardedInterstitialRequested && !m_rewardedInterstitialAd &&
+      !m_rewardedInterstitialShowing) {
     RequestRewardedInterstitialAd();
   }
 }
@@ -155,10 +161,14 @@ sdk::AdRequest AdmobAdsManager::RequestBuilder() const {
 
 void AdmobAdsManager::RequestInterstitial() {
   constexpr AdLogContext ctx = AdLogContext::INTERSTITIAL;
-  if (!m_isSDKInitialized) return Log("Admob SDK not initialized. Request interstitial cancelled", ctx);
-  if (!m_useInterstitial) return Log("Interstitial is not enabled. Request interstitial cancelled", ctx);
-  if (IsInterstitialAdLoaded()) return Log("Interstitial already loaded. Request interstitial cancelled", ctx);
-  if (m_interstitialRequested) return Log("Interstitial already requested and waiting for response", ctx);
+  if (!m_isSDKInitialized)
+    return Log("Admob SDK not initialized. Request interstitial cancelled", ctx);
+  if (!m_useInterstitial)
+    return Log("Interstitial is not enabled. Request interstitial cancelled", ctx);
+  if (IsInterstitialAdLoaded())
+    return Log("Interstitial already loaded. Request interstitial cancelled", ctx);
+  if (m_interstitialRequested)
+    return Log("Interstitial already requested and waiting for response", ctx);
 
   Log("Requesting interstitial...", ctx);
   m_interstitialRequested = true;
@@ -167,9 +177,11 @@ void AdmobAdsManager::RequestInterstitial() {
   m_interstitialAd = ads_->CreateInterstitialAd(m_interstitialID);
   sdk::InterstitialAd& ad = *m_interstitialAd;
   ad.OnAdLoaded.Subscribe([this] { InterstitialHandleOnLoaded(); });
-  ad.OnAdFailedToLoad.Subscribe([this](sdk::AdError e) { InterstitialHandleOnFailedToLoad(std::move(e)); });
+  ad.OnAdFailedToLoad.Subscribe(
+      [this](sdk::AdError e) { InterstitialHandleOnFailedToLoad(std::move(e)); });
   ad.OnAdFullScreenContentOpened.Subscribe([this] { InterstitialHandleOnOpening(); });
-  ad.OnAdFullScreenContentFailed.Subscribe([this](sdk::AdError e) { InterstitialHandleOnFailedToShow(std::move(e)); });
+  ad.OnAdFullScreenContentFailed.Subscribe(
+      [this](sdk::AdError e) { InterstitialHandleOnFailedToShow(std::move(e)); });
   ad.OnAdImpressionRecorded.Subscribe([this] { InterstitialHandleOnImpression(); });
   ad.OnAdFullScreenContentClosed.Subscribe([this] { InterstitialHandleOnClosed(); });
   ad.OnAdPaid.Subscribe([this](sdk::AdValue v) { InterstitialHandleOnPaid(std::move(v)); });
@@ -183,9 +195,11 @@ bool AdmobAdsManager::IsInterstitialAdLoaded() const {
 
 void AdmobAdsManager::RequestRewardedAd() {
   constexpr AdLogContext ctx = AdLogContext::REWARDED;
-  if (!m_isSDKInitialized) return Log("Admob SDK not initialized. Request rewarded ad cancelled", ctx);
+  if (!m_isSDKInitialized)
+    return Log("Admob SDK not initialized. Request rewarded ad cancelled", ctx);
   if (!m_useRewarded) return Log("Rewarded is not enabled. Request rewarded cancelled", ctx);
-  if (m_rewardedRequested) return Log("Rewarded ad already requested and waiting for response", ctx);
+  if (m_rewardedRequested)
+    return Log("Rewarded ad already requested and waiting for response", ctx);
 
   Log("Requesting rewarded ad...", ctx);
   m_rewardedRequested = true;
@@ -194,13 +208,16 @@ void AdmobAdsManager::RequestRewardedAd() {
   m_rewardedAd = ads_->CreateRewardedAd(m_rewardedID);
   sdk::RewardedAd& ad = *m_rewardedAd;
   ad.OnAdLoaded.Subscribe([this] { RewardedHandleOnLoaded(); });
-  ad.OnAdFailedToLoad.Subscribe([this](sdk::AdError e) { RewardedHandleOnFailedToLoad(std::move(e)); });
+  ad.OnAdFailedToLoad.Subscribe(
+      [this](sdk::AdError e) { RewardedHandleOnFailedToLoad(std::move(e)); });
   ad.OnAdFullScreenContentOpened.Subscribe([this] { RewardedHandleOnOpening(); });
-  ad.OnAdFullScreenContentFailed.Subscribe([this](sdk::AdError e) { RewardedHandleOnFailedToShow(std::move(e)); });
+  ad.OnAdFullScreenContentFailed.Subscribe(
+      [this](sdk::AdError e) { RewardedHandleOnFailedToShow(std::move(e)); });
   ad.OnAdImpressionRecorded.Subscribe([this] { RewardedHandleOnImpression(); });
   ad.OnAdFullScreenContentClosed.Subscribe([this] { RewardedHandleOnClosed(); });
   ad.OnAdPaid.Subscribe([this](sdk::AdValue v) { RewardedHandleOnPaid(std::move(v)); });
-  ad.OnUserEarnedReward.Subscribe([this](sdk::Reward r) { RewardedHandleUserEarnedReward(std::move(r)); });
+  ad.OnUserEarnedReward.Subscribe(
+      [this](sdk::Reward r) { RewardedHandleUserEarnedReward(std::move(r)); });
   ad.LoadAd(RequestBuilder());
   AddMetric(AdFormat::REWARDED, AdMetric::REQUEST);
 }
@@ -241,10 +258,11 @@ void AdmobAdsManager::RequestAppOpenAd() {
   m_lastTimeAppOpenAdRequested = Now();
   if (m_appOpenAd) m_appOpenAd->Destroy();
   m_appOpenAd.reset();
-  ads_->LoadAppOpenAd(m_appOpenAdID, m_appOpenAdOrientation, RequestBuilder(),
-                      [this](std::shared_ptr<sdk::AppOpenAd> ad, std::optional<sdk::AdError> error) {
-                        AppOpenAdHandleOnRequestResult(std::move(ad), std::move(error));
-                      });
+  ads_->LoadAppOpenAd(
+      m_appOpenAdID, m_appOpenAdOrientation, RequestBuilder(),
+      [this](std::shared_ptr<sdk::AppOpenAd> ad, std::optional<sdk::AdError> error) {
+        AppOpenAdHandleOnRequestResult(std::move(ad), std::move(error));
+      });
   AddMetric(AdFormat::APP_OPEN_AD, AdMetric::REQUEST);
 }
 
@@ -255,7 +273,8 @@ void AdmobAdsManager::RequestBanner() {
   m_bannerAd = ads_->CreateBannerView(m_bannerID, GetBannerSize(), m_bannerPosition);
   sdk::BannerView& view = *m_bannerAd;
   view.OnBannerAdLoaded.Subscribe([this] { BannerHandleOnLoaded(); });
-  view.OnBannerAdLoadFailed.Subscribe([this](sdk::AdError e) { BannerHandleOnFailedToLoad(std::move(e)); });
+  view.OnBannerAdLoadFailed.Subscribe(
+      [this](sdk::AdError e) { BannerHandleOnFailedToLoad(std::move(e)); });
   view.OnAdFullScreenContentOpened.Subscribe([this] { BannerHandleOnOpening(); });
   view.OnAdFullScreenContentClosed.Subscribe([this] { BannerHandleOnClosed(); });
   view.OnAdPaid.Subscribe([this](sdk::AdValue v) { BannerHandleOnPaid(std::move(v)); });
@@ -265,31 +284,42 @@ void AdmobAdsManager::RequestBanner() {
 
 // ---- showing -----------------------------------------------------------------------------------
 
-void AdmobAdsManager::SetAppPausedInternally() { m_appPausedInternally = true; }
+void AdmobAdsManager::SetAppPausedInternally() {
+  m_appPausedInternally = true;
+}
 
 bool AdmobAdsManager::IsUsingAdFormat(AdFormat adFormat) const {
   switch (adFormat) {
-    case AdFormat::INTERSTITIAL: return m_useInterstitial;
-    case AdFormat::REWARDED: return m_useRewarded;
-    case AdFormat::REWARDED_INTERSTITIAL: return m_useRewardedInterstitial;
-    case AdFormat::APP_OPEN_AD: return m_useAppOpenAd;
-    default: return m_useBanner;
+    case AdFormat::INTERSTITIAL:
+      return m_useInterstitial;
+    case AdFormat::REWARDED:
+      return m_useRewarded;
+    case AdFormat::REWARDED_INTERSTITIAL:
+      return m_useRewardedInterstitial;
+    case AdFormat::APP_OPEN_AD:
+      return m_useAppOpenAd;
+    default:
+      return m_useBanner;
   }
 }
 
 bool AdmobAdsManager::WillInterstitialBeShown() const {
   return m_isSDKInitialized && m_useInterstitial &&
-         Now() - m_lastTimeFullScreenAdShown > m_timeBetweenFullScreenAdShow && IsInterstitialAdLoaded();
+         Now() - m_lastTimeFullScreenAdShown > m_timeBetweenFullScreenAdShow &&
+         IsInterstitialAdLoaded();
 }
 
 void AdmobAdsManager::ShowInterstitialAd() {
   constexpr AdLogContext ctx = AdLogContext::INTERSTITIAL;
-  if (!m_isSDKInitialized) return Log("Admob SDK not initialized. Show interstitial cancelled", ctx);
-  if (!m_useInterstitial) return Log("Interstitial is not enabled. Show interstitial cancelled", ctx);
+  if (!m_isSDKInitialized)
+    return Log("Admob SDK not initialized. Show interstitial cancelled", ctx);
+  if (!m_useInterstitial)
+    return Log("Interstitial is not enabled. Show interstitial cancelled", ctx);
   if (!(Now() - m_lastTimeFullScreenAdShown > m_timeBetweenFullScreenAdShow)) {
     return Log("Max interstitial interval has not been reached. Show interstitial cancelled", ctx);
   }
-  if (!IsInterstitialAdLoaded()) return Log("Interstitial not loaded. Show interstitial cancelled", ctx);
+  if (!IsInterstitialAdLoaded())
+    return Log("Interstitial not loaded. Show interstitial cancelled", ctx);
 
   SetAppPausedInternally();
   Log("Interstitial is loaded -> Showing interstitial...", ctx);
@@ -297,7 +327,9 @@ void AdmobAdsManager::ShowInterstitialAd() {
   m_interstitialAd->Show();
 }
 
-bool AdmobAdsManager::IsRewardedAdLoaded() const { return m_rewardedAd && m_rewardedAd->IsLoaded(); }
+bool AdmobAdsManager::IsRewardedAdLoaded() const {
+  return m_rewardedAd && m_rewardedAd->IsLoaded();
+}
 
 void AdmobAdsManager::ShowRewarded() {
   constexpr AdLogContext ctx = AdLogContext::REWARDED;
@@ -311,7 +343,9 @@ void AdmobAdsManager::ShowRewarded() {
   m_rewardedAd->Show();
 }
 
-bool AdmobAdsManager::IsRewardedInterstitialAdLoaded() const { return m_rewardedInterstitialAd != nullptr; }
+bool AdmobAdsManager::IsRewardedInterstitialAdLoaded() const {
+  return m_rewardedInterstitialAd != nullptr;
+}
 
 void AdmobAdsManager::ShowRewardedInterstitial() {
   constexpr AdLogContext ctx = AdLogContext::REWARDED_INTERSTITIAL;
@@ -319,7 +353,8 @@ void AdmobAdsManager::ShowRewardedInterstitial() {
     return Log("Admob SDK not initialized. Show rewarded interstitial ad cancelled", ctx);
   }
   if (!m_useRewardedInterstitial) {
-    return Log("Rewarded Interstitial ad is not enabled. Show rewarded interstitialad cancelled", ctx);
+    return Log("Rewarded Interstitial ad is not enabled. Show rewarded interstitialad cancelled",
+               ctx);
   }
   if (!m_rewardedInterstitialAd) {
     return Log("Rewarded Interstitial ad not loaded. Show rewarded interstitial ad cancelled", ctx);
@@ -328,8 +363,9 @@ void AdmobAdsManager::ShowRewardedInterstitial() {
   SetAppPausedInternally();
   Log("Rewarded Interstitial ad is loaded -> Showing rewarded interstitial ad...", ctx);
   m_rewardedInterstitialShowing = true;
-  m_rewardedInterstitialAd->Show(
-      [this](sdk::Reward reward) { RewardedInterstitialHandleUserEarnedReward(std::move(reward)); });
+  m_rewardedInterstitialAd->Show([this](sdk::Reward reward) {
+    RewardedInterstitialHandleUserEarnedReward(std::move(reward));
+  });
 }
 
 bool AdmobAdsManager::IsAppOpenAdLoaded() const {
@@ -340,7 +376,8 @@ bool AdmobAdsManager::IsAppOpenAdLoaded() const {
 void AdmobAdsManager::ShowAppOpenAd() {
   constexpr AdLogContext ctx = AdLogContext::APP_OPEN_AD;
   if (!m_useAppOpenAd) return Log("AppOpenAd is not enabled. Show AppOpenAd cancelled", ctx);
-  if (m_isShowingAppOpenAd) return Log("AppOpenAd is already being shown. Show AppOpenAd cancelled", ctx);
+  if (m_isShowingAppOpenAd)
+    return Log("AppOpenAd is already being shown. Show AppOpenAd cancelled", ctx);
   if (m_appPausedInternally) {
     Log("App paused internally/intentionally. Show AppOpenAd cancelled", ctx);
     m_appPausedInternally = false;
@@ -363,14 +400,16 @@ void AdmobAdsManager::ShowBanner() {
     m_showBanner = true;
     Log("Banner ENABLED", ctx);
   }
-  if (!m_isSDKInitialized) return;  // the initialisation handler asks again
+  if (!m_isSDKInitialized) return;                       // the initialisation handler asks again
   if (!m_isBannerSystemRunning) return RequestBanner();  // the loaded handler asks again
   if (!m_isBannerLoaded) return;
   Log("Banner is loaded -> Showing banner...", ctx);
   m_bannerAd->Show();
 }
 
-void AdmobAdsManager::HideBanner() { DestroyBanner(); }
+void AdmobAdsManager::HideBanner() {
+  DestroyBanner();
+}
 
 void AdmobAdsManager::DestroyBanner() {
   m_showBanner = false;
@@ -388,7 +427,8 @@ void AdmobAdsManager::DestroyBanner() {
 
 sdk::AdSize AdmobAdsManager::GetBannerSize() const {
   if (m_bannerSize == BannerSize::ADAPTIVE) {
-    return ads_->GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(sdk::AdSize::kFullWidth);
+    return ads_->GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(
+        sdk::AdSize::kFullWidth);
   }
   return IsTablet() ? sdk::AdSize::Leaderboard() : sdk::AdSize::Banner();
 }
@@ -426,12 +466,18 @@ void AdmobAdsManager::OnApplicationPause(bool paused) {
 
 const char* AdmobAdsManager::ContextName(AdLogContext context) {
   switch (context) {
-    case AdLogContext::GENERAL: return "GENERAL";
-    case AdLogContext::BANNER: return "BANNER";
-    case AdLogContext::INTERSTITIAL: return "INTERSTITIAL";
-    case AdLogContext::REWARDED: return "REWARDED";
-    case AdLogContext::REWARDED_INTERSTITIAL: return "REWARDED_INTERSTITIAL";
-    case AdLogContext::APP_OPEN_AD: return "APP_OPEN_AD";
+    case AdLogContext::GENERAL:
+      return "GENERAL";
+    case AdLogContext::BANNER:
+      return "BANNER";
+    case AdLogContext::INTERSTITIAL:
+      return "INTERSTITIAL";
+    case AdLogContext::REWARDED:
+      return "REWARDED";
+    case AdLogContext::REWARDED_INTERSTITIAL:
+      return "REWARDED_INTERSTITIAL";
+    case AdLogContext::APP_OPEN_AD:
+      return "APP_OPEN_AD";
   }
   return "GENERAL";
 }
@@ -542,7 +588,8 @@ void AdmobAdsManager::InterstitialHandleOnFailedToShow(sdk::AdError error) {
 }
 
 void AdmobAdsManager::InterstitialHandleOnImpression() {
-  executor_.Post([this] { Log("[Interstitial.OnDidRecordImpressionEvent]", AdLogContext::INTERSTITIAL); });
+  executor_.Post(
+      [this] { Log("[Interstitial.OnDidRecordImpressionEvent]", AdLogContext::INTERSTITIAL); });
 }
 
 void AdmobAdsManager::InterstitialHandleOnClosed() {
@@ -629,7 +676,8 @@ void AdmobAdsManager::RewardedInterstitialHandleOnRequestResult(
   executor_.Post([this, ad = std::move(ad), error = std::move(error)] {
     constexpr AdLogContext ctx = AdLogContext::REWARDED_INTERSTITIAL;
     if (error || !ad) {
-      Log("[RewardedInterstitial.OnFailedToLoadEvent]: " + (error ? error->message : std::string()), ctx);
+      Log("[RewardedInterstitial.OnFailedToLoadEvent]: " + (error ? error->message : std::string()),
+          ctx);
       OnAdStateChanged.Invoke(AdFormat::REWARDED_INTERSTITIAL, false);
       AddMetric(AdFormat::REWARDED_INTERSTITIAL, AdMetric::NOFILL);
       m_rewardedInterstitialRequested = false;
@@ -638,10 +686,12 @@ void AdmobAdsManager::RewardedInterstitialHandleOnRequestResult(
     m_rewardedInterstitialAd = ad;
     ad->OnAdImpressionRecorded.Subscribe([this] { RewardedInterstitialHandleOnImpression(); });
     ad->OnAdFullScreenContentOpened.Subscribe([this] { RewardedInterstitialHandleOnOpening(); });
-    ad->OnAdFullScreenContentClosed.Subscribe([this] { RewardedInterstitialHandleOnDismissEvent(); });
+    ad->OnAdFullScreenContentClosed.Subscribe(
+        [this] { RewardedInterstitialHandleOnDismissEvent(); });
     ad->OnAdFullScreenContentFailed.Subscribe(
         [this](sdk::AdError e) { RewardedInterstitialHandleOnFailedToShow(std::move(e)); });
-    ad->OnAdPaid.Subscribe([this](sdk::AdValue v) { RewardedInterstitialHandleOnPaid(std::move(v)); });
+    ad->OnAdPaid.Subscribe(
+        [this](sdk::AdValue v) { RewardedInterstitialHandleOnPaid(std::move(v)); });
     Log("[RewardedInterstitial.OnLoadedEvent]", ctx);
     OnAdStateChanged.Invoke(AdFormat::REWARDED_INTERSTITIAL, true);
     OnRewardedInterstitialLoaded.Invoke();
@@ -683,7 +733,8 @@ void AdmobAdsManager::RewardedInterstitialHandleOnDismissEvent() {
 
 void AdmobAdsManager::RewardedInterstitialHandleOnPaid(sdk::AdValue value) {
   (void)value;
-  executor_.Post([this] { Log("[RewardedInterstitial.OnPaidEvent]", AdLogContext::REWARDED_INTERSTITIAL); });
+  executor_.Post(
+      [this] { Log("[RewardedInterstitial.OnPaidEvent]", AdLogContext::REWARDED_INTERSTITIAL); });
 }
 
 void AdmobAdsManager::RewardedInterstitialHandleUserEarnedReward(sdk::Reward reward) {
@@ -741,7 +792,8 @@ void AdmobAdsManager::AppOpenAdHandleOnFailedToShow(sdk::AdError error) {
 }
 
 void AdmobAdsManager::AppOpenAdHandleOnImpression() {
-  executor_.Post([this] { Log("[AppOpenAd.OnDidRecordImpressionEvent]", AdLogContext::APP_OPEN_AD); });
+  executor_.Post(
+      [this] { Log("[AppOpenAd.OnDidRecordImpressionEvent]", AdLogContext::APP_OPEN_AD); });
 }
 
 void AdmobAdsManager::AppOpenAdHandleOnDismissEvent() {

@@ -90,7 +90,8 @@ class AdmobAdsManager : public engine::Component {
   static inline std::string m_appOpenAdID;
 
   // The ad network's published sample units: they always serve test ads.
-  static constexpr const char* m_testAndroidInterstitialID = "ca-app-pub-3940256099942544/1033173712";
+  static constexpr const char* m_testAndroidInterstitialID =
+      "ca-app-pub-3940256099942544/1033173712";
   static constexpr const char* m_testAndroidBannerID = "ca-app-pub-3940256099942544/6300978111";
   static constexpr const char* m_testAndroidRewardedID = "ca-app-pub-3940256099942544/5224354917";
   static constexpr const char* m_testAndroidRewardedInterstitialID =
@@ -120,7 +121,8 @@ class AdmobAdsManager : public engine::Component {
   /// Overwritten at start-up: false (tag 1) makes every request non-personalised.
   bool m_canCollectDataGDPR = true;
   float m_timeBetweenFullScreenAdShow = 30.0f;
-  /// Close of the last interstitial, rewarded or rewarded interstitial; minus the interval at start-up.
+  /// Close of the last interstitial, rewarded or rewarded interstitial; minus the interval at
+  /// start-up.
   float m_lastTimeFullScreenAdShown = -30.0f;
   bool m_useBanner = false;
   bool m_useInterstitial = false;

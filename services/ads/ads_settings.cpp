@@ -62,7 +62,8 @@ const Key kKeys[] = {
     {"app_open_ad_frequency", IntKey{&AdsSettings::appOpenAdFrequency, 1, 1000000}},
     {"local_fill_rate", NetworkKey{&LocalAdNetworkSettings::fillRate, 0.0, 1.0}},
     {"local_latency_seconds", NetworkKey{&LocalAdNetworkSettings::latencySeconds, 0.0, kNoLimit}},
-    {"local_close_delay_seconds", NetworkKey{&LocalAdNetworkSettings::closeDelaySeconds, 0.0, kNoLimit}},
+    {"local_close_delay_seconds",
+     NetworkKey{&LocalAdNetworkSettings::closeDelaySeconds, 0.0, kNoLimit}},
     {"local_banner_refresh_seconds",
      NetworkKey{&LocalAdNetworkSettings::bannerRefreshSeconds, 0.0, kNoLimit}},
     {"android_interstitial_id", StringKey{&AdsSettings::androidInterstitialID}},
@@ -94,7 +95,8 @@ std::string Apply(const Key& key, const Json& value, AdsSettings& out) {
     if (!value.is_number_integer()) return "'" + name + "' must be a whole number";
     const auto v = value.get<long long>();
     if (v < i->min || v > i->max) {
-      return "'" + name + "' must be between " + std::to_string(i->min) + " and " + std::to_string(i->max);
+      return "'" + name + "' must be between " + std::to_string(i->min) + " and " +
+             std::to_string(i->max);
     }
     out.*(i->field) = static_cast<int>(v);
   } else if (auto* s = std::get_if<SecondsKey>(&key.target)) {
@@ -125,11 +127,13 @@ AdsSettings ParseAdsSettings(const std::string& text,
   AdsSettings settings;
   const Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) {
-    reportError(std::string(kAdsSettingsFile) + " is not valid JSON; using the default ad settings");
+    reportError(std::string(kAdsSettingsFile) +
+                " is not valid JSON; using the default ad settings");
     return settings;
   }
   if (!root.is_object()) {
-    reportError(std::string(kAdsSettingsFile) + " must hold one JSON object; using the default ad settings");
+    reportError(std::string(kAdsSettingsFile) +
+                " must hold one JSON object; using the default ad settings");
     return settings;
   }
   for (auto it = root.begin(); it != root.end(); ++it) {
@@ -162,7 +166,8 @@ AdsSettings LoadAdsSettings(engine::Engine& engine) {
   std::stringstream text;
   text << in.rdbuf();
   const uint64_t seed = settings.localNetwork.seed;
-  settings = ParseAdsSettings(text.str(), [&engine](const std::string& line) { engine.ReportError(line); });
+  settings = ParseAdsSettings(text.str(),
+                              [&engine](const std::string& line) { engine.ReportError(line); });
   settings.localNetwork.seed = seed;
   return settings;
 }
@@ -179,7 +184,8 @@ void ApplyAdsSettings(const AdsSettings& settings, AdmobAdsManager& manager) {
   manager.m_useAppOpenAd = settings.useAppOpenAd;
   manager.m_timeBetweenInterAdRequests = settings.timeBetweenInterAdRequests;
   manager.m_timeBetweenRewardedAdRequests = settings.timeBetweenRewardedAdRequests;
-  manager.m_timeBetweenRewardedInterstitialAdRequests = settings.timeBetweenRewardedInterstitialAdRequests;
+  manager.m_timeBetweenRewardedInterstitialAdRequests =
+      settings.timeBetweenRewardedInterstitialAdRequests;
   manager.m_timeBetweenAppOpenAdRequests = settings.timeBetweenAppOpenAdRequests;
   manager.m_appOpenAdFrequency = settings.appOpenAdFrequency;
   manager.m_androidInterstitialID = settings.androidInterstitialID;

@@ -15,7 +15,8 @@
 //   tag_for_child_directed_treatment  int  -1  -1 unspecified, 0 not child-directed,
 //                                              1 child-directed (every request non-personalised)
 //   time_between_full_screen_ad_show              number >= 0  30  seconds from a full-screen
-//                                                                  ad's close to the next interstitial
+//                                                                  ad's close to the next
+//                                                                  interstitial
 //   time_between_inter_ad_requests                number >= 0  20  seconds between automatic
 //                                                                  interstitial requests
 //   time_between_rewarded_ad_requests             number >= 0   1
@@ -65,9 +66,10 @@ struct AdsSettings {
   float timeBetweenAppOpenAdRequests = 1.0f;
   int appOpenAdFrequency = 2;  // >= 1
   /// Real ad units per platform: interstitial, banner, rewarded, rewarded interstitial, app-open.
-  std::string androidInterstitialID, androidBannerID, androidRewardedID, androidRewardedInterstitialID,
-      androidAppOpenAdID;
-  std::string iOSInterstitialID, iOSBannerID, iOSRewardedID, iOSRewardedInterstitialID, iOSAppOpenAdID;
+  std::string androidInterstitialID, androidBannerID, androidRewardedID,
+      androidRewardedInterstitialID, androidAppOpenAdID;
+  std::string iOSInterstitialID, iOSBannerID, iOSRewardedID, iOSRewardedInterstitialID,
+      iOSAppOpenAdID;
   /// fill rate 1, latency 0.5 s, close button after 2 s, banner reload every 60 s.
   LocalAdNetworkSettings localNetwork;
 };

@@ -18,6 +18,7 @@ class AdmobAdsManager;
 /// ads.json (see ads_settings.h). `ads` is the SDK to use; null makes the local ad network from
 /// the file's settings and adds LocalAdDisplay beside the manager. Call once at boot, before the
 /// first frame; a second call returns the manager that exists. Owned by its object.
-AdmobAdsManager* CreateAdsManager(engine::Engine& engine, std::unique_ptr<sdk::MobileAds> ads = nullptr);
+AdmobAdsManager* CreateAdsManager(engine::Engine& engine,
+                                  std::unique_ptr<sdk::MobileAds> ads = nullptr);
 
 }  // namespace Brackwyn

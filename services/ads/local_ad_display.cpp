@@ -65,9 +65,9 @@ engine::Rect LocalAdDisplay::BannerRect() const {
   const P a = banner.anchor;
   const bool top = a == P::kTop || a == P::kTopLeft || a == P::kTopRight;
   const float y = top ? 0.0f : a == P::kCenter ? (h - height) * 0.5f : h - height;
-  const float x = (a == P::kTopLeft || a == P::kBottomLeft) ? 0.0f
+  const float x = (a == P::kTopLeft || a == P::kBottomLeft)     ? 0.0f
                   : (a == P::kTopRight || a == P::kBottomRight) ? w - width
-                                                                 : (w - width) * 0.5f;
+                                                                : (w - width) * 0.5f;
   return {x, y, width, height};
 }
 
@@ -81,7 +81,9 @@ void LocalAdDisplay::Update() {
   }
 }
 
-void LocalAdDisplay::LateUpdate() { Refresh(); }
+void LocalAdDisplay::LateUpdate() {
+  Refresh();
+}
 
 bool LocalAdDisplay::Close() {
   LocalAdNetwork* network = Network();
@@ -98,7 +100,8 @@ void LocalAdDisplay::Refresh() {
     const engine::Screen& screen = engine().screen();
     network->SetScreen(screen.windowWidth(), screen.windowHeight(), screen.dpi);
     state_ = network->display();
-    if (state_.banner.visible) state_.banner.heightFraction = GetComponent<AdmobAdsManager>()->GetBannerHeight();
+    if (state_.banner.visible)
+      state_.banner.heightFraction = GetComponent<AdmobAdsManager>()->GetBannerHeight();
   }
   const auto& full = state_.fullScreen;
   const bool appOpen = full.visible && full.format == LocalAdKind::kAppOpen;
@@ -114,7 +117,8 @@ void LocalAdDisplay::Draw(engine::Painter& painter) const {
   if (state_.banner.visible && state_.banner.ad) {
     const engine::Rect strip = BannerRect();
     painter.FillRect(strip, kBannerStrip);
-    engine::TextStyle style{.size = strip.h * 0.4f, .color = engine::colors::kWhite, .bold = true, .minSize = 8.0f};
+    engine::TextStyle style{
+        .size = strip.h * 0.4f, .color = engine::colors::kWhite, .bold = true, .minSize = 8.0f};
     painter.DrawText(std::string(state_.banner.ad->title), strip, style);
   }
   const auto& full = state_.fullScreen;
@@ -125,16 +129,20 @@ void LocalAdDisplay::Draw(engine::Painter& painter) const {
   const engine::Rect title{card.x, card.y + card.h * 0.1f, card.w, card.h * 0.35f};
   painter.DrawText(std::string(full.ad->title), title,
                    {.size = w * 0.09f, .color = kInk, .bold = true, .minSize = 12.0f});
-  const engine::Rect tagline{card.x + card.w * 0.08f, card.y + card.h * 0.5f, card.w * 0.84f, card.h * 0.4f};
-  painter.DrawText(std::string(full.ad->tagline), tagline, {.size = w * 0.055f, .color = kInk, .minSize = 10.0f});
+  const engine::Rect tagline{card.x + card.w * 0.08f, card.y + card.h * 0.5f, card.w * 0.84f,
+                             card.h * 0.4f};
+  painter.DrawText(std::string(full.ad->tagline), tagline,
+                   {.size = w * 0.055f, .color = kInk, .minSize = 10.0f});
   // The close button is an X in a ring: its faint form tells the player it is not ready yet.
   const engine::Rect close = CloseButtonRect();
   const engine::Color c = full.closeAvailable ? kCloseReady : kCloseWaiting;
   const engine::Vec2 centre = close.Center();
   const float r = close.w * 0.5f;
   painter.StrokeCircle(centre, r * 0.9f, r * 0.12f, c);
-  painter.DrawLine({centre.x - r * 0.4f, centre.y - r * 0.4f}, {centre.x + r * 0.4f, centre.y + r * 0.4f}, r * 0.15f, c);
-  painter.DrawLine({centre.x - r * 0.4f, centre.y + r * 0.4f}, {centre.x + r * 0.4f, centre.y - r * 0.4f}, r * 0.15f, c);
+  painter.DrawLine({centre.x - r * 0.4f, centre.y - r * 0.4f},
+                   {centre.x + r * 0.4f, centre.y + r * 0.4f}, r * 0.15f, c);
+  painter.DrawLine({centre.x - r * 0.4f, centre.y + r * 0.4f},
+                   {centre.x + r * 0.4f, centre.y - r * 0.4f}, r * 0.15f, c);
 }
 
 }  // namespace Brackwyn

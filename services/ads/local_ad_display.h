@@ -14,7 +14,7 @@
 namespace engine {
 class GameObject;
 class Painter;
-}
+}  // namespace engine
 
 namespace Brackwyn {
 

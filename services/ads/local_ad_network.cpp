@@ -66,11 +66,20 @@ struct LocalAdNetwork::Core {
   // Under screenMutex.
   void CountImpression(LocalAdKind kind) {
     switch (kind) {
-      case LocalAdKind::kInterstitial: ++impressions.interstitial; break;
-      case LocalAdKind::kRewarded: ++impressions.rewarded; break;
-      case LocalAdKind::kRewardedInterstitial: ++impressions.rewardedInterstitial; break;
-      case LocalAdKind::kAppOpen: ++impressions.appOpen; break;
-      case LocalAdKind::kNone: break;
+      case LocalAdKind::kInterstitial:
+        ++impressions.interstitial;
+        break;
+      case LocalAdKind::kRewarded:
+        ++impressions.rewarded;
+        break;
+      case LocalAdKind::kRewardedInterstitial:
+        ++impressions.rewardedInterstitial;
+        break;
+      case LocalAdKind::kAppOpen:
+        ++impressions.appOpen;
+        break;
+      case LocalAdKind::kNone:
+        break;
     }
   }
 
@@ -133,7 +142,9 @@ struct LocalAdNetwork::Core {
   }
 
   // Worker: one fill decision, then the house ad to serve.
-  bool DecideFill() { return std::bernoulli_distribution(std::clamp(settings.fillRate, 0.0, 1.0))(random); }
+  bool DecideFill() {
+    return std::bernoulli_distribution(std::clamp(settings.fillRate, 0.0, 1.0))(random);
+  }
   const HouseAd* NextHouseAd() {
     auto ads = HouseAds();
     const HouseAd* ad = &ads[nextHouseAd % ads.size()];
@@ -146,13 +157,17 @@ struct LocalAdNetwork::Core {
 
 namespace {
 
-sdk::AdError NoFill() { return {kErrorNoFill, "No fill."}; }
+sdk::AdError NoFill() {
+  return {kErrorNoFill, "No fill."};
+}
 
 // ---- banner view -------------------------------------------------------------------------------
 
-class LocalBannerView : public sdk::BannerView, public std::enable_shared_from_this<LocalBannerView> {
+class LocalBannerView : public sdk::BannerView,
+                        public std::enable_shared_from_this<LocalBannerView> {
  public:
-  LocalBannerView(std::weak_ptr<LocalAdNetwork::Core> core, sdk::AdSize size, sdk::AdPosition position)
+  LocalBannerView(std::weak_ptr<LocalAdNetwork::Core> core, sdk::AdSize size,
+                  sdk::AdPosition position)
       : core_(std::move(core)), size_(size), position_(position) {}
 
   void LoadAd(const sdk::AdRequest& request) override {
@@ -203,7 +218,8 @@ class LocalBannerView : public sdk::BannerView, public std::enable_shared_from_t
       OnBannerAdLoadFailed.Raise(NoFill());
     }
     if (core->settings.bannerRefreshSeconds > 0.0) {
-      core->Schedule(core->settings.bannerRefreshSeconds, [self = shared_from_this()] { self->Answer(); });
+      core->Schedule(core->settings.bannerRefreshSeconds,
+                     [self = shared_from_this()] { self->Answer(); });
     }
   }
 
@@ -308,18 +324,20 @@ class LocalFullScreenAd : public Base,
       std::lock_guard lock(core->screenMutex);
       otherAdUp = core->display.fullScreen.visible;
       if (!otherAdUp) {
-        core->display.fullScreen = {.visible = true,
-                                    .format = kind_,
-                                    .ad = ad_.load(),
-                                    .shownAtSeconds = now,
-                                    .closeAvailableAtSeconds = now + core->settings.closeDelaySeconds,
-                                    .closeAvailable = false};
+        core->display.fullScreen = {
+            .visible = true,
+            .format = kind_,
+            .ad = ad_.load(),
+            .shownAtSeconds = now,
+            .closeAvailableAtSeconds = now + core->settings.closeDelaySeconds,
+            .closeAvailable = false};
         core->displayedAd = this->shared_from_this();
         core->CountImpression(kind_);
       }
     }
     if (otherAdUp) {
-      this->OnAdFullScreenContentFailed.Raise({kErrorAlreadyShowing, "Another full-screen ad is already showing."});
+      this->OnAdFullScreenContentFailed.Raise(
+          {kErrorAlreadyShowing, "Another full-screen ad is already showing."});
       return;
     }
     shown_ = true;  // a loaded ad is shown once
@@ -426,14 +444,17 @@ class LocalAppOpenAd : public LocalFullScreenAd<sdk::AppOpenAd> {
 
 }  // namespace
 
-// ---- the network's operations --------------------------------------------------------------------
+// ---- the network's operations
+// --------------------------------------------------------------------
 
 LocalAdNetwork::LocalAdNetwork(LocalAdNetworkSettings settings)
     : core_(std::make_shared<Core>(settings)) {
   core_->worker = std::thread([core = core_.get()] { core->RunWorker(); });
 }
 
-LocalAdNetwork::~LocalAdNetwork() { core_->Stop(); }
+LocalAdNetwork::~LocalAdNetwork() {
+  core_->Stop();
+}
 
 void LocalAdNetwork::SetRequestConfiguration(const sdk::RequestConfiguration& configuration) {
   std::lock_guard lock(core_->screenMutex);
@@ -450,7 +471,9 @@ sdk::RequestConfiguration LocalAdNetwork::requestConfiguration() const {
   return core_->configuration;
 }
 
-void LocalAdNetwork::SetiOSAppPauseOnBackground(bool pause) { (void)pause; }
+void LocalAdNetwork::SetiOSAppPauseOnBackground(bool pause) {
+  (void)pause;
+}
 
 void LocalAdNetwork::Initialize(std::function<void(const sdk::InitializationStatus&)> onComplete) {
   core_->Schedule(0.0, [onComplete = std::move(onComplete)] {
@@ -460,16 +483,19 @@ void LocalAdNetwork::Initialize(std::function<void(const sdk::InitializationStat
   });
 }
 
-std::string LocalAdNetwork::GetVersion() const { return "recess-local-ads 1.0"; }
+std::string LocalAdNetwork::GetVersion() const {
+  return "recess-local-ads 1.0";
+}
 
-sdk::AdSize LocalAdNetwork::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(int width) const {
+sdk::AdSize LocalAdNetwork::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(
+    int width) const {
   std::lock_guard lock(core_->screenMutex);
   const float pointsPerPixel = 160.0f / core_->screenDpi;
   const int screenWidthPoints = static_cast<int>(std::lround(core_->screenWidth * pointsPerPixel));
   const float screenHeightPoints = static_cast<float>(core_->screenHeight) * pointsPerPixel;
   // As the store SDKs size it: at most 15 % of the screen height or 90 points, at least 50.
-  const int height =
-      static_cast<int>(std::lround(std::clamp(std::min(screenHeightPoints * 0.15f, 90.0f), 50.0f, 90.0f)));
+  const int height = static_cast<int>(
+      std::lround(std::clamp(std::min(screenHeightPoints * 0.15f, 90.0f), 50.0f, 90.0f)));
   return {width == sdk::AdSize::kFullWidth ? screenWidthPoints : width, height,
           sdk::AdSize::Type::kAnchoredAdaptive};
 }
@@ -481,7 +507,8 @@ std::shared_ptr<sdk::BannerView> LocalAdNetwork::CreateBannerView(const std::str
   return std::make_shared<LocalBannerView>(core_, size, position);
 }
 
-std::shared_ptr<sdk::InterstitialAd> LocalAdNetwork::CreateInterstitialAd(const std::string& adUnitId) {
+std::shared_ptr<sdk::InterstitialAd> LocalAdNetwork::CreateInterstitialAd(
+    const std::string& adUnitId) {
   (void)adUnitId;
   return std::make_shared<LocalInterstitialAd>(core_);
 }
@@ -508,8 +535,9 @@ void ScheduleCompletionLoad(const std::shared_ptr<LocalAdNetwork::Core>& core,
 }
 }  // namespace
 
-void LocalAdNetwork::LoadRewardedInterstitialAd(const std::string& adUnitId, const sdk::AdRequest& request,
-                                                sdk::LoadCompletion<sdk::RewardedInterstitialAd> onComplete) {
+void LocalAdNetwork::LoadRewardedInterstitialAd(
+    const std::string& adUnitId, const sdk::AdRequest& request,
+    sdk::LoadCompletion<sdk::RewardedInterstitialAd> onComplete) {
   (void)adUnitId;
   (void)request;
   ScheduleCompletionLoad<LocalRewardedInterstitialAd>(core_, std::move(onComplete));
@@ -524,7 +552,9 @@ void LocalAdNetwork::LoadAppOpenAd(const std::string& adUnitId, sdk::ScreenOrien
   ScheduleCompletionLoad<LocalAppOpenAd>(core_, std::move(onComplete));
 }
 
-void LocalAdNetwork::OnFrame(double realtimeSeconds) { core_->Advance(realtimeSeconds); }
+void LocalAdNetwork::OnFrame(double realtimeSeconds) {
+  core_->Advance(realtimeSeconds);
+}
 
 void LocalAdNetwork::SetScreen(int widthPixels, int heightPixels, float dpi) {
   std::lock_guard lock(core_->screenMutex);
@@ -537,7 +567,8 @@ LocalAdDisplayState LocalAdNetwork::display() const {
   const double now = core_->Now();
   std::lock_guard lock(core_->screenMutex);
   LocalAdDisplayState state = core_->display;
-  state.fullScreen.closeAvailable = state.fullScreen.visible && now >= state.fullScreen.closeAvailableAtSeconds;
+  state.fullScreen.closeAvailable =
+      state.fullScreen.visible && now >= state.fullScreen.closeAvailableAtSeconds;
   return state;
 }
 

@@ -90,8 +90,9 @@ class LocalAdNetwork : public sdk::MobileAds {
                                                     sdk::AdPosition position) override;
   std::shared_ptr<sdk::InterstitialAd> CreateInterstitialAd(const std::string& adUnitId) override;
   std::shared_ptr<sdk::RewardedAd> CreateRewardedAd(const std::string& adUnitId) override;
-  void LoadRewardedInterstitialAd(const std::string& adUnitId, const sdk::AdRequest& request,
-                                  sdk::LoadCompletion<sdk::RewardedInterstitialAd> onComplete) override;
+  void LoadRewardedInterstitialAd(
+      const std::string& adUnitId, const sdk::AdRequest& request,
+      sdk::LoadCompletion<sdk::RewardedInterstitialAd> onComplete) override;
   void LoadAppOpenAd(const std::string& adUnitId, sdk::ScreenOrientation orientation,
                      const sdk::AdRequest& request,
                      sdk::LoadCompletion<sdk::AppOpenAd> onComplete) override;

@@ -57,13 +57,27 @@ class AdEvent {
 enum class TagForChildDirectedTreatment : int32_t { kUnspecified = -1, kFalse = 0, kTrue = 1 };
 
 struct RequestConfiguration {
-  TagForChildDirectedTreatment tagForChildDirectedTreatment = TagForChildDirectedTreatment::kUnspecified;
+  TagForChildDirectedTreatment tagForChildDirectedTreatment =
+      TagForChildDirectedTreatment::kUnspecified;
 };
 
 /// Where a banner view is anchored on the screen.
-enum class AdPosition : int32_t { kTop, kBottom, kTopLeft, kTopRight, kBottomLeft, kBottomRight, kCenter };
+enum class AdPosition : int32_t {
+  kTop,
+  kBottom,
+  kTopLeft,
+  kTopRight,
+  kBottomLeft,
+  kBottomRight,
+  kCenter
+};
 
-enum class ScreenOrientation : int32_t { kPortrait, kPortraitUpsideDown, kLandscapeLeft, kLandscapeRight };
+enum class ScreenOrientation : int32_t {
+  kPortrait,
+  kPortraitUpsideDown,
+  kLandscapeLeft,
+  kLandscapeRight
+};
 
 /// A banner size in density-independent points (160 points = 1 inch).
 struct AdSize {

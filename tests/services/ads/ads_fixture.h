@@ -66,7 +66,8 @@ class AdsTest : public ::testing::Test {
   }
   void Focus(bool gained) {
     engine::InputEvent ev;
-    ev.type = gained ? engine::InputEvent::Type::kFocusGained : engine::InputEvent::Type::kFocusLost;
+    ev.type =
+        gained ? engine::InputEvent::Type::kFocusGained : engine::InputEvent::Type::kFocusLost;
     e.RunFrame(kFrame, {ev});
   }
   /// Texts of the `ad` events so far, in order.

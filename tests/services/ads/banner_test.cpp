@@ -28,12 +28,14 @@ TEST_F(BannerTest, ShowBeforeInitialisationOnlyRecordsTheWishUntilTheSdkIsUp) {
   EXPECT_FALSE(ads->IsSDKInitialized()) << "the SDK thread must only post; the frame does the work";
   Frame();
   EXPECT_TRUE(ads->IsSDKInitialized());
-  EXPECT_EQ(NewLines(), (Lines_{"[OnGMAInitializedEvent]: version fake-1.2.3", "Requesting banner..."}));
+  EXPECT_EQ(NewLines(),
+            (Lines_{"[OnGMAInitializedEvent]: version fake-1.2.3", "Requesting banner..."}));
   ASSERT_EQ(fake->banners.size(), 1u);
 
   fake->LoadBanner(*fake->banners[0]);
   Frame();
-  EXPECT_EQ(NewLines(), (Lines_{"[Banner.OnLoadedEvent]", "Banner is loaded -> Showing banner..."}));
+  EXPECT_EQ(NewLines(),
+            (Lines_{"[Banner.OnLoadedEvent]", "Banner is loaded -> Showing banner..."}));
   EXPECT_EQ(fake->banners[0]->shows, 1);
   EXPECT_TRUE(ads->m_isBannerLoaded);
 }
@@ -78,7 +80,8 @@ TEST_F(BannerTest, TestModeChoosesTheSampleUnitsAndOtherwiseTheRealOnes) {
 TEST_F(BannerTest, DestroyBeforeInitialisationClearsFlagsAndRaisesStateWithoutDestroyLine) {
   std::vector<std::pair<AdFormat, bool>> states;
   Make([this](AdmobAdsManager& m) { UseBanner(m); });
-  AdmobAdsManager::OnAdStateChanged.Add([&](AdFormat f, bool loaded) { states.emplace_back(f, loaded); });
+  AdmobAdsManager::OnAdStateChanged.Add(
+      [&](AdFormat f, bool loaded) { states.emplace_back(f, loaded); });
   ads->ShowBanner();
   NewLines();
   ads->DestroyBanner();
@@ -130,7 +133,8 @@ TEST_F(BannerTest, ReloadsOfTheViewBalanceTheRequestCount) {
 TEST_F(BannerTest, FailedLoadCountsANoFillAndLeavesTheBannerSystemRunning) {
   std::vector<std::pair<AdFormat, bool>> states;
   MakeInitialised([this](AdmobAdsManager& m) { UseBanner(m); });
-  AdmobAdsManager::OnAdStateChanged.Add([&](AdFormat f, bool loaded) { states.emplace_back(f, loaded); });
+  AdmobAdsManager::OnAdStateChanged.Add(
+      [&](AdFormat f, bool loaded) { states.emplace_back(f, loaded); });
   ads->ShowBanner();
   NewLines();
   fake->Raise(fake->banners.at(0)->OnBannerAdLoadFailed, sdk::AdError{2, "Network error."});
@@ -140,7 +144,8 @@ TEST_F(BannerTest, FailedLoadCountsANoFillAndLeavesTheBannerSystemRunning) {
   EXPECT_EQ(Metric(AdFormat::BANNER, AdMetric::NOFILL), 1);
   EXPECT_TRUE(ads->m_isBannerSystemRunning);
   ads->ShowBanner();
-  EXPECT_EQ(fake->banners.size(), 1u) << "the manager does not re-request a failed banner by itself";
+  EXPECT_EQ(fake->banners.size(), 1u)
+      << "the manager does not re-request a failed banner by itself";
 }
 
 TEST_F(BannerTest, RefusedWhenBannersAreNotInUse) {
@@ -163,7 +168,9 @@ struct ScreenCase {
   float heightFraction;
   sdk::AdSize requested;  // what the banner view is created with
 };
-void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BannerScreenTest : public AdsTest, public ::testing::WithParamInterface<ScreenCase> {};
 
@@ -187,10 +194,10 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, BannerScreenTest,
     ::testing::Values(
         // 1080 × 1920 at 480 dpi: a 4.6-inch phone.
-        ScreenCase{"PhoneStandard", 1080, 1920, 480, AdmobAdsManager::BannerSize::STANDARD, 150.0f / 1920,
-                   sdk::AdSize::Banner()},
-        ScreenCase{"PhoneAdaptive", 1080, 1920, 480, AdmobAdsManager::BannerSize::ADAPTIVE, 270.0f / 1920,
-                   kAdaptive},
+        ScreenCase{"PhoneStandard", 1080, 1920, 480, AdmobAdsManager::BannerSize::STANDARD,
+                   150.0f / 1920, sdk::AdSize::Banner()},
+        ScreenCase{"PhoneAdaptive", 1080, 1920, 480, AdmobAdsManager::BannerSize::ADAPTIVE,
+                   270.0f / 1920, kAdaptive},
         // 1536 × 2048 at 264 dpi: a 9.7-inch tablet.
         ScreenCase{"TabletStandard", 1536, 2048, 264, AdmobAdsManager::BannerSize::STANDARD,
                    90.0f * 264 / 160 / 2048, sdk::AdSize::Leaderboard()},
@@ -200,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"EdgePhone", 399, 960, 160, AdmobAdsManager::BannerSize::STANDARD, 50.0f / 960,
                    sdk::AdSize::Banner()},
         // A short dense screen: the adaptive height is capped at 15 %.
-        ScreenCase{"AdaptiveCap", 480, 800, 320, AdmobAdsManager::BannerSize::ADAPTIVE, 0.15f, kAdaptive}),
+        ScreenCase{"AdaptiveCap", 480, 800, 320, AdmobAdsManager::BannerSize::ADAPTIVE, 0.15f,
+                   kAdaptive}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

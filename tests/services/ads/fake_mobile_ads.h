@@ -147,9 +147,11 @@ class FakeMobileAds : public sdk::MobileAds {
   }
   void LoadRewardedInterstitialAd(const std::string& unit, const sdk::AdRequest& request,
                                   sdk::LoadCompletion<sdk::RewardedInterstitialAd> done) override {
-    rewardedInterstitialLoads.push_back({unit, request, sdk::ScreenOrientation::kPortrait, std::move(done)});
+    rewardedInterstitialLoads.push_back(
+        {unit, request, sdk::ScreenOrientation::kPortrait, std::move(done)});
   }
-  void LoadAppOpenAd(const std::string& unit, sdk::ScreenOrientation orientation, const sdk::AdRequest& request,
+  void LoadAppOpenAd(const std::string& unit, sdk::ScreenOrientation orientation,
+                     const sdk::AdRequest& request,
                      sdk::LoadCompletion<sdk::AppOpenAd> done) override {
     appOpenLoads.push_back({unit, request, orientation, std::move(done)});
   }

@@ -40,7 +40,9 @@ struct FormatCase {
   /// The close restarts the interval between full-screen ads.
   bool closeRestartsTimer;
 };
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 template <class Ad>
 void CloseAndUnload(const FakeMobileAds& fake, Ad& ad) {
@@ -49,9 +51,13 @@ void CloseAndUnload(const FakeMobileAds& fake, Ad& ad) {
 }
 
 const FormatCase kFormats[] = {
-    {"Interstitial", AdFormat::INTERSTITIAL, "INTERSTITIAL",
-     [](AdmobAdsManager& m) { m.m_useInterstitial = true; }, &AdmobAdsManager::m_timeBetweenInterAdRequests,
-     &AdmobAdsManager::m_lastTimeInterAdRequested, [](const FakeMobileAds& f) { return f.interstitials.size(); },
+    {"Interstitial",
+     AdFormat::INTERSTITIAL,
+     "INTERSTITIAL",
+     [](AdmobAdsManager& m) { m.m_useInterstitial = true; },
+     &AdmobAdsManager::m_timeBetweenInterAdRequests,
+     &AdmobAdsManager::m_lastTimeInterAdRequested,
+     [](const FakeMobileAds& f) { return f.interstitials.size(); },
      [](FakeMobileAds& f) { f.Fill(*f.interstitials.back()); },
      [](FakeMobileAds& f, const std::string& m) { f.Fail(*f.interstitials.back(), m); },
      [](AdmobAdsManager& m) { m.ShowInterstitialAd(); },
@@ -61,13 +67,20 @@ const FormatCase kFormats[] = {
      },
      [](FakeMobileAds& f) { CloseAndUnload(f, *f.interstitials.back()); },
      [](const AdmobAdsManager& m) { return m.WillInterstitialBeShown(); },
-     {"Requesting interstitial...", "[Interstitial.OnLoadedEvent]", "Interstitial is loaded -> Showing interstitial..."},
-     {"[Interstitial.OnOpeningEvent]", "[Interstitial.OnDidRecordImpressionEvent]", "[Interstitial.OnClosedEvent]"},
+     {"Requesting interstitial...", "[Interstitial.OnLoadedEvent]",
+      "Interstitial is loaded -> Showing interstitial..."},
+     {"[Interstitial.OnOpeningEvent]", "[Interstitial.OnDidRecordImpressionEvent]",
+      "[Interstitial.OnClosedEvent]"},
      {"state INTERSTITIAL 1", "state INTERSTITIAL 0", "InterstitialClosed"},
      true},
-    {"Rewarded", AdFormat::REWARDED, "REWARDED", [](AdmobAdsManager& m) { m.m_useRewarded = true; },
-     &AdmobAdsManager::m_timeBetweenRewardedAdRequests, &AdmobAdsManager::m_lastTimeRewardedAdRequested,
-     [](const FakeMobileAds& f) { return f.rewardeds.size(); }, [](FakeMobileAds& f) { f.Fill(*f.rewardeds.back()); },
+    {"Rewarded",
+     AdFormat::REWARDED,
+     "REWARDED",
+     [](AdmobAdsManager& m) { m.m_useRewarded = true; },
+     &AdmobAdsManager::m_timeBetweenRewardedAdRequests,
+     &AdmobAdsManager::m_lastTimeRewardedAdRequested,
+     [](const FakeMobileAds& f) { return f.rewardeds.size(); },
+     [](FakeMobileAds& f) { f.Fill(*f.rewardeds.back()); },
      [](FakeMobileAds& f, const std::string& m) { f.Fail(*f.rewardeds.back(), m); },
      [](AdmobAdsManager& m) { m.ShowRewarded(); },
      [](FakeMobileAds& f) {
@@ -77,12 +90,16 @@ const FormatCase kFormats[] = {
      },
      [](FakeMobileAds& f) { CloseAndUnload(f, *f.rewardeds.back()); },
      [](const AdmobAdsManager& m) { return m.IsRewardedAdLoaded(); },
-     {"Requesting rewarded ad...", "[Rewarded.OnLoadedEvent]", "Rewarded ad is loaded -> Showing rewarded ad..."},
-     {"[Rewarded.OnOpeningEvent]", "[Rewarded.OnDidRecordImpressionEvent]", "[Rewarded.OnUserEarnedRewardEvent]",
-      "[Rewarded.OnClosedEvent]", "Requesting rewarded ad..."},
+     {"Requesting rewarded ad...", "[Rewarded.OnLoadedEvent]",
+      "Rewarded ad is loaded -> Showing rewarded ad..."},
+     {"[Rewarded.OnOpeningEvent]", "[Rewarded.OnDidRecordImpressionEvent]",
+      "[Rewarded.OnUserEarnedRewardEvent]", "[Rewarded.OnClosedEvent]",
+      "Requesting rewarded ad..."},
      {"state REWARDED 1", "RewardedLoaded", "state REWARDED 0", "RewardEarned"},
      true},
-    {"RewardedInterstitial", AdFormat::REWARDED_INTERSTITIAL, "REWARDED_INTERSTITIAL",
+    {"RewardedInterstitial",
+     AdFormat::REWARDED_INTERSTITIAL,
+     "REWARDED_INTERSTITIAL",
      [](AdmobAdsManager& m) { m.m_useRewardedInterstitial = true; },
      &AdmobAdsManager::m_timeBetweenRewardedInterstitialAdRequests,
      &AdmobAdsManager::m_lastTimeRewardedInterstitialAdRequested,
@@ -104,32 +121,45 @@ const FormatCase kFormats[] = {
      {"[RewardedInterstitial.OnOpeningEvent]", "[RewardedInterstitial.OnDidRecordImpressionEvent]",
       "[RewardedInterstitial.OnUserEarnedRewardEvent]", "[RewardedInterstitial.OnOnDismissEvent]",
       "Requesting rewarded interstitial ad..."},
-     {"state REWARDED_INTERSTITIAL 1", "RewardedInterstitialLoaded", "state REWARDED_INTERSTITIAL 0", "RewardEarned"},
+     {"state REWARDED_INTERSTITIAL 1", "RewardedInterstitialLoaded",
+      "state REWARDED_INTERSTITIAL 0", "RewardEarned"},
      true},
-    {"AppOpen", AdFormat::APP_OPEN_AD, "APP_OPEN_AD", [](AdmobAdsManager& m) { m.m_useAppOpenAd = true; },
-     &AdmobAdsManager::m_timeBetweenAppOpenAdRequests, &AdmobAdsManager::m_lastTimeAppOpenAdRequested,
-     [](const FakeMobileAds& f) { return f.appOpenLoads.size(); }, [](FakeMobileAds& f) { f.FillAppOpen(); },
-     [](FakeMobileAds& f, const std::string& m) { f.FailAppOpen(m); }, [](AdmobAdsManager& m) { m.ShowAppOpenAd(); },
+    {"AppOpen",
+     AdFormat::APP_OPEN_AD,
+     "APP_OPEN_AD",
+     [](AdmobAdsManager& m) { m.m_useAppOpenAd = true; },
+     &AdmobAdsManager::m_timeBetweenAppOpenAdRequests,
+     &AdmobAdsManager::m_lastTimeAppOpenAdRequested,
+     [](const FakeMobileAds& f) { return f.appOpenLoads.size(); },
+     [](FakeMobileAds& f) { f.FillAppOpen(); },
+     [](FakeMobileAds& f, const std::string& m) { f.FailAppOpen(m); },
+     [](AdmobAdsManager& m) { m.ShowAppOpenAd(); },
      [](FakeMobileAds& f) {
        f.Raise(f.appOpens.back()->OnAdFullScreenContentOpened);
        f.Raise(f.appOpens.back()->OnAdImpressionRecorded);
      },
      [](FakeMobileAds& f) { CloseAndUnload(f, *f.appOpens.back()); },
      [](const AdmobAdsManager& m) { return m.IsAppOpenAdLoaded(); },
-     {"Requesting App Open Ad...", "[AppOpenAd.OnLoadedEvent]", "AppOpenAd is loaded -> Showing AppOpenAd..."},
-     {"[AppOpenAd.OnOpeningEvent]", "[AppOpenAd.OnDidRecordImpressionEvent]", "[AppOpenAd.OnOnDismissEvent]",
-      "Requesting App Open Ad..."},
+     {"Requesting App Open Ad...", "[AppOpenAd.OnLoadedEvent]",
+      "AppOpenAd is loaded -> Showing AppOpenAd..."},
+     {"[AppOpenAd.OnOpeningEvent]", "[AppOpenAd.OnDidRecordImpressionEvent]",
+      "[AppOpenAd.OnOnDismissEvent]", "Requesting App Open Ad..."},
      {"state APP_OPEN_AD 1", "AppOpenAdLoaded", "state APP_OPEN_AD 0", "AppOpenAdClosed"},
      false},
 };
 
 const char* FormatName(AdFormat f) {
   switch (f) {
-    case AdFormat::BANNER: return "BANNER";
-    case AdFormat::INTERSTITIAL: return "INTERSTITIAL";
-    case AdFormat::REWARDED: return "REWARDED";
-    case AdFormat::REWARDED_INTERSTITIAL: return "REWARDED_INTERSTITIAL";
-    case AdFormat::APP_OPEN_AD: return "APP_OPEN_AD";
+    case AdFormat::BANNER:
+      return "BANNER";
+    case AdFormat::INTERSTITIAL:
+      return "INTERSTITIAL";
+    case AdFormat::REWARDED:
+      return "REWARDED";
+    case AdFormat::REWARDED_INTERSTITIAL:
+      return "REWARDED_INTERSTITIAL";
+    case AdFormat::APP_OPEN_AD:
+      return "APP_OPEN_AD";
   }
   return "?";
 }
@@ -144,7 +174,8 @@ class FullScreenTest : public AdsTest, public ::testing::WithParamInterface<Form
     AdmobAdsManager::OnInterstitialClosed.Add([this] { events.push_back("InterstitialClosed"); });
     AdmobAdsManager::OnRewardEarned.Add([this] { events.push_back("RewardEarned"); });
     AdmobAdsManager::OnRewardedLoaded.Add([this] { events.push_back("RewardedLoaded"); });
-    AdmobAdsManager::OnRewardedInterstitialLoaded.Add([this] { events.push_back("RewardedInterstitialLoaded"); });
+    AdmobAdsManager::OnRewardedInterstitialLoaded.Add(
+        [this] { events.push_back("RewardedInterstitialLoaded"); });
     AdmobAdsManager::OnAppOpenAdLoaded.Add([this] { events.push_back("AppOpenAdLoaded"); });
     AdmobAdsManager::OnAppOpenAdClosed.Add([this] { events.push_back("AppOpenAdClosed"); });
   }
@@ -175,7 +206,8 @@ TEST_P(FullScreenTest, RequestLoadShowAndCloseLogRaiseAndCountInOrder) {
   if (c.closeRestartsTimer) {
     EXPECT_FLOAT_EQ(ads->m_lastTimeFullScreenAdShown, static_cast<float>(e.time().time()));
   } else {
-    EXPECT_FLOAT_EQ(ads->m_lastTimeFullScreenAdShown, before) << "closing this format leaves the timer alone";
+    EXPECT_FLOAT_EQ(ads->m_lastTimeFullScreenAdShown, before)
+        << "closing this format leaves the timer alone";
   }
   EXPECT_EQ(Metric(c.format, AdMetric::FILL), 1);
   for (const auto& ev : rec.OfKind("ad")) {
@@ -195,13 +227,15 @@ TEST_P(FullScreenTest, FailedLoadCountsANoFillAndTheLoopRetriesOnlyAfterTheInter
   Record();
   c.fail(*fake, "Network error.");
   Frame();
-  EXPECT_EQ(NewLines().back(), std::string("[") +
-                                   (c.format == AdFormat::INTERSTITIAL          ? "Interstitial"
-                                    : c.format == AdFormat::REWARDED            ? "Rewarded"
-                                    : c.format == AdFormat::REWARDED_INTERSTITIAL ? "RewardedInterstitial"
-                                                                                : "AppOpenAd") +
-                                   ".OnFailedToLoadEvent]: Network error.");
-  EXPECT_EQ(events, (std::vector<std::string>{std::string("state ") + FormatName(c.format) + " 0"}));
+  EXPECT_EQ(NewLines().back(),
+            std::string("[") +
+                (c.format == AdFormat::INTERSTITIAL            ? "Interstitial"
+                 : c.format == AdFormat::REWARDED              ? "Rewarded"
+                 : c.format == AdFormat::REWARDED_INTERSTITIAL ? "RewardedInterstitial"
+                                                               : "AppOpenAd") +
+                ".OnFailedToLoadEvent]: Network error.");
+  EXPECT_EQ(events,
+            (std::vector<std::string>{std::string("state ") + FormatName(c.format) + " 0"}));
   EXPECT_EQ(Metric(c.format, AdMetric::REQUEST), 1);
   EXPECT_EQ(Metric(c.format, AdMetric::FILL), 0);
   EXPECT_EQ(Metric(c.format, AdMetric::NOFILL), 1);
@@ -251,15 +285,19 @@ struct RefusalCase {
   void (*show)(AdmobAdsManager&);
   const char* line;
 };
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 void Nothing(AdmobAdsManager&, FakeMobileAds&) {}
 
 const RefusalCase kRefusals[] = {
-    {"InterstitialNotInitialised", false, [](AdmobAdsManager& m) { m.m_useInterstitial = true; }, Nothing,
-     [](AdmobAdsManager& m) { m.ShowInterstitialAd(); }, "Admob SDK not initialized. Show interstitial cancelled"},
+    {"InterstitialNotInitialised", false, [](AdmobAdsManager& m) { m.m_useInterstitial = true; },
+     Nothing, [](AdmobAdsManager& m) { m.ShowInterstitialAd(); },
+     "Admob SDK not initialized. Show interstitial cancelled"},
     {"InterstitialNotEnabled", true, [](AdmobAdsManager&) {}, Nothing,
-     [](AdmobAdsManager& m) { m.ShowInterstitialAd(); }, "Interstitial is not enabled. Show interstitial cancelled"},
+     [](AdmobAdsManager& m) { m.ShowInterstitialAd(); },
+     "Interstitial is not enabled. Show interstitial cancelled"},
     {"InterstitialTooSoon", true, [](AdmobAdsManager& m) { m.m_useInterstitial = true; },
      [](AdmobAdsManager& m, FakeMobileAds& f) {
        f.Fill(*f.interstitials.back());
@@ -268,33 +306,44 @@ const RefusalCase kRefusals[] = {
      [](AdmobAdsManager& m) { m.ShowInterstitialAd(); },
      "Max interstitial interval has not been reached. Show interstitial cancelled"},
     {"InterstitialNotLoaded", true, [](AdmobAdsManager& m) { m.m_useInterstitial = true; }, Nothing,
-     [](AdmobAdsManager& m) { m.ShowInterstitialAd(); }, "Interstitial not loaded. Show interstitial cancelled"},
+     [](AdmobAdsManager& m) { m.ShowInterstitialAd(); },
+     "Interstitial not loaded. Show interstitial cancelled"},
     {"RewardedNotInitialised", false, [](AdmobAdsManager& m) { m.m_useRewarded = true; }, Nothing,
-     [](AdmobAdsManager& m) { m.ShowRewarded(); }, "Admob SDK not initialized. Show rewarded ad cancelled"},
-    {"RewardedNotEnabled", true, [](AdmobAdsManager&) {}, Nothing, [](AdmobAdsManager& m) { m.ShowRewarded(); },
+     [](AdmobAdsManager& m) { m.ShowRewarded(); },
+     "Admob SDK not initialized. Show rewarded ad cancelled"},
+    {"RewardedNotEnabled", true, [](AdmobAdsManager&) {}, Nothing,
+     [](AdmobAdsManager& m) { m.ShowRewarded(); },
      "Rewarded ad is not enabled. Show rewarded ad cancelled"},
     {"RewardedNotLoaded", true, [](AdmobAdsManager& m) { m.m_useRewarded = true; }, Nothing,
-     [](AdmobAdsManager& m) { m.ShowRewarded(); }, "Rewarded ad not loaded. Show rewarded ad cancelled"},
-    {"RewardedInterstitialNotInitialised", false, [](AdmobAdsManager& m) { m.m_useRewardedInterstitial = true; },
-     Nothing, [](AdmobAdsManager& m) { m.ShowRewardedInterstitial(); },
+     [](AdmobAdsManager& m) { m.ShowRewarded(); },
+     "Rewarded ad not loaded. Show rewarded ad cancelled"},
+    {"RewardedInterstitialNotInitialised", false,
+     [](AdmobAdsManager& m) { m.m_useRewardedInterstitial = true; }, Nothing,
+     [](AdmobAdsManager& m) { m.ShowRewardedInterstitial(); },
      "Admob SDK not initialized. Show rewarded interstitial ad cancelled"},
     {"RewardedInterstitialNotEnabled", true, [](AdmobAdsManager&) {}, Nothing,
      [](AdmobAdsManager& m) { m.ShowRewardedInterstitial(); },
      "Rewarded Interstitial ad is not enabled. Show rewarded interstitialad cancelled"},
-    {"RewardedInterstitialNotLoaded", true, [](AdmobAdsManager& m) { m.m_useRewardedInterstitial = true; },
-     Nothing, [](AdmobAdsManager& m) { m.ShowRewardedInterstitial(); },
+    {"RewardedInterstitialNotLoaded", true,
+     [](AdmobAdsManager& m) { m.m_useRewardedInterstitial = true; }, Nothing,
+     [](AdmobAdsManager& m) { m.ShowRewardedInterstitial(); },
      "Rewarded Interstitial ad not loaded. Show rewarded interstitial ad cancelled"},
-    {"AppOpenNotEnabled", true, [](AdmobAdsManager&) {}, Nothing, [](AdmobAdsManager& m) { m.ShowAppOpenAd(); },
+    {"AppOpenNotEnabled", true, [](AdmobAdsManager&) {}, Nothing,
+     [](AdmobAdsManager& m) { m.ShowAppOpenAd(); },
      "AppOpenAd is not enabled. Show AppOpenAd cancelled"},
     {"AppOpenAlreadyShowing", true, [](AdmobAdsManager& m) { m.m_useAppOpenAd = true; },
      [](AdmobAdsManager& m, FakeMobileAds&) { m.m_isShowingAppOpenAd = true; },
-     [](AdmobAdsManager& m) { m.ShowAppOpenAd(); }, "AppOpenAd is already being shown. Show AppOpenAd cancelled"},
+     [](AdmobAdsManager& m) { m.ShowAppOpenAd(); },
+     "AppOpenAd is already being shown. Show AppOpenAd cancelled"},
     {"AppOpenPausedInternally", true, [](AdmobAdsManager& m) { m.m_useAppOpenAd = true; },
      [](AdmobAdsManager& m, FakeMobileAds&) { m.SetAppPausedInternally(); },
-     [](AdmobAdsManager& m) { m.ShowAppOpenAd(); }, "App paused internally/intentionally. Show AppOpenAd cancelled"},
+     [](AdmobAdsManager& m) { m.ShowAppOpenAd(); },
+     "App paused internally/intentionally. Show AppOpenAd cancelled"},
     // No SDK guard: before initialisation the app-open show only finds nothing loaded.
-    {"AppOpenNotLoadedBeforeInitialisation", false, [](AdmobAdsManager& m) { m.m_useAppOpenAd = true; }, Nothing,
-     [](AdmobAdsManager& m) { m.ShowAppOpenAd(); }, "AppOpenAd ad not loaded. Show AppOpenAd cancelled"},
+    {"AppOpenNotLoadedBeforeInitialisation", false,
+     [](AdmobAdsManager& m) { m.m_useAppOpenAd = true; }, Nothing,
+     [](AdmobAdsManager& m) { m.ShowAppOpenAd(); },
+     "AppOpenAd ad not loaded. Show AppOpenAd cancelled"},
 };
 
 class RefusalTest : public AdsTest, public ::testing::WithParamInterface<RefusalCase> {};
@@ -313,8 +362,8 @@ TEST_P(RefusalTest, LogsTheFirstFailingGuardAndShowsNothing) {
   EXPECT_EQ(NewLines(), (Lines_{c.line}));
   for (const auto& ad : fake->interstitials) EXPECT_EQ(ad->shows, 0);
   for (const auto& ad : fake->rewardeds) EXPECT_EQ(ad->shows, 0);
-  EXPECT_FALSE(ads->m_interstitialShowing || ads->m_rewardedShowing || ads->m_rewardedInterstitialShowing ||
-               ads->m_appOpenShowing);
+  EXPECT_FALSE(ads->m_interstitialShowing || ads->m_rewardedShowing ||
+               ads->m_rewardedInterstitialShowing || ads->m_appOpenShowing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Guards, RefusalTest, ::testing::ValuesIn(kRefusals),
@@ -328,7 +377,8 @@ TEST_P(NpaTest, ChildDirectedTagOneMakesEveryRequestNonPersonalised) {
   const int tag = GetParam();
   MakeInitialised([tag](AdmobAdsManager& m) {
     m.m_tagForChildDirectedTreatment = tag;
-    m.m_useBanner = m.m_useInterstitial = m.m_useRewarded = m.m_useRewardedInterstitial = m.m_useAppOpenAd = true;
+    m.m_useBanner = m.m_useInterstitial = m.m_useRewarded = m.m_useRewardedInterstitial =
+        m.m_useAppOpenAd = true;
   });
   ads->ShowBanner();
   ASSERT_TRUE(fake->configuration.has_value());
@@ -343,7 +393,8 @@ TEST_P(NpaTest, ChildDirectedTagOneMakesEveryRequestNonPersonalised) {
   requests.push_back(fake->rewardedInterstitialLoads.at(0).request);
   requests.push_back(fake->appOpenLoads.at(0).request);
   const std::map<std::string, std::string> expected =
-      tag == 1 ? std::map<std::string, std::string>{{"npa", "1"}} : std::map<std::string, std::string>{};
+      tag == 1 ? std::map<std::string, std::string>{{"npa", "1"}}
+               : std::map<std::string, std::string>{};
   for (const auto& r : requests) EXPECT_EQ(r.extras, expected);
   EXPECT_EQ(fake->appOpenLoads.at(0).orientation, sdk::ScreenOrientation::kPortrait);
 }

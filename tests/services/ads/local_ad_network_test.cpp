@@ -91,7 +91,8 @@ TEST_F(LocalNetworkTest, LoadsAreAnsweredAfterTheLatencyWithAFillOrANoFillByTheF
     ClearAdEvents();
     Boot(c.json);
     ASSERT_NE(network, nullptr);
-    EXPECT_TRUE(Logged("Requesting interstitial...")) << "booted, initialised and requesting in the first frame";
+    EXPECT_TRUE(Logged("Requesting interstitial..."))
+        << "booted, initialised and requesting in the first frame";
     Frame(3);  // 0.75 s after the request: not answered yet
     EXPECT_FALSE(Logged(c.answer));
     Frame();
@@ -103,7 +104,8 @@ TEST_F(LocalNetworkTest, LoadsAreAnsweredAfterTheLatencyWithAFillOrANoFillByTheF
 }
 
 TEST_F(LocalNetworkTest, InterstitialIsAFullScreenHouseAdClosedByItsButtonOnceItAppears) {
-  Boot(R"({"local_latency_seconds": 0, "local_close_delay_seconds": 1.0, "use_app_open_ad": false})");
+  Boot(
+      R"({"local_latency_seconds": 0, "local_close_delay_seconds": 1.0, "use_app_open_ad": false})");
   Frame();
   ASSERT_TRUE(ads->WillInterstitialBeShown());
   ads->ShowInterstitialAd();
@@ -169,7 +171,8 @@ TEST_F(LocalNetworkTest, AdsFileSetsTheManagersValuesIncludingTheRealAdUnits) {
   EXPECT_EQ(static_cast<int>(network->requestConfiguration().tagForChildDirectedTreatment), 1);
   EXPECT_TRUE(ads->m_useRewarded);
   EXPECT_FLOAT_EQ(ads->m_timeBetweenFullScreenAdShow, 45.0f);
-  EXPECT_EQ(Brackwyn::CreateAdsManager(*e), ads) << "a second boot call returns the manager that exists";
+  EXPECT_EQ(Brackwyn::CreateAdsManager(*e), ads)
+      << "a second boot call returns the manager that exists";
 }
 
 TEST(AdsSettingsTest, BadFilesAndBadValuesAreReportedAndFallBackToTheDefaults) {
@@ -180,22 +183,28 @@ TEST(AdsSettingsTest, BadFilesAndBadValuesAreReportedAndFallBackToTheDefaults) {
   const Case cases[] = {
       {"{not json", {"ads.json is not valid JSON; using the default ad settings"}},
       {"[1, 2]", {"ads.json must hold one JSON object; using the default ad settings"}},
-      {R"({"use_banner": "yes"})", {"ads.json: 'use_banner' must be true or false; keeping the default"}},
+      {R"({"use_banner": "yes"})",
+       {"ads.json: 'use_banner' must be true or false; keeping the default"}},
       {R"({"app_open_ad_frequency": 0})",
        {"ads.json: 'app_open_ad_frequency' must be between 1 and 1000000; keeping the default"}},
       {R"({"tag_for_child_directed_treatment": 2.5})",
-       {"ads.json: 'tag_for_child_directed_treatment' must be a whole number; keeping the default"}},
+       {"ads.json: 'tag_for_child_directed_treatment' must be a whole number; keeping the "
+        "default"}},
       {R"({"time_between_inter_ad_requests": -1})",
-       {"ads.json: 'time_between_inter_ad_requests' must be 0 or more seconds; keeping the default"}},
-      {R"({"local_fill_rate": 1.5})", {"ads.json: 'local_fill_rate' must be between 0 and 1; keeping the default"}},
-      {R"({"android_banner_id": 12})", {"ads.json: 'android_banner_id' must be a string; keeping the default"}},
+       {"ads.json: 'time_between_inter_ad_requests' must be 0 or more seconds; keeping the "
+        "default"}},
+      {R"({"local_fill_rate": 1.5})",
+       {"ads.json: 'local_fill_rate' must be between 0 and 1; keeping the default"}},
+      {R"({"android_banner_id": 12})",
+       {"ads.json: 'android_banner_id' must be a string; keeping the default"}},
       {R"({"use_baner": true})", {"ads.json: unknown key 'use_baner' ignored"}},
   };
   const AdsSettings defaults;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::vector<std::string> errors;
-    const AdsSettings s = Brackwyn::ParseAdsSettings(c.text, [&](const std::string& l) { errors.push_back(l); });
+    const AdsSettings s =
+        Brackwyn::ParseAdsSettings(c.text, [&](const std::string& l) { errors.push_back(l); });
     EXPECT_EQ(errors, c.errors);
     EXPECT_EQ(s.useBanner, defaults.useBanner);
     EXPECT_EQ(s.appOpenAdFrequency, defaults.appOpenAdFrequency);
@@ -208,8 +217,10 @@ TEST(AdsSettingsTest, BadFilesAndBadValuesAreReportedAndFallBackToTheDefaults) {
 
 TEST(AdsSettingsTest, OneBadKeyDoesNotStopTheOthersFromApplying) {
   std::vector<std::string> errors;
-  const AdsSettings s = Brackwyn::ParseAdsSettings(R"({"use_banner": false, "local_fill_rate": "x",
-      "local_latency_seconds": 2})", [&](const std::string& l) { errors.push_back(l); });
+  const AdsSettings s =
+      Brackwyn::ParseAdsSettings(R"({"use_banner": false, "local_fill_rate": "x",
+      "local_latency_seconds": 2})",
+                                 [&](const std::string& l) { errors.push_back(l); });
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_FALSE(s.useBanner);
   EXPECT_EQ(s.localNetwork.latencySeconds, 2.0);
@@ -218,7 +229,9 @@ TEST(AdsSettingsTest, OneBadKeyDoesNotStopTheOthersFromApplying) {
 
 TEST_F(LocalNetworkTest, UnreadableAdsFileIsAnErrorEventAndTheGameRunsOnDefaults) {
   Boot("{\"use_banner\": ");
-  EXPECT_EQ(Errors(), (std::vector<std::string>{"ads.json is not valid JSON; using the default ad settings"}));
+  EXPECT_EQ(
+      Errors(),
+      (std::vector<std::string>{"ads.json is not valid JSON; using the default ad settings"}));
   EXPECT_TRUE(ads->m_useBanner);
   EXPECT_TRUE(ads->m_useInterstitial);
   EXPECT_TRUE(Logged("Requesting interstitial..."));

@@ -63,12 +63,15 @@ TEST(MainThreadExecutorTest, WorkPostedWhileDrainingWaitsForTheNextDrainAndDisca
 
 class ForeignThreadTest : public AdsTest {};
 
-TEST_F(ForeignThreadTest, HandlersRaisedOnAnSdkThreadChangeNothingUntilTheFrameRunsThemOnTheMainThread) {
+TEST_F(ForeignThreadTest,
+       HandlersRaisedOnAnSdkThreadChangeNothingUntilTheFrameRunsThemOnTheMainThread) {
   const std::thread::id mainThread = std::this_thread::get_id();
   std::vector<std::thread::id> eventThreads;
-  AdmobAdsManager::OnLogSent.Add(
-      [&](const std::string&, AdmobAdsManager::AdLogContext) { eventThreads.push_back(std::this_thread::get_id()); });
-  AdmobAdsManager::OnAdStateChanged.Add([&](AdFormat, bool) { eventThreads.push_back(std::this_thread::get_id()); });
+  AdmobAdsManager::OnLogSent.Add([&](const std::string&, AdmobAdsManager::AdLogContext) {
+    eventThreads.push_back(std::this_thread::get_id());
+  });
+  AdmobAdsManager::OnAdStateChanged.Add(
+      [&](AdFormat, bool) { eventThreads.push_back(std::this_thread::get_id()); });
   AdmobAdsManager::OnMetricsUpdated.Add(
       [&](AdFormat, int, int, int) { eventThreads.push_back(std::this_thread::get_id()); });
 

@@ -54,7 +54,9 @@ TEST_F(PacingTest, NextInterstitialNeedsStrictlyMoreThanTheIntervalSinceTheLastC
   EXPECT_FALSE(ads->WillInterstitialBeShown()) << "equal to the interval is not more than it";
   NewLines();
   ads->ShowInterstitialAd();
-  EXPECT_EQ(NewLines(), (Lines_{"Max interstitial interval has not been reached. Show interstitial cancelled"}));
+  EXPECT_EQ(
+      NewLines(),
+      (Lines_{"Max interstitial interval has not been reached. Show interstitial cancelled"}));
   Frame();
   EXPECT_TRUE(ads->WillInterstitialBeShown());
 }
@@ -67,16 +69,22 @@ struct TimerCase {
   void (*show)(AdmobAdsManager&);
   void (*close)(FakeMobileAds&);
 };
-void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimerCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const TimerCase kTimerCases[] = {
     {"RewardedClose", true, [](AdmobAdsManager& m) { m.m_useRewarded = true; },
-     [](FakeMobileAds& f) { f.Fill(*f.rewardeds.back()); }, [](AdmobAdsManager& m) { m.ShowRewarded(); },
+     [](FakeMobileAds& f) { f.Fill(*f.rewardeds.back()); },
+     [](AdmobAdsManager& m) { m.ShowRewarded(); },
      [](FakeMobileAds& f) { f.Raise(f.rewardeds.back()->OnAdFullScreenContentClosed); }},
-    {"RewardedInterstitialDismiss", true, [](AdmobAdsManager& m) { m.m_useRewardedInterstitial = true; },
+    {"RewardedInterstitialDismiss", true,
+     [](AdmobAdsManager& m) { m.m_useRewardedInterstitial = true; },
      [](FakeMobileAds& f) { f.FillRewardedInterstitial(); },
      [](AdmobAdsManager& m) { m.ShowRewardedInterstitial(); },
-     [](FakeMobileAds& f) { f.Raise(f.rewardedInterstitials.back()->OnAdFullScreenContentClosed); }},
+     [](FakeMobileAds& f) {
+       f.Raise(f.rewardedInterstitials.back()->OnAdFullScreenContentClosed);
+     }},
     {"AppOpenDismiss", false, [](AdmobAdsManager& m) { m.m_useAppOpenAd = true; },
      [](FakeMobileAds& f) { f.FillAppOpen(); }, [](AdmobAdsManager& m) { m.ShowAppOpenAd(); },
      [](FakeMobileAds& f) { f.Raise(f.appOpens.back()->OnAdFullScreenContentClosed); }},
@@ -84,7 +92,8 @@ const TimerCase kTimerCases[] = {
 
 class TimerTest : public PacingTest, public ::testing::WithParamInterface<TimerCase> {};
 
-TEST_P(TimerTest, OnlyInterstitialRewardedAndRewardedInterstitialClosesHoldTheNextInterstitialBack) {
+TEST_P(TimerTest,
+       OnlyInterstitialRewardedAndRewardedInterstitialClosesHoldTheNextInterstitialBack) {
   const TimerCase& c = GetParam();
   MakeInitialised([&](AdmobAdsManager& m) {
     m.m_useInterstitial = true;
@@ -117,7 +126,8 @@ TEST_F(PacingTest, WithoutAutoRequestOnlyRewardedFormatsAreRequestedByTheLoop) {
   EXPECT_FALSE(ads->IsAutoRequestEnabled());
 }
 
-TEST_F(PacingTest, RewardedInterstitialDismissedWithoutAutoRequestIsForgottenAndReRequestedByTheLoop) {
+TEST_F(PacingTest,
+       RewardedInterstitialDismissedWithoutAutoRequestIsForgottenAndReRequestedByTheLoop) {
   MakeInitialised([](AdmobAdsManager& m) {
     m.m_AutoRequest = false;
     m.m_useRewardedInterstitial = true;
@@ -211,15 +221,18 @@ TEST_F(PacingTest, UseFlagsAnswerPerFormatAndAnyOtherValueAnswersTheBanner) {
 
 TEST_F(PacingTest, StartRaisesAStateEventPerFormatAndASecondManagerRemovesItself) {
   std::vector<std::pair<AdFormat, bool>> states;
-  AdmobAdsManager::OnAdStateChanged.Add([&](AdFormat f, bool loaded) { states.emplace_back(f, loaded); });
+  AdmobAdsManager::OnAdStateChanged.Add(
+      [&](AdFormat f, bool loaded) { states.emplace_back(f, loaded); });
   Make();
-  EXPECT_EQ(states, (std::vector<std::pair<AdFormat, bool>>{{AdFormat::BANNER, false},
-                                                            {AdFormat::INTERSTITIAL, false},
-                                                            {AdFormat::REWARDED, false},
-                                                            {AdFormat::REWARDED_INTERSTITIAL, false},
-                                                            {AdFormat::APP_OPEN_AD, false}}));
+  EXPECT_EQ(states,
+            (std::vector<std::pair<AdFormat, bool>>{{AdFormat::BANNER, false},
+                                                    {AdFormat::INTERSTITIAL, false},
+                                                    {AdFormat::REWARDED, false},
+                                                    {AdFormat::REWARDED_INTERSTITIAL, false},
+                                                    {AdFormat::APP_OPEN_AD, false}}));
   EXPECT_EQ(AdmobAdsManager::Instance, ads);
-  auto* second = e.CreateObject("another")->AddComponent<AdmobAdsManager>(std::make_unique<FakeMobileAds>());
+  auto* second =
+      e.CreateObject("another")->AddComponent<AdmobAdsManager>(std::make_unique<FakeMobileAds>());
   Frame();
   EXPECT_EQ(AdmobAdsManager::Instance, ads);
   EXPECT_EQ(e.FindObjectOfType<AdmobAdsManager>(), ads);
