@@ -64,9 +64,10 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   settings.windowWidth = backend->width();
   settings.windowHeight = backend->height();
 
-  // The event log opens before anything can report into it.
+  // The engine opens the event log before anything can report into it.
+  settings.eventsPath = options.eventsPath;
   Engine engine(settings);
-  if (!options.eventsPath.empty() && !engine.events().OpenFile(options.eventsPath)) return 1;
+  if (!engine.eventsOpen()) return 1;
   for (const std::string& p : options.prefs) {
     if (!engine.prefs().ApplyOverride(p)) {
       std::fprintf(stderr, "recess: --pref needs KEY=VALUE, not '%s'\n", p.c_str());
@@ -108,7 +109,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
       backend->Present();
       backend->WaitForNextFrame();
     }
-    if (options.maxSeconds > 0.0 && engine.time().realtimeSinceStartup() >= options.maxSeconds) break;
+    if (options.maxSeconds > 0.0 && engine.time().realtimeSinceStartup() + 1e-6 >= options.maxSeconds) break;
   }
   if (runner && runner->failed()) {
     std::fprintf(stderr, "recess: %s\n", runner->error().c_str());
