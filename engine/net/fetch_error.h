@@ -29,16 +29,26 @@ enum class FetchError {
 /// A short stable name ("too_large"), for logs and error events. Static storage.
 inline const char* FetchErrorName(FetchError e) {
   switch (e) {
-    case FetchError::kNone: return "none";
-    case FetchError::kRefusedUrl: return "refused_url";
-    case FetchError::kNetwork: return "network";
-    case FetchError::kHttpStatus: return "http_status";
-    case FetchError::kTooLarge: return "too_large";
-    case FetchError::kTimeout: return "timeout";
-    case FetchError::kTooManyRedirects: return "too_many_redirects";
-    case FetchError::kCancelled: return "cancelled";
-    case FetchError::kDecode: return "decode";
-    case FetchError::kImageSize: return "image_size";
+    case FetchError::kNone:
+      return "none";
+    case FetchError::kRefusedUrl:
+      return "refused_url";
+    case FetchError::kNetwork:
+      return "network";
+    case FetchError::kHttpStatus:
+      return "http_status";
+    case FetchError::kTooLarge:
+      return "too_large";
+    case FetchError::kTimeout:
+      return "timeout";
+    case FetchError::kTooManyRedirects:
+      return "too_many_redirects";
+    case FetchError::kCancelled:
+      return "cancelled";
+    case FetchError::kDecode:
+      return "decode";
+    case FetchError::kImageSize:
+      return "image_size";
   }
   return "unknown";
 }

@@ -70,7 +70,8 @@ bool InitNetwork() {
 
 std::string RefuseUrl(const std::string& url, const HttpGetSettings& settings) {
   if (url.empty()) return "empty address";
-  if (url.size() > settings.maxUrlLength) return "address longer than " + std::to_string(settings.maxUrlLength) + " characters";
+  if (url.size() > settings.maxUrlLength)
+    return "address longer than " + std::to_string(settings.maxUrlLength) + " characters";
   for (unsigned char c : url) {
     if (c < 0x20 || c == 0x7f) return "address contains a control character";
   }
@@ -88,7 +89,8 @@ std::string RefuseUrl(const std::string& url, const HttpGetSettings& settings) {
 
   std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
   if (!parsed) return "out of memory";
-  if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return "malformed address";
+  if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+    return "malformed address";
   CurlString host = GetPart(parsed.get(), CURLUPART_HOST);
   if (!host || host.get()[0] == '\0') return "address has no host";
   return "";
@@ -113,7 +115,8 @@ class HttpTransfer {
     multi_ = curl_multi_init();
     if (!easy_ || !multi_) return Fail(FetchError::kNetwork, "libcurl could not start a transfer");
     if (!Configure(url)) return Fail(FetchError::kNetwork, "libcurl refused the transfer settings");
-    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) return Fail(FetchError::kNetwork, "libcurl could not start a transfer");
+    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK)
+      return Fail(FetchError::kNetwork, "libcurl could not start a transfer");
     if (!cancel_.Attach(multi_)) return Fail(FetchError::kCancelled, "cancelled");
     attached_ = true;
 
@@ -148,7 +151,9 @@ class HttpTransfer {
   bool Configure(const std::string& url) {
     const char* protocols = settings_.allowHttp ? "http,https" : "https";
     bool ok = true;
-    auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(easy_, option, value) == CURLE_OK; };
+    auto set = [&](CURLoption option, auto value) {
+      ok = ok && curl_easy_setopt(easy_, option, value) == CURLE_OK;
+    };
     set(CURLOPT_URL, url.c_str());
     set(CURLOPT_PROTOCOLS_STR, protocols);
     set(CURLOPT_REDIR_PROTOCOLS_STR, protocols);
@@ -202,18 +207,28 @@ class HttpTransfer {
     long status = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
     if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
-      return Fail(FetchError::kTooLarge, "response larger than " + std::to_string(settings_.maxBytes) + " bytes", status);
+      return Fail(FetchError::kTooLarge,
+                  "response larger than " + std::to_string(settings_.maxBytes) + " bytes", status);
     }
     switch (code) {
-      case CURLE_OK: break;
-      case CURLE_HTTP_RETURNED_ERROR: return Fail(FetchError::kHttpStatus, "HTTP status " + std::to_string(status), status);
-      case CURLE_OPERATION_TIMEDOUT: return Fail(FetchError::kTimeout, "timed out: " + CurlMessage(code), status);
-      case CURLE_TOO_MANY_REDIRECTS: return Fail(FetchError::kTooManyRedirects, "more than " + std::to_string(settings_.maxRedirects) + " redirects", status);
-      case CURLE_UNSUPPORTED_PROTOCOL: return Fail(FetchError::kRefusedUrl, "redirect to a scheme that is not allowed", status);
-      case CURLE_URL_MALFORMAT: return Fail(FetchError::kRefusedUrl, "malformed address: " + CurlMessage(code), status);
-      default: return Fail(FetchError::kNetwork, CurlMessage(code), status);
+      case CURLE_OK:
+        break;
+      case CURLE_HTTP_RETURNED_ERROR:
+        return Fail(FetchError::kHttpStatus, "HTTP status " + std::to_string(status), status);
+      case CURLE_OPERATION_TIMEDOUT:
+        return Fail(FetchError::kTimeout, "timed out: " + CurlMessage(code), status);
+      case CURLE_TOO_MANY_REDIRECTS:
+        return Fail(FetchError::kTooManyRedirects,
+                    "more than " + std::to_string(settings_.maxRedirects) + " redirects", status);
+      case CURLE_UNSUPPORTED_PROTOCOL:
+        return Fail(FetchError::kRefusedUrl, "redirect to a scheme that is not allowed", status);
+      case CURLE_URL_MALFORMAT:
+        return Fail(FetchError::kRefusedUrl, "malformed address: " + CurlMessage(code), status);
+      default:
+        return Fail(FetchError::kNetwork, CurlMessage(code), status);
     }
-    if (status < 200 || status > 299) return Fail(FetchError::kHttpStatus, "HTTP status " + std::to_string(status), status);
+    if (status < 200 || status > 299)
+      return Fail(FetchError::kHttpStatus, "HTTP status " + std::to_string(status), status);
     HttpGetResult r;
     r.status = status;
     r.body = std::move(body_);
@@ -231,9 +246,11 @@ class HttpTransfer {
   char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 
-HttpGetResult HttpGet(const std::string& url, const HttpGetSettings& settings, HttpCancelToken& cancel) {
+HttpGetResult HttpGet(const std::string& url, const HttpGetSettings& settings,
+                      HttpCancelToken& cancel) {
   if (cancel.cancelled()) return Fail(FetchError::kCancelled, "cancelled");
-  if (std::string why = RefuseUrl(url, settings); !why.empty()) return Fail(FetchError::kRefusedUrl, why);
+  if (std::string why = RefuseUrl(url, settings); !why.empty())
+    return Fail(FetchError::kRefusedUrl, why);
   if (!g_networkReady) return Fail(FetchError::kNetwork, "the network layer was not started");
   HttpTransfer transfer(settings, cancel);
   return transfer.Run(url);

@@ -76,7 +76,8 @@ class HttpCancelToken {
 };
 
 /// Initialises libcurl once for the process. Main thread, before the first HttpGet; later calls
-/// do nothing. Returns false (and every HttpGet then fails with kNetwork) when libcurl cannot start.
+/// do nothing. Returns false (and every HttpGet then fails with kNetwork) when libcurl cannot
+/// start.
 bool InitNetwork();
 
 /// Why `url` would be refused without touching the network ("" when it is allowed): empty, too

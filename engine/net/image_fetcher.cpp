@@ -44,7 +44,9 @@ struct Probe {
 uint32_t Be32(const uint8_t* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
-uint32_t Be16(const uint8_t* p) { return (uint32_t{p[0]} << 8) | uint32_t{p[1]}; }
+uint32_t Be16(const uint8_t* p) {
+  return (uint32_t{p[0]} << 8) | uint32_t{p[1]};
+}
 
 std::optional<Probe> ProbePng(std::span<const uint8_t> b) {
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -71,8 +73,8 @@ std::optional<Probe> ProbeJpeg(std::span<const uint8_t> b) {
     if (marker == 0xd9 || marker == 0xda) return std::nullopt;  // image data before any frame
     const uint32_t length = Be16(b.data() + i + 2);
     if (length < 2) return std::nullopt;
-    const bool startOfFrame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 &&
-                              marker != 0xc8 && marker != 0xcc;
+    const bool startOfFrame =
+        marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
     if (startOfFrame) {
       if (length < 7 || i + 9 > b.size()) return std::nullopt;
       return Probe{ImageFormat::kJpeg, Be16(b.data() + i + 7), Be16(b.data() + i + 5)};
@@ -104,20 +106,26 @@ ImageFetchResult DecodeImage(std::span<const uint8_t> bytes, const ImageFetchSet
       probe->width > static_cast<uint32_t>(settings.maxWidth) ||
       probe->height > static_cast<uint32_t>(settings.maxHeight)) {
     return Failed(FetchError::kImageSize, "picture of " + std::to_string(probe->width) + "x" +
-                                              std::to_string(probe->height) + " pixels is not allowed");
+                                              std::to_string(probe->height) +
+                                              " pixels is not allowed");
   }
   if (bytes.size() > INT_MAX) return Failed(FetchError::kTooLarge, "file too large to decode");
 
   // The type is forced so that only the PNG or JPEG decoder ever sees the bytes.
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return Failed(FetchError::kDecode, std::string("cannot read the image: ") + SDL_GetError());
+  if (!rw)
+    return Failed(FetchError::kDecode, std::string("cannot read the image: ") + SDL_GetError());
   SurfacePtr decoded(IMG_LoadTyped_RW(rw, 1, probe->format == ImageFormat::kPng ? "PNG" : "JPG"));
-  if (!decoded) return Failed(FetchError::kDecode, std::string("the decoder rejected the image: ") + IMG_GetError());
-  if (decoded->w != static_cast<int>(probe->width) || decoded->h != static_cast<int>(probe->height)) {
+  if (!decoded)
+    return Failed(FetchError::kDecode,
+                  std::string("the decoder rejected the image: ") + IMG_GetError());
+  if (decoded->w != static_cast<int>(probe->width) ||
+      decoded->h != static_cast<int>(probe->height)) {
     return Failed(FetchError::kDecode, "decoded size differs from the declared size");
   }
   SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba) return Failed(FetchError::kDecode, std::string("cannot convert the image: ") + SDL_GetError());
+  if (!rgba)
+    return Failed(FetchError::kDecode, std::string("cannot convert the image: ") + SDL_GetError());
 
   ImageFetchResult r;
   r.image.width = rgba->w;
@@ -126,7 +134,8 @@ ImageFetchResult DecodeImage(std::span<const uint8_t> bytes, const ImageFetchSet
   r.image.rgba.resize(rowBytes * static_cast<size_t>(rgba->h));
   if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
   for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+    const auto* row =
+        static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
     std::memcpy(r.image.rgba.data() + static_cast<size_t>(y) * rowBytes, row, rowBytes);
   }
   if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
@@ -143,12 +152,17 @@ ImageRequest& ImageRequest::operator=(ImageRequest&& other) noexcept {
   return *this;
 }
 
-bool ImageRequest::valid() const { return state_ != nullptr; }
+bool ImageRequest::valid() const {
+  return state_ != nullptr;
+}
 
-bool ImageRequest::done() const { return state_ && state_->delivered; }
+bool ImageRequest::done() const {
+  return state_ && state_->delivered;
+}
 
 const ImageFetchResult& ImageRequest::result() const {
-  assert(done() && "ImageRequest::result() was read before the fetch was delivered; check done() first.");
+  assert(done() &&
+         "ImageRequest::result() was read before the fetch was delivered; check done() first.");
   return state_->result;
 }
 
@@ -165,7 +179,8 @@ void ImageRequest::Cancel() {
 ImageFetcher::ImageFetcher(EventLog& events, ImageFetchSettings settings)
     : events_(events), settings_(std::move(settings)) {
   assert(settings_.workers >= 1 && "ImageFetchSettings::workers must be at least 1.");
-  if (!InitNetwork()) events_.Error("image fetcher: libcurl could not be started; downloads will fail");
+  if (!InitNetwork())
+    events_.Error("image fetcher: libcurl could not be started; downloads will fail");
   // Loads the decoders here, on the main thread, so that workers never race to do it.
   const int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
   if ((IMG_Init(wanted) & wanted) != wanted) {
@@ -201,6 +216,10 @@ ImageRequest ImageFetcher::Fetch(const std::string& url, Callback onDone) {
 }
 
 void ImageFetcher::WorkerLoop() {
+  // SDL keeps its per-thread error text in storage it frees only for its own threads.
+  struct ThreadCleanup {
+    ~ThreadCleanup() { SDL_TLSCleanup(); }
+  } cleanup;
   for (;;) {
     StatePtr state;
     {

@@ -92,7 +92,8 @@ class [[nodiscard]] ImageRequest {
 
  private:
   friend class ImageFetcher;
-  explicit ImageRequest(std::shared_ptr<detail::ImageFetchState> state) : state_(std::move(state)) {}
+  explicit ImageRequest(std::shared_ptr<detail::ImageFetchState> state)
+      : state_(std::move(state)) {}
   std::shared_ptr<detail::ImageFetchState> state_;
 };
 

@@ -56,7 +56,8 @@ TEST(HttpGetTest, AnAlreadyCancelledTokenFailsAtOnce) {
   ASSERT_TRUE(engine::InitNetwork());
   engine::HttpCancelToken cancel;
   cancel.Cancel();
-  EXPECT_EQ(engine::HttpGet("https://example.com/a.png", {}, cancel).error, engine::FetchError::kCancelled);
+  EXPECT_EQ(engine::HttpGet("https://example.com/a.png", {}, cancel).error,
+            engine::FetchError::kCancelled);
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ std::string MakePicture(int w, int h, bool png) {
 }
 
 void PutBe(std::string& bytes, size_t at, uint32_t value, int width) {
-  for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>((value >> (8 * (width - 1 - i))) & 0xff);
+  for (int i = 0; i < width; ++i)
+    bytes[at + i] = static_cast<char>((value >> (8 * (width - 1 - i))) & 0xff);
 }
 
 // The PNG with its header claiming another size (the checksum goes stale, which is the point:
@@ -98,24 +99,34 @@ ImageFetchSettings TestSettings() {
   return s;
 }
 
-// A port on which nothing listens (bound, then released).
-int ClosedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
+// A loopback port that refuses connections for as long as this lives: bound, so no one else
+// takes it, but not listening.
+class RefusingPort {
+ public:
+  RefusingPort() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+  }
+  ~RefusingPort() { ::close(fd_); }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/ok.png"; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
 
 // ---- one download per row ----------------------------------------------------------------------
 
 struct Case {
   const char* name;
-  /// A path on the loopback server ("/ok.png"), or a whole address when it does not start with '/'.
+  /// A path on the loopback server ("/ok.png"), "refused" for a port that refuses connections,
+  /// or else a whole address.
   std::string target;
   FetchError want;
   int width = 0;
@@ -124,7 +135,9 @@ struct Case {
   bool noRequest = false;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FetchCaseTest : public ::testing::TestWithParam<Case> {
  protected:
@@ -138,7 +151,8 @@ class FetchCaseTest : public ::testing::TestWithParam<Case> {
         {"/ok.jpg", Respond(200, jpeg, "image/jpeg")},
         {"/redirect", Redirect("/ok.png")},
         {"/error", Respond(500, "broken", "text/plain")},
-        {"/declared-big", {Reply::Kind::kHold, "HTTP/1.1 200 OK\r\nContent-Length: 900000\r\n\r\n"}},
+        {"/declared-big",
+         {Reply::Kind::kHold, "HTTP/1.1 200 OK\r\nContent-Length: 900000\r\n\r\n"}},
         {"/endless", {Reply::Kind::kEndless, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"}},
         {"/header-flood", Respond(200, png, "image/png", hugeHeader)},
         {"/text", Respond(200, "<html>not a picture</html>", "image/png")},
@@ -164,7 +178,9 @@ TEST_P(FetchCaseTest, DeliversTheExpectedOutcomeOnce) {
   ImageFetcher fetcher(events.log, TestSettings());
 
   std::string url = c.target;
+  RefusingPort refusing;
   if (url.starts_with('/')) url = server.Url(url);
+  if (url == "refused") url = refusing.Url();
   int calls = 0;
   std::optional<ImageFetchResult> seen;
   ImageRequest request = fetcher.Fetch(url, [&](const ImageFetchResult& r) {
@@ -193,7 +209,8 @@ TEST_P(FetchCaseTest, DeliversTheExpectedOutcomeOnce) {
     EXPECT_FALSE(r.message.empty());
     EXPECT_TRUE(r.image.rgba.empty());
     ASSERT_EQ(events.errors.size(), 1u);
-    EXPECT_NE(events.errors[0].find(engine::FetchErrorName(c.want)), std::string::npos) << events.errors[0];
+    EXPECT_NE(events.errors[0].find(engine::FetchErrorName(c.want)), std::string::npos)
+        << events.errors[0];
   }
   if (c.noRequest) {
     EXPECT_EQ(server.requests(), 0);
@@ -225,11 +242,13 @@ const Case kCases[] = {
     {"NoHost", "http:///ok.png", FetchError::kRefusedUrl, 0, 0, true},
     {"ServerNeverAnswers", "/silent", FetchError::kTimeout},
     {"ServerTrickles", "/trickle", FetchError::kTimeout},
-    {"NothingListening", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/ok.png", FetchError::kNetwork},
+    {"NothingListening", "refused", FetchError::kNetwork},
 };
 
 INSTANTIATE_TEST_SUITE_P(Downloads, FetchCaseTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& p) {
+                           return std::string(p.param.name);
+                         });
 
 TEST(ImageFetcherTest, PngPixelsArriveAsRgbaRowsFromTheTop) {
   LoopbackServer server({{"/ok.png", Respond(200, MakePicture(3, 2, true), "image/png")}});
@@ -267,13 +286,15 @@ TEST(ImageFetcherTest, CancelStopsARunningTransferAndDeliversNothing) {
   Events events;
   ImageFetcher fetcher(events.log, PatientSettings());
   bool called = false;
-  ImageRequest request = fetcher.Fetch(server.Url("/silent"), [&](const ImageFetchResult&) { called = true; });
+  ImageRequest request =
+      fetcher.Fetch(server.Url("/silent"), [&](const ImageFetchResult&) { called = true; });
   ASSERT_TRUE(server.WaitFor([&] { return server.requests() == 1; }));
 
   request.Cancel();
   EXPECT_FALSE(request.valid());
   ASSERT_TRUE(fetcher.WaitUntilIdle(std::chrono::seconds(20)));
-  EXPECT_TRUE(server.WaitFor([&] { return server.clientCloses() == 1; })) << "the connection was left open";
+  EXPECT_TRUE(server.WaitFor([&] { return server.clientCloses() == 1; }))
+      << "the connection was left open";
   EXPECT_EQ(fetcher.Poll(), 0);
   EXPECT_FALSE(called);
   EXPECT_TRUE(events.errors.empty());
@@ -285,7 +306,8 @@ TEST(ImageFetcherTest, DroppingTheHandleOfAFinishedFetchSkipsItsCallback) {
   ImageFetcher fetcher(events.log, TestSettings());
   bool called = false;
   {
-    ImageRequest request = fetcher.Fetch(server.Url("/ok.png"), [&](const ImageFetchResult&) { called = true; });
+    ImageRequest request =
+        fetcher.Fetch(server.Url("/ok.png"), [&](const ImageFetchResult&) { called = true; });
     ASSERT_TRUE(fetcher.WaitUntilIdle(std::chrono::seconds(30)));
   }
   EXPECT_EQ(fetcher.Poll(), 0);
@@ -306,7 +328,8 @@ TEST(ImageFetcherTest, DestroyingTheFetcherStopsRunningAndQueuedTransfers) {
     queued = fetcher.Fetch(server.Url("/silent"), [&](const ImageFetchResult&) { ++called; });
     ASSERT_TRUE(server.WaitFor([&] { return server.requests() == 1; }));
   }
-  EXPECT_TRUE(server.WaitFor([&] { return server.clientCloses() == 1; })) << "the connection was left open";
+  EXPECT_TRUE(server.WaitFor([&] { return server.clientCloses() == 1; }))
+      << "the connection was left open";
   EXPECT_EQ(server.requests(), 1) << "the queued fetch must never start";
   EXPECT_EQ(called, 0);
   EXPECT_FALSE(running.done());

@@ -34,11 +34,12 @@ struct Reply {
 };
 
 /// A complete response with a Content-Length.
-inline Reply Respond(int status, const std::string& body, const std::string& contentType = "application/octet-stream",
+inline Reply Respond(int status, const std::string& body,
+                     const std::string& contentType = "application/octet-stream",
                      const std::string& extraHeaders = "") {
   std::string head = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Type: " + contentType +
-                     "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n" +
-                     extraHeaders + "\r\n";
+                     "\r\nContent-Length: " + std::to_string(body.size()) +
+                     "\r\nConnection: close\r\n" + extraHeaders + "\r\n";
   return {Reply::Kind::kSend, head + body};
 }
 
@@ -78,13 +79,16 @@ class LoopbackServer {
 
   /// 0 when the socket could not be set up.
   int port() const { return port_; }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
 
   int requests() const { return requests_.load(); }
   int clientCloses() const { return clientCloses_.load(); }
 
   /// Waits (at most `limit`) until `pred` holds; for the server's counters.
-  bool WaitFor(const std::function<bool()>& pred, std::chrono::seconds limit = std::chrono::seconds(20)) {
+  bool WaitFor(const std::function<bool()>& pred,
+               std::chrono::seconds limit = std::chrono::seconds(20)) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, pred);
   }
@@ -151,7 +155,8 @@ class LoopbackServer {
     Bump(requests_);
     const std::string path = request.substr(start + 1, end - start - 1);
     auto it = routes_.find(path);
-    const Reply reply = it != routes_.end() ? it->second : Respond(404, "no such route", "text/plain");
+    const Reply reply =
+        it != routes_.end() ? it->second : Respond(404, "no such route", "text/plain");
 
     bool closedByClient = !SendAll(fd, reply.bytes);
     auto last = std::chrono::steady_clock::now();
