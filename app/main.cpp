@@ -1,1 +1,10 @@
-int main() { return 0; }
+// Recess: six playground duels for two players on one device, or one against the CPU.
+#include "engine/backend/app.h"
+#include "session/boot.h"
+
+int main(int argc, char** argv) {
+  engine::AppHooks hooks;
+  hooks.firstScene = "Splash";
+  hooks.boot = &BootGame;
+  return engine::RunAppFromCommandLine(argc, argv, hooks);
+}

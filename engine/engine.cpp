@@ -16,6 +16,7 @@ namespace engine {
 
 Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), random_(settings_.seed) {
   events_.SetClock(&time_);
+  if (!settings_.eventsPath.empty()) eventsOpen_ = events_.OpenFile(settings_.eventsPath);
   time_.onTimeScaleChanged = [this](float v) { events_.Emit("timescale", {{"value", v}}); };
   screen_.SetWindowSize(settings_.windowWidth, settings_.windowHeight);
   assets_ = std::make_unique<Assets>(*this);

@@ -51,6 +51,9 @@ struct EngineSettings {
   std::optional<std::string> localeCountry;
   int windowWidth = 540;
   int windowHeight = 960;
+  /// Event log file opened before anything else starts, so start-up problems (a corrupt store)
+  /// reach it; '-' = standard output, empty = none.
+  std::string eventsPath;
 };
 
 class Engine {
@@ -61,6 +64,8 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   const EngineSettings& settings() const { return settings_; }
+  /// False when settings().eventsPath was given but could not be opened.
+  bool eventsOpen() const { return eventsOpen_; }
 
   // ---- objects --------------------------------------------------------------------------------
   /// Creates an active object (under `parent` when given). Valid until destroyed.
@@ -178,6 +183,7 @@ class Engine {
   struct PanelState { GameObject* object; bool reported; };
   std::vector<PanelState> panels_;
   bool quitRequested_ = false;
+  bool eventsOpen_ = true;
   bool inFrame_ = false;
 };
 

@@ -1,13 +1,58 @@
-// PLACEHOLDER: to be replaced by the real module.
+// Plays AudioSources through the mixer, or silently when there is no device (headless runs, or a
+// device that would not open). Both ways keep the same bookkeeping at the end of every frame: a
+// one-shot stops once its clip's length of real time has passed, counted in frames of unscaled
+// time after the frame it started in; a looping one plays until stopped. With a device, the
+// mixer's own end of the sound decides instead.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+
 namespace engine {
+
 class Engine;
+class AudioSource;
+class MixerDevice;
+
 class AudioSystem {
  public:
-  explicit AudioSystem(Engine& engine) : engine_(engine) {}
-  void Update() {}
+  /// Opens the audio device unless the engine is headless; a device that fails to open is one
+  /// `error` event, and sounds then play silently.
+  explicit AudioSystem(Engine& engine);
+  ~AudioSystem();
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  /// End-of-frame bookkeeping: advances playing sources by the frame's unscaled time, ends the
+  /// finished ones, hands volume changes to the mixer. Called by the engine.
+  void Update();
+
+  /// True when sounds reach a real (or SDL dummy) device.
+  bool hasDevice() const { return device_ != nullptr; }
+  /// Reads the WAV file at `path` into a clip named `name`; null and one `error` event when it
+  /// cannot be read. The clip is independent of this system.
+  AudioClipPtr LoadWav(std::string name, const std::string& path);
+  /// Sources currently playing or paused.
+  int activeSources() const { return static_cast<int>(active_.size()); }
+
  private:
-  [[maybe_unused]] Engine& engine_;
+  friend class AudioSource;
+  void Play(AudioSource& source);
+  void Stop(AudioSource& source);
+  void Pause(AudioSource& source);
+  void UnPause(AudioSource& source);
+  /// Drops `source` without halting or reporting anything (its sound has already ended).
+  void Detach(AudioSource& source);
+  void ReportMusic(const AudioSource& source, const char* action);
+
+  Engine& engine_;
+  std::unique_ptr<MixerDevice> device_;
+  std::vector<AudioSource*> active_;        // playing or paused, in Play order
+  std::vector<AudioSource*> channelOwner_;  // by mixer channel
+  bool channelsFullReported_ = false;
 };
+
 }  // namespace engine

@@ -13,8 +13,6 @@ void Time::SetTimeScale(float scale) {
 
 void Time::BeginFrame(double realSeconds) {
   ++frameCount_;
-  // The first frame has no length: everything starts at t = 0.
-  if (frameCount_ == 0) realSeconds = 0.0;
   realtime_ += realSeconds;
   unscaledDeltaTime_ = static_cast<float>(std::min(realSeconds, static_cast<double>(kMaxFrameTime)));
   deltaTime_ = unscaledDeltaTime_ * timeScale_;

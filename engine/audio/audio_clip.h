@@ -1,0 +1,52 @@
+// A sound in memory: interleaved 16-bit samples at 44.1 kHz, mono or stereo, the mixer's own
+// format, so playing a clip never converts it. Clips are immutable and shared: every holder of
+// an AudioClipPtr keeps the samples alive, a source that plays one included.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip;
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+class AudioClip {
+ public:
+  /// Sample frames per second of every clip.
+  static constexpr int kSampleRate = 44100;
+
+  /// A clip over interleaved 16-bit samples at kSampleRate; `channels` is 1 or 2 and divides the
+  /// sample count.
+  static AudioClipPtr FromPcm(std::string name, std::vector<int16_t> samples, int channels);
+  /// Decodes a WAV image (any encoding SDL reads: 8/16/32-bit, float, any rate, up to 8
+  /// channels) into a clip, resampled to kSampleRate and mixed down to stereo when wider.
+  /// Returns null and sets `error` to one line when the bytes are not a readable WAV.
+  static AudioClipPtr FromWav(std::string name, std::span<const uint8_t> bytes, std::string* error);
+  /// As FromWav, from the file at `path`.
+  static AudioClipPtr FromWavFile(std::string name, const std::string& path, std::string* error);
+
+  /// The name events report for this clip (e.g. the field that holds it).
+  const std::string& name() const { return name_; }
+  /// Interleaved samples: frames() * channels() of them.
+  const std::vector<int16_t>& samples() const { return samples_; }
+  int channels() const { return channels_; }
+  /// Sample frames (one sample per channel each).
+  size_t frames() const { return samples_.size() / static_cast<size_t>(channels_); }
+  /// Seconds the clip lasts when played once.
+  double length() const { return static_cast<double>(frames()) / kSampleRate; }
+  bool empty() const { return samples_.empty(); }
+
+ private:
+  AudioClip(std::string name, std::vector<int16_t> samples, int channels);
+
+  std::string name_;
+  std::vector<int16_t> samples_;
+  int channels_;
+};
+
+}  // namespace engine

@@ -1,0 +1,245 @@
+#include "engine/automation/script.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/engine.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+bool ToNumber(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0';
+}
+
+bool ToFraction(const std::string& s, float& out) {
+  double v = 0;
+  if (!ToNumber(s, v) || v < 0.0 || v > 1.0) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
+}  // namespace
+
+std::optional<Script> ParseScript(const std::string& text, const std::string& fileName, std::string& error) {
+  Script script{fileName, {}};
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  auto fail = [&](const std::string& msg) {
+    error = fileName + ":" + std::to_string(lineNo) + ": " + msg;
+    return std::nullopt;
+  };
+  using Op = ScriptCommand::Op;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::vector<std::string> w = SplitWords(raw);
+    if (w.empty() || w[0][0] == '#') continue;
+    ScriptCommand c;
+    c.line = lineNo;
+    const std::string& cmd = w[0];
+    auto argc = w.size() - 1;
+    auto want = [&](size_t n) { return argc == n; };
+    if (cmd == "wait") {
+      if (!want(1) || !ToNumber(w[1], c.number) || c.number < 0) return fail("usage: wait SECONDS");
+      c.op = Op::kWait;
+    } else if (cmd == "frames") {
+      if (!want(1) || !ToNumber(w[1], c.number) || c.number < 0 || c.number != static_cast<long>(c.number))
+        return fail("usage: frames N (a whole number)");
+      c.op = Op::kFrames;
+    } else if (cmd == "click") {
+      if (!want(1)) return fail("usage: click ID");
+      c.op = Op::kClick;
+      c.id = w[1];
+    } else if (cmd == "slider") {
+      if (!want(2) || !ToNumber(w[2], c.number)) return fail("usage: slider ID VALUE");
+      c.op = Op::kSlider;
+      c.id = w[1];
+    } else if (cmd == "touch") {
+      double finger = 0;
+      if (!want(4) || (w[1] != "down" && w[1] != "move" && w[1] != "up") || !ToNumber(w[2], finger) ||
+          finger != static_cast<int64_t>(finger) || !ToFraction(w[3], c.x) || !ToFraction(w[4], c.y))
+        return fail("usage: touch down|move|up FINGER X Y (X and Y from 0 to 1)");
+      c.op = Op::kTouch;
+      c.action = w[1];
+      c.finger = static_cast<int64_t>(finger);
+    } else if (cmd == "mouse") {
+      if (!want(3) || (w[1] != "down" && w[1] != "move" && w[1] != "up") || !ToFraction(w[2], c.x) ||
+          !ToFraction(w[3], c.y))
+        return fail("usage: mouse down|move|up X Y (X and Y from 0 to 1)");
+      c.op = Op::kMouse;
+      c.action = w[1];
+    } else if (cmd == "key") {
+      if (!want(1) || KeyFromName(w[1]) == Key::kUnknown) return fail("usage: key back (or another key name)");
+      c.op = Op::kKey;
+      c.id = w[1];
+    } else if (cmd == "focus") {
+      if (!want(1) || (w[1] != "lost" && w[1] != "gained")) return fail("usage: focus lost|gained");
+      c.op = Op::kFocus;
+      c.action = w[1];
+    } else if (cmd == "screenshot") {
+      if (!want(1) || w[1].find('/') != std::string::npos || w[1] == "." || w[1] == "..")
+        return fail("usage: screenshot NAME (a file name without a folder)");
+      c.op = Op::kScreenshot;
+      c.id = w[1];
+    } else if (cmd == "dump") {
+      if (!want(0)) return fail("usage: dump");
+      c.op = Op::kDump;
+    } else if (cmd == "quit") {
+      if (!want(0)) return fail("usage: quit");
+      c.op = Op::kQuit;
+    } else {
+      return fail("unknown command '" + cmd + "'");
+    }
+    script.commands.push_back(std::move(c));
+  }
+  return script;
+}
+
+std::optional<Script> LoadScript(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ":0: cannot read the script";
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ParseScript(ss.str(), path, error);
+}
+
+ScriptRunner::ScriptRunner(Engine& engine, Script script, std::string screenshotDir, ScreenshotFn screenshot)
+    : engine_(engine), script_(std::move(script)), screenshotDir_(std::move(screenshotDir)),
+      screenshot_(std::move(screenshot)) {
+  observer_ = engine_.events().AddObserver([this](const Json& e) {
+    if (clickPhase_ != ClickPhase::kNone && e.value("kind", "") == "click" && e.value("id", "") == clickId_ &&
+        e.value("taken", false))
+      clickSeen_ = true;
+  });
+}
+
+ScriptRunner::~ScriptRunner() { engine_.events().RemoveObserver(observer_); }
+
+void ScriptRunner::Fail(const ScriptCommand& c, const std::string& message) {
+  error_ = script_.file + ":" + std::to_string(c.line) + ": " + message;
+  finished_ = true;
+}
+
+void ScriptRunner::BeforeFrame(std::vector<InputEvent>& events) {
+  events.insert(events.end(), nextFrameEvents_.begin(), nextFrameEvents_.end());
+  nextFrameEvents_.clear();
+  if (clickPhase_ == ClickPhase::kDown) {
+    // The lift half of a click: it owns this frame.
+    clickPhase_ = ClickPhase::kUp;
+    return;
+  }
+  while (!finished_) {
+    if (framesLeft_ > 0) {
+      --framesLeft_;
+      return;
+    }
+    if (realUntil_ >= 0.0) {
+      if (engine_.time().realtimeSinceStartup() + 1e-6 < realUntil_) return;
+      realUntil_ = -1.0;
+    }
+    if (next_ >= script_.commands.size()) {
+      finished_ = true;
+      return;
+    }
+    const ScriptCommand& c = script_.commands[next_++];
+    if (Execute(c, events)) return;
+  }
+}
+
+bool ScriptRunner::Execute(const ScriptCommand& c, std::vector<InputEvent>& events) {
+  using Op = ScriptCommand::Op;
+  using T = InputEvent::Type;
+  UISystem& ui = engine_.ui();
+  switch (c.op) {
+    case Op::kWait:
+      realUntil_ = engine_.time().realtimeSinceStartup() + c.number;
+      return false;
+    case Op::kFrames:
+      framesLeft_ = static_cast<long>(c.number);
+      return false;
+    case Op::kClick: {
+      if (!ui.IsKnownId(c.id)) {
+        Fail(c, "unknown button id '" + c.id + "'");
+        return false;
+      }
+      Button* button = ui.FindButton(c.id);
+      if (!button || !ui.IsClickable(*button)) {
+        engine_.events().Click(c.id, false);
+        return false;
+      }
+      Vec2 f = engine_.screen().ScreenToWindowFraction(ui.ScreenCenter(*button));
+      events.push_back({.type = T::kTouchDown, .finger = kClickFinger, .x = f.x, .y = f.y});
+      nextFrameEvents_.push_back({.type = T::kTouchUp, .finger = kClickFinger, .x = f.x, .y = f.y});
+      clickPhase_ = ClickPhase::kDown;
+      clickId_ = c.id;
+      clickSeen_ = false;
+      return true;
+    }
+    case Op::kSlider: {
+      if (!ui.IsKnownId(c.id)) {
+        Fail(c, "unknown slider id '" + c.id + "'");
+        return false;
+      }
+      if (Slider* s = ui.FindSlider(c.id)) s->SetValue(static_cast<float>(c.number), true);
+      else engine_.ReportError(script_.file + ":" + std::to_string(c.line) + ": slider '" + c.id + "' is not in this scene");
+      return false;
+    }
+    case Op::kTouch: {
+      T t = c.action == "down" ? T::kTouchDown : c.action == "up" ? T::kTouchUp : T::kTouchMove;
+      events.push_back({.type = t, .finger = c.finger, .x = c.x, .y = c.y});
+      return false;
+    }
+    case Op::kMouse: {
+      T t = c.action == "down" ? T::kMouseDown : c.action == "up" ? T::kMouseUp : T::kMouseMove;
+      events.push_back({.type = t, .x = c.x, .y = c.y});
+      return false;
+    }
+    case Op::kKey:
+      events.push_back({.type = T::kKeyDown, .key = KeyFromName(c.id)});
+      nextFrameEvents_.push_back({.type = T::kKeyUp, .key = KeyFromName(c.id)});
+      return false;
+    case Op::kFocus:
+      events.push_back({.type = c.action == "lost" ? T::kFocusLost : T::kFocusGained});
+      return false;
+    case Op::kScreenshot: {
+      std::string path = screenshotDir_.empty() ? c.id + ".png" : screenshotDir_ + "/" + c.id + ".png";
+      if (!screenshot_ || !screenshot_(path)) engine_.ReportError("screenshot failed: " + path);
+      return false;
+    }
+    case Op::kDump:
+      engine_.events().Emit("ui", {{"widgets", ui.Dump()}});
+      return false;
+    case Op::kQuit:
+      finished_ = true;
+      engine_.RequestQuit();
+      return false;
+  }
+  return false;
+}
+
+void ScriptRunner::AfterFrame() {
+  if (clickPhase_ != ClickPhase::kUp) return;
+  // The tap went down and up on the button's centre; if something else took it (a panel on top,
+  // a button that moved), the button did not take the tap.
+  if (!clickSeen_) engine_.events().Click(clickId_, false);
+  clickPhase_ = ClickPhase::kNone;
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/backend/app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "engine/automation/script.h"
+#include "engine/backend/backend.h"
+#include "engine/engine.h"
+#include "engine/prefs/prefs.h"
+
+namespace engine {
+
+bool SaveRendererPng(SDL_Renderer* renderer, const std::string& path) {
+  if (!renderer) return false;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+            IMG_SavePNG(s, path.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+int RunApp(const AppOptions& options, const AppHooks& hooks) {
+  if (options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("recess %s\n", RECESS_VERSION);
+    return 0;
+  }
+
+  std::optional<Script> script;
+  if (!options.scriptPath.empty()) {
+    std::string error;
+    script = LoadScript(options.scriptPath, error);
+    if (!script) {
+      std::fprintf(stderr, "recess: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  EngineSettings settings;
+  settings.headless = options.headless;
+  settings.seed = options.seed ? *options.seed
+                               : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  settings.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  settings.systemLanguage = options.systemLanguage;
+  settings.localeCountry = options.localeCountry;
+
+  BackendSettings bs{settings.windowWidth, settings.windowHeight, "Recess"};
+  std::unique_ptr<Backend> backend = options.headless ? MakeHeadlessBackend(bs) : MakeSdlBackend(bs);
+  if (!backend) {
+    std::fprintf(stderr, "recess: no window could be opened; run with --headless to play without one\n");
+    return 1;
+  }
+  settings.windowWidth = backend->width();
+  settings.windowHeight = backend->height();
+
+  // The engine opens the event log before anything can report into it.
+  settings.eventsPath = options.eventsPath;
+  Engine engine(settings);
+  if (!engine.eventsOpen()) return 1;
+  for (const std::string& p : options.prefs) {
+    if (!engine.prefs().ApplyOverride(p)) {
+      std::fprintf(stderr, "recess: --pref needs KEY=VALUE, not '%s'\n", p.c_str());
+      return 2;
+    }
+  }
+  if (hooks.boot && !hooks.boot(engine, options)) return 2;
+
+  const std::string first = options.scene.empty() ? hooks.firstScene : options.scene;
+  // An unknown scene is reported (stderr and the event log) by the engine itself.
+  if (!engine.LoadSceneImmediately(first)) return 2;
+
+  auto screenshot = [&](const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+    SDL_Renderer* r = backend->renderer();
+    engine.Render(r);
+    return SaveRendererPng(r, path);
+  };
+  std::optional<ScriptRunner> runner;
+  if (script) runner.emplace(engine, std::move(*script), options.screenshotDir, screenshot);
+
+  std::vector<InputEvent> events;
+  while (!engine.quitRequested()) {
+    events.clear();
+    double dt = backend->BeginFrame();
+    backend->PollEvents(events);
+    if (runner) {
+      runner->BeforeFrame(events);
+      if (runner->failed()) break;
+      // A headless run ends with its script; a window stays open for the player.
+      if (runner->finished() && options.headless && events.empty()) break;
+    }
+    engine.RunFrame(dt, events);
+    if (runner) runner->AfterFrame();
+    if (!backend->headless()) {
+      engine.Render(backend->renderer());
+      backend->Present();
+      backend->WaitForNextFrame();
+    }
+    if (options.maxSeconds > 0.0 && engine.time().realtimeSinceStartup() + 1e-6 >= options.maxSeconds) break;
+  }
+  if (runner && runner->failed()) {
+    std::fprintf(stderr, "recess: %s\n", runner->error().c_str());
+    return 2;
+  }
+  return 0;
+}
+
+int RunAppFromCommandLine(int argc, char** argv, const AppHooks& hooks) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  std::optional<AppOptions> options = ParseCommandLine(args, error);
+  if (!options) {
+    std::fprintf(stderr, "recess: %s\n", error.c_str());
+    return 2;
+  }
+  return RunApp(*options, hooks);
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// The app's main loop: options → engine and backend → frames until the player quits, the
+// script ends (headless) or --max-seconds is reached.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/automation/command_line.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Engine;
+
+struct AppHooks {
+  /// Scene loaded when --scene is not given.
+  std::string firstScene = "Splash";
+  /// Runs once after the engine exists and before the first scene loads: the game makes the
+  /// objects that live for the whole run and applies --mode/--difficulty. Returns false (after
+  /// writing a message to stderr) to stop with a usage error.
+  std::function<bool(Engine&, const AppOptions&)> boot;
+};
+
+/// Runs the app; returns the process exit status (0 normal, 1 cannot start, 2 usage or script
+/// error).
+int RunApp(const AppOptions& options, const AppHooks& hooks);
+
+/// Parses argv and runs the app (what main() does).
+int RunAppFromCommandLine(int argc, char** argv, const AppHooks& hooks);
+
+/// Writes the renderer's current output to a PNG file.
+bool SaveRendererPng(SDL_Renderer* renderer, const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// Where frames come from: a real SDL window (sdl_backend) or nothing at all (headless_backend).
+// Only engine/backend touches SDL's window and renderer set-up.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/input/input_event.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+struct BackendSettings {
+  int width = 540;   // window (or headless frame) size, pixels
+  int height = 960;
+  const char* title = "Recess";
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual bool headless() const = 0;
+  /// Seconds of real time since the previous frame began (headless: exactly 1/60).
+  virtual double BeginFrame() = 0;
+  /// Appends the device events that arrived since the last call.
+  virtual void PollEvents(std::vector<InputEvent>& out) = 0;
+  /// The renderer whose output is the window (headless: an offscreen software renderer of the
+  /// same size, made on first use). Owned by the backend.
+  virtual SDL_Renderer* renderer() = 0;
+  /// Shows what was drawn (headless: nothing).
+  virtual void Present() = 0;
+  /// Sleeps so that frames do not run faster than 60 per second (headless: never sleeps).
+  virtual void WaitForNextFrame() = 0;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+};
+
+/// A backend with no window and no audio device. Never fails.
+std::unique_ptr<Backend> MakeHeadlessBackend(const BackendSettings& settings);
+/// A resizable window with an accelerated renderer (software when none is available); null when
+/// SDL cannot open a window (the reason is written to stderr).
+std::unique_ptr<Backend> MakeSdlBackend(const BackendSettings& settings);
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "engine/backend/backend.h"
+#include "engine/core/time.h"
+
+namespace engine {
+namespace {
+
+Key KeyFromSdl(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::kA) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::k0) + (k - SDLK_0));
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::kBack;
+    case SDLK_SPACE: return Key::kSpace;
+    case SDLK_RETURN: return Key::kEnter;
+    case SDLK_LEFT: return Key::kLeft;
+    case SDLK_RIGHT: return Key::kRight;
+    case SDLK_UP: return Key::kUp;
+    case SDLK_DOWN: return Key::kDown;
+    case SDLK_F11: return Key::kF11;
+    default: return Key::kUnknown;
+  }
+}
+
+class SdlBackend final : public Backend {
+ public:
+  bool Open(const BackendSettings& s) {
+    // We turn mouse presses into a finger ourselves; SDL's own synthesis would double them.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::fprintf(stderr, "recess: cannot start video: %s\n", SDL_GetError());
+      return false;
+    }
+    window_ = SDL_CreateWindow(s.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                               s.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      std::fprintf(stderr, "recess: cannot open a window: %s\n", SDL_GetError());
+      return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      std::fprintf(stderr, "recess: cannot create a renderer: %s\n", SDL_GetError());
+      return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    last_ = SDL_GetPerformanceCounter();
+    return true;
+  }
+  ~SdlBackend() override {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  bool headless() const override { return false; }
+
+  double BeginFrame() override {
+    uint64_t now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last_ = now;
+    frameStart_ = now;
+    return dt;
+  }
+
+  void PollEvents(std::vector<InputEvent>& out) override {
+    if (pendingResize_) {
+      out.push_back({.type = InputEvent::Type::kResize, .width = width_, .height = height_});
+      pendingResize_ = false;
+    }
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) Translate(ev, out);
+  }
+
+  SDL_Renderer* renderer() override { return renderer_; }
+  void Present() override { SDL_RenderPresent(renderer_); }
+
+  void WaitForNextFrame() override {
+    // No vsync under Xvfb and on some desktops: cap the frame rate ourselves and sleep when idle.
+    const double target = 1.0 / 60.0;
+    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
+    if (elapsed < target) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
+  }
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+
+ private:
+  void Translate(const SDL_Event& ev, std::vector<InputEvent>& out) {
+    using T = InputEvent::Type;
+    switch (ev.type) {
+      case SDL_QUIT: out.push_back({.type = T::kQuit}); break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        T t = ev.type == SDL_FINGERDOWN ? T::kTouchDown
+              : ev.type == SDL_FINGERUP ? T::kTouchUp : T::kTouchMove;
+        out.push_back({.type = t, .finger = static_cast<int64_t>(ev.tfinger.fingerId),
+                       .x = ev.tfinger.x, .y = ev.tfinger.y});
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+        out.push_back({.type = ev.type == SDL_MOUSEBUTTONDOWN ? T::kMouseDown : T::kMouseUp,
+                       .x = MouseX(ev.button.x), .y = MouseY(ev.button.y)});
+        break;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+        out.push_back({.type = T::kMouseMove, .x = MouseX(ev.motion.x), .y = MouseY(ev.motion.y)});
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (ev.key.repeat) break;
+        Key k = KeyFromSdl(ev.key.keysym.sym);
+        if (k == Key::kF11 && ev.type == SDL_KEYDOWN) ToggleFullscreen();
+        out.push_back({.type = ev.type == SDL_KEYDOWN ? T::kKeyDown : T::kKeyUp, .key = k});
+        break;
+      }
+      case SDL_APP_WILLENTERBACKGROUND: out.push_back({.type = T::kFocusLost}); break;
+      case SDL_APP_DIDENTERFOREGROUND: out.push_back({.type = T::kFocusGained}); break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.push_back({.type = T::kFocusLost});
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.push_back({.type = T::kFocusGained});
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+          out.push_back({.type = T::kResize, .width = width_, .height = height_});
+        }
+        break;
+      default: break;
+    }
+  }
+  // Mouse coordinates come in window points; with a high-dpi drawable they differ from pixels.
+  float MouseX(int x) const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    return static_cast<float>(x) / static_cast<float>(w);
+  }
+  float MouseY(int y) const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    return static_cast<float>(y) / static_cast<float>(h);
+  }
+  void ToggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  int width_ = 0, height_ = 0;
+  uint64_t last_ = 0, frameStart_ = 0;
+  bool pendingResize_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend(const BackendSettings& settings) {
+  auto b = std::make_unique<SdlBackend>();
+  if (!b->Open(settings)) return nullptr;
+  return b;
+}
+
+}  // namespace engine

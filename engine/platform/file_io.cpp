@@ -1,0 +1,210 @@
+#include "engine/platform/file_io.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+std::string ErrnoText(int err) {
+  return std::strerror(err);
+}
+
+std::string ParentOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool SyncFolder(const std::string& dir, std::string* error) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = "cannot open folder " + dir + ": " + ErrnoText(errno);
+    return false;
+  }
+  bool ok = ::fsync(fd) == 0;
+  int err = errno;
+  ::close(fd);
+  if (!ok) *error = "cannot sync folder " + dir + ": " + ErrnoText(err);
+  return ok;
+}
+
+// Renames without ever replacing `to`. Returns 0, or the errno (EEXIST when `to` is taken).
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // The file system lacks RENAME_NOREPLACE: check, then rename (racy only against another
+  // process creating that exact name in between).
+  struct stat st;
+  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+FileReadResult ReadWholeFile(const std::string& path, size_t maxBytes) {
+  FileReadResult result;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return result;
+    result.status = FileReadResult::Status::kUnreadable;
+    result.error = ErrnoText(errno);
+    return result;
+  }
+  result.status = FileReadResult::Status::kUnreadable;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    result.error = ErrnoText(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    result.error = "not a regular file";
+  } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    result.error = "larger than " + std::to_string(maxBytes) + " bytes";
+  } else {
+    std::string data;
+    char buffer[16384];
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result.error = ErrnoText(errno);
+        break;
+      }
+      if (n == 0) {
+        result.status = FileReadResult::Status::kOk;
+        result.contents = std::move(data);
+        break;
+      }
+      data.append(buffer, static_cast<size_t>(n));
+      if (data.size() > maxBytes) {
+        result.error = "larger than " + std::to_string(maxBytes) + " bytes";
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
+bool MakeDirectories(const std::string& dir, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!ec && std::filesystem::is_directory(dir, ec)) return true;
+  *error = "cannot create folder " + dir + ": " + (ec ? ec.message() : "not a folder");
+  return false;
+}
+
+bool WriteFileDurably(const std::string& path, std::string_view contents, std::string* error) {
+  const std::string dir = ParentOf(path);
+  if (!MakeDirectories(dir, error)) return false;
+  std::string temp = path + ".tmp-XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    *error = "cannot create a temporary file in " + dir + ": " + ErrnoText(errno);
+    return false;
+  }
+  // write(2) leaves nothing in a user-space buffer, so fsync alone makes the bytes durable.
+  bool ok = WriteAll(fd, contents);
+  int err = errno;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    *error = "cannot write " + temp + ": " + ErrnoText(err);
+    return false;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    err = errno;
+    ::unlink(temp.c_str());
+    *error = "cannot replace " + path + ": " + ErrnoText(err);
+    return false;
+  }
+  // Without this the rename itself may be lost in a power cut, bringing the old file back.
+  return SyncFolder(dir, error);
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::string dir = ParentOf(path);
+  const std::string prefix = BaseName(path) + ".tmp-";
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  while (dirent* entry = ::readdir(d)) {
+    std::string_view name = entry->d_name;
+    // mkostemp's six random characters follow the prefix.
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+    ::unlinkat(::dirfd(d), entry->d_name, 0);
+  }
+  ::closedir(d);
+}
+
+std::optional<std::string> SetFileAside(const std::string& path, const std::string& tag,
+                                        int maxCopies, std::string* error) {
+  for (int n = 1; n <= maxCopies; ++n) {
+    std::string candidate = path + "." + tag + "-" + std::to_string(n);
+    int err = RenameNoReplace(path, candidate);
+    if (err == 0) return candidate;
+    if (err == EEXIST || err == ENOTEMPTY) continue;
+    *error = "cannot rename " + path + " to " + candidate + ": " + ErrnoText(err);
+    return std::nullopt;
+  }
+  *error =
+      "every name from " + path + "." + tag + "-1 to -" + std::to_string(maxCopies) + " is taken";
+  return std::nullopt;
+}
+
+std::string JoinPath(std::string_view dir, std::string_view name) {
+  std::string out(dir);
+  if (out.empty()) return std::string(name);
+  if (out.back() != '/') out.push_back('/');
+  out.append(name);
+  return out;
+}
+
+std::string PrintableText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      out += escaped;
+    } else {
+      out.push_back(ch);
+    }
+  }
+  return out;
+}
+
+}  // namespace engine

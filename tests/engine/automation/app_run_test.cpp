@@ -1,0 +1,121 @@
+// Runs the real game binary headless, as CI and bug reports do.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string stderrText;
+};
+
+class AppRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("recess-app-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string WriteScript(const std::string& text) {
+    std::string path = (dir_ / "script.txt").string();
+    std::ofstream(path) << text;
+    return path;
+  }
+  RunResult Run(const std::string& args) {
+    std::string errPath = (dir_ / "stderr.txt").string();
+    std::string cmd = std::string(RECESS_BINARY) + " --headless --data-dir " + (dir_ / "data").string() +
+                      " --screenshot-dir " + dir_.string() + " " + args + " 2>" + errPath;
+    RunResult r;
+    int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(errPath);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    r.stderrText = ss.str();
+    return r;
+  }
+  std::vector<nlohmann::json> ReadEvents() {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(dir_ / "events.jsonl");
+    for (std::string line; std::getline(in, line);) {
+      out.push_back(nlohmann::json::parse(line));  // throws (fails the test) on a bad line
+    }
+    return out;
+  }
+  std::string EventsArg() { return "--events " + (dir_ / "events.jsonl").string(); }
+  fs::path dir_;
+};
+
+TEST_F(AppRun, ScriptRunsToItsEndAndEveryLineHasTheCommonFields) {
+  std::string script = WriteScript("wait 0.5\ndump\nscreenshot splash\nframes 2\n");
+  RunResult r = Run("--seed 7 --script " + script + " " + EventsArg());
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  auto events = ReadEvents();
+  ASSERT_FALSE(events.empty());
+  for (const auto& e : events) {
+    for (const char* field : {"frame", "t", "gt", "kind"}) EXPECT_TRUE(e.contains(field)) << e.dump();
+  }
+  EXPECT_EQ(events.front()["kind"], "scene");
+  bool sawDump = false;
+  for (const auto& e : events) {
+    if (e["kind"] == "ui") {
+      sawDump = true;
+      EXPECT_EQ(e["frame"], 29) << "wait 0.5 is 30 frames";
+    }
+  }
+  EXPECT_TRUE(sawDump);
+  EXPECT_TRUE(fs::exists(dir_ / "splash.png"));
+}
+
+TEST_F(AppRun, ScriptErrorsExitTwoNamingFileAndLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"wait 0.1\nteleport 3\n", ":2: unknown command"},
+      {"frames 2\nclick no.such.button\n", ":2: unknown button id"},
+      {"touch down 1 1.5 0\n", ":1: usage: touch"},
+  };
+  for (auto [text, expected] : cases) {
+    std::string script = WriteScript(text);
+    RunResult r = Run("--script " + script);
+    EXPECT_EQ(r.status, 2) << text;
+    EXPECT_NE(r.stderrText.find(script + expected), std::string::npos) << r.stderrText;
+  }
+}
+
+TEST_F(AppRun, UsageErrorsExitTwo) {
+  for (const char* args : {"--no-such-option", "--scene NoSuchScene", "--seed x", "--pref broken"}) {
+    RunResult r = Run(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_FALSE(r.stderrText.empty()) << args;
+  }
+}
+
+TEST_F(AppRun, SameSeedAndScriptGiveTheSameLog) {
+  std::string script = WriteScript("wait 1\ndump\n");
+  ASSERT_EQ(Run("--seed 3 --script " + script + " " + EventsArg()).status, 0);
+  std::ifstream a(dir_ / "events.jsonl");
+  std::stringstream first;
+  first << a.rdbuf();
+  fs::remove(dir_ / "events.jsonl");
+  ASSERT_EQ(Run("--seed 3 --script " + script + " " + EventsArg()).status, 0);
+  std::ifstream b(dir_ / "events.jsonl");
+  std::stringstream second;
+  second << b.rdbuf();
+  EXPECT_EQ(first.str(), second.str());
+}
+
+}  // namespace

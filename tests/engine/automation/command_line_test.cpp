@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "engine/automation/command_line.h"
+#include "engine/automation/script.h"
+
+using engine::ParseCommandLine;
+using engine::ParseScript;
+
+namespace {
+
+TEST(CommandLine, AcceptsEveryOption) {
+  std::string err;
+  auto o = ParseCommandLine({"--headless", "--script", "s.txt", "--events=-", "--data-dir", "d", "--seed", "42",
+                             "--scene", "TugWar", "--mode", "solo", "--difficulty", "dificil",
+                             "--system-language", "Spanish", "--locale-country", "", "--screenshot-dir", "shots",
+                             "--max-seconds", "2.5", "--pref", "musica=0", "--pref", "PP_language=FR"},
+                            err);
+  ASSERT_TRUE(o) << err;
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->eventsPath, "-");
+  EXPECT_EQ(*o->seed, 42u);
+  EXPECT_EQ(o->difficulty, "dificil");
+  ASSERT_TRUE(o->localeCountry);
+  EXPECT_EQ(*o->localeCountry, "");
+  EXPECT_DOUBLE_EQ(o->maxSeconds, 2.5);
+  EXPECT_EQ(o->prefs.size(), 2u);
+}
+
+TEST(CommandLine, RejectsBadInput) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frobnicate"}, {"--seed", "abc"}, {"--seed"}, {"--mode", "trio", "--scene", "Tag"},
+      {"--difficulty", "easy", "--scene", "Tag"}, {"--mode", "solo"}, {"--max-seconds", "-1"},
+      {"--pref", "novalue"}, {"--pref", "=1"}, {"stray"},
+  };
+  for (const auto& args : bad) {
+    std::string err;
+    EXPECT_FALSE(ParseCommandLine(args, err)) << args[0];
+    EXPECT_FALSE(err.empty());
+  }
+}
+
+TEST(Script, ParsesCommandsAndNamesTheBadLine) {
+  std::string err;
+  auto s = ParseScript("# intro\n\nwait 1.5\nframes 3\nclick menu.games\nslider difficulty.slider 2\n"
+                       "touch down 3 0.5 0.75\nmouse up 0 1\nkey back\nfocus lost\nscreenshot menu\ndump\nquit\n",
+                       "s.txt", err);
+  ASSERT_TRUE(s) << err;
+  EXPECT_EQ(s->commands.size(), 11u);
+  EXPECT_EQ(s->commands[0].line, 3);
+  EXPECT_EQ(s->commands[4].finger, 3);
+
+  const std::pair<const char*, int> bad[] = {
+      {"wait\n", 1}, {"wait 1\nframes 1.5\n", 2}, {"touch down 1 2 0.5\n", 1}, {"mouse left 0 0\n", 1},
+      {"key hyperspace\n", 1}, {"focus maybe\n", 1}, {"screenshot ../x\n", 1}, {"dump now\n", 1},
+      {"\n\njump 3\n", 3},
+  };
+  for (auto [text, line] : bad) {
+    std::string e;
+    EXPECT_FALSE(ParseScript(text, "bad.txt", e)) << text;
+    EXPECT_EQ(e.rfind("bad.txt:" + std::to_string(line) + ":", 0), 0u) << e;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+
+using engine::Engine;
+using engine::InputEvent;
+using engine::TouchPhase;
+using T = InputEvent::Type;
+
+namespace {
+
+TEST(Input, TouchPhasesAcrossFrames) {
+  Engine e;  // 540×960 game area
+  auto& in = e.input();
+  e.RunFrame(1.0 / 60, {{.type = T::kTouchDown, .finger = 7, .x = 0.5f, .y = 0.25f}});
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kBegan);
+  EXPECT_EQ(in.GetTouch(0).fingerId, 7);
+  EXPECT_FLOAT_EQ(in.GetTouch(0).position.x, 270.0f);
+  EXPECT_FLOAT_EQ(in.GetTouch(0).position.y, 240.0f);
+  e.RunFrame(1.0 / 60, {});
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kStationary);
+  e.RunFrame(1.0 / 60, {{.type = T::kTouchMove, .finger = 7, .x = 0.6f, .y = 0.25f}});
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kMoved);
+  EXPECT_NEAR(in.GetTouch(0).deltaPosition.x, 54.0f, 1e-3f);
+  e.RunFrame(1.0 / 60, {{.type = T::kTouchUp, .finger = 7, .x = 0.6f, .y = 0.25f}});
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kEnded);
+  e.RunFrame(1.0 / 60, {});
+  EXPECT_EQ(in.touchCount(), 0);
+}
+
+TEST(Input, FocusLossCancelsTouchesAndMouseIsAFinger) {
+  Engine e;
+  auto& in = e.input();
+  e.RunFrame(1.0 / 60, {{.type = T::kTouchDown, .finger = 1, .x = 0.1f, .y = 0.1f},
+                        {.type = T::kMouseDown, .x = 0.9f, .y = 0.9f}});
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_TRUE(in.GetMouseButtonDown(0));
+  EXPECT_NE(in.FindTouch(engine::Input::kMouseFingerId), nullptr);
+  e.RunFrame(1.0 / 60, {{.type = T::kFocusLost}});
+  EXPECT_TRUE(in.focusLost());
+  for (const auto& t : in.touches()) EXPECT_EQ(t.phase, TouchPhase::kCanceled);
+  e.RunFrame(1.0 / 60, {});
+  EXPECT_EQ(in.touchCount(), 0);
+}
+
+TEST(Input, LetterboxedWindowMapsToGameArea) {
+  Engine e;
+  // A landscape window: the portrait game area sits in the middle.
+  e.RunFrame(1.0 / 60, {{.type = T::kResize, .width = 1920, .height = 1080}});
+  const auto& r = e.screen().gameRect();
+  EXPECT_FLOAT_EQ(r.h, 1080.0f);
+  EXPECT_FLOAT_EQ(r.w, 607.5f);
+  e.RunFrame(1.0 / 60, {{.type = T::kTouchDown, .finger = 1, .x = 0.5f, .y = 0.5f}});
+  EXPECT_NEAR(e.input().GetTouch(0).position.x, 303.75f, 1e-3f);
+  EXPECT_NEAR(e.input().GetTouch(0).position.y, 540.0f, 1e-3f);
+}
+
+TEST(Input, BackKeyDownOnlyInItsFrame) {
+  Engine e;
+  e.RunFrame(1.0 / 60, {{.type = T::kKeyDown, .key = engine::Key::kBack}});
+  EXPECT_TRUE(e.input().backPressed());
+  e.RunFrame(1.0 / 60, {});
+  EXPECT_FALSE(e.input().backPressed());
+  EXPECT_TRUE(e.input().GetKey(engine::Key::kBack));
+}
+
+}  // namespace

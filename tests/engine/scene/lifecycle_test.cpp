@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/scene/scene_registry.h"
+#include "support/event_recorder.h"
+
+using engine::Component;
+using engine::Engine;
+using engine::GameObject;
+using testing_support::RunFrames;
+
+namespace {
+
+// Writes every hook it receives into a shared journal, prefixed by its name.
+class Journal : public Component {
+ public:
+  Journal(std::vector<std::string>* out, std::string name) : out_(out), name_(std::move(name)) {}
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* hook) { out_->push_back(name_ + "." + hook); }
+  std::vector<std::string>* out_;
+  std::string name_;
+};
+
+TEST(Lifecycle, HooksRunInFrameOrder) {
+  Engine e;
+  std::vector<std::string> j;
+  GameObject* a = e.CreateObject("a");
+  a->AddComponent<Journal>(&j, "a");
+  EXPECT_EQ(j, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  j.clear();
+  RunFrames(e, 2);
+  EXPECT_EQ(j, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST(Lifecycle, InactiveObjectAwakesOnFirstActivation) {
+  Engine e;
+  std::vector<std::string> j;
+  GameObject* parent = e.CreateObject("parent");
+  parent->SetActive(false);
+  GameObject* child = e.CreateObject("child", parent);
+  child->AddComponent<Journal>(&j, "c");
+  RunFrames(e, 1);
+  EXPECT_TRUE(j.empty()) << "a component under an inactive parent must not wake up";
+  parent->SetActive(true);
+  EXPECT_EQ(j, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+  RunFrames(e, 1);
+  EXPECT_EQ(j.at(2), "c.Start");
+}
+
+TEST(Lifecycle, DeactivateAndDestroyCallDisableThenDestroyAtEndOfFrame) {
+  Engine e;
+  std::vector<std::string> j;
+  GameObject* a = e.CreateObject("a");
+  a->AddComponent<Journal>(&j, "a");
+  RunFrames(e, 1);
+  j.clear();
+  a->SetActive(false);
+  a->SetActive(true);
+  EXPECT_EQ(j, (std::vector<std::string>{"a.OnDisable", "a.OnEnable"}));
+  j.clear();
+  e.Destroy(a);
+  EXPECT_TRUE(j.empty()) << "destruction waits for the end of the frame";
+  EXPECT_EQ(e.objects().size(), 1u);
+  RunFrames(e, 1);
+  EXPECT_EQ(j, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+  EXPECT_TRUE(e.objects().empty());
+}
+
+TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
+  struct Spawner : Component {
+    std::vector<std::string>* j;
+    bool done = false;
+    void Update() override {
+      if (done) return;
+      done = true;
+      engine().CreateObject("b")->AddComponent<Journal>(j, "b");
+    }
+  };
+  Engine e;
+  std::vector<std::string> j;
+  e.CreateObject("a")->AddComponent<Spawner>()->j = &j;
+  RunFrames(e, 1);
+  EXPECT_EQ(j, (std::vector<std::string>{"b.Awake", "b.OnEnable"}));
+  RunFrames(e, 1);
+  EXPECT_EQ(j.at(2), "b.Start");
+  EXPECT_EQ(j.at(3), "b.Update");
+}
+
+TEST(Transform, ParentChildWorldPositionRotationAndScale) {
+  Engine e;
+  GameObject* p = e.CreateObject("p");
+  GameObject* c = e.CreateObject("c", p);
+  p->transform().localPosition = {10, 0};
+  p->transform().localRotation = 90;
+  p->transform().localScale = {2, 2};
+  c->transform().localPosition = {1, 0};
+  engine::Vec2 w = c->transform().position();
+  EXPECT_NEAR(w.x, 10.0f, 1e-4f);
+  EXPECT_NEAR(w.y, 2.0f, 1e-4f);
+  EXPECT_NEAR(c->transform().rotation(), 90.0f, 1e-4f);
+  c->transform().SetPosition({0, 0});
+  EXPECT_NEAR(c->transform().position().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(c->transform().position().y, 0.0f, 1e-4f);
+  c->transform().SetParent(nullptr, /*keepWorld=*/true);
+  EXPECT_NEAR(c->transform().localPosition.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(c->transform().localRotation, 90.0f, 1e-4f);
+}
+
+TEST(Objects, FindByNamePathAndTagSkipInactive) {
+  Engine e;
+  GameObject* root = e.CreateObject("Canvas");
+  GameObject* btn = e.CreateObject("Play", root);
+  btn->tag = "boton_jump";
+  EXPECT_EQ(e.Find("Canvas/Play"), btn);
+  EXPECT_EQ(e.FindWithTag("boton_jump"), btn);
+  root->SetActive(false);
+  EXPECT_EQ(e.Find("Play"), nullptr);
+  EXPECT_EQ(e.FindWithTag("boton_jump"), nullptr);
+  EXPECT_EQ(root->transform().Find("Play"), &btn->transform());
+}
+
+// ---- scenes ---------------------------------------------------------------------------------
+
+struct Marker : Component {};
+
+void BuildSceneA(Engine& e) { e.CreateObject("fromA")->AddComponent<Marker>(); }
+void BuildSceneB(Engine& e) { e.CreateObject("fromB")->AddComponent<Marker>(); }
+engine::SceneRegistrar regA("TestSceneA", &BuildSceneA);
+engine::SceneRegistrar regB("TestSceneB", &BuildSceneB);
+
+TEST(Scenes, LoadTakesEffectAtEndOfFrameAndKeepsPersistentObjects) {
+  Engine e;
+  testing_support::EventRecorder rec(e);
+  ASSERT_TRUE(e.LoadSceneImmediately("TestSceneA"));
+  GameObject* keeper = e.CreateObject("keeper");
+  e.DontDestroyOnLoad(keeper);
+  std::vector<std::string> loaded;
+  e.AddSceneLoadedListener([&](const std::string& n) { loaded.push_back(n); });
+
+  struct LoadOnUpdate : Component {
+    void Update() override {
+      engine().LoadScene("TestSceneB");
+      seenA = engine().Find("fromA") != nullptr;
+    }
+    bool seenA = false;
+  };
+  auto* loader = keeper->AddComponent<LoadOnUpdate>();
+  RunFrames(e, 1);
+  EXPECT_TRUE(loader->seenA) << "the old scene is still there during the frame that asks";
+  EXPECT_EQ(e.Find("fromA"), nullptr);
+  EXPECT_NE(e.Find("fromB"), nullptr);
+  EXPECT_NE(e.Find("keeper"), nullptr);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"TestSceneB"}));
+  EXPECT_EQ(e.activeScene(), "TestSceneB");
+  auto scenes = rec.OfKind("scene");
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[1]["name"], "TestSceneB");
+}
+
+TEST(Scenes, ReloadRebuildsAndUnknownNameIsAnError) {
+  Engine e;
+  testing_support::EventRecorder rec(e);
+  ASSERT_TRUE(e.LoadSceneImmediately("TestSceneA"));
+  GameObject* first = e.Find("fromA");
+  e.ReloadScene();
+  RunFrames(e, 1);
+  ASSERT_NE(e.Find("fromA"), nullptr);
+  EXPECT_EQ(e.FindObjectOfType<Marker>()->gameObject().name, "fromA");
+  (void)first;
+  EXPECT_FALSE(e.LoadScene("NoSuchScene"));
+  RunFrames(e, 1);
+  EXPECT_EQ(e.activeScene(), "TestSceneA");
+  auto errors = rec.OfKind("error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0]["text"].get<std::string>().find("NoSuchScene"), std::string::npos);
+}
+
+TEST(Panels, VisibilityChangesAreLoggedOncePerFrame) {
+  Engine e;
+  testing_support::EventRecorder rec(e);
+  GameObject* panel = e.CreateObject("Pause");
+  panel->SetPanelId("pause");
+  panel->SetActive(false);
+  RunFrames(e, 1);
+  EXPECT_TRUE(rec.OfKind("panel").empty()) << "a panel made hidden in its first frame never showed";
+  panel->SetActive(true);
+  RunFrames(e, 1);
+  panel->SetActive(false);
+  panel->SetActive(true);  // hidden and shown in one frame: nothing to report
+  RunFrames(e, 1);
+  e.Destroy(panel);
+  RunFrames(e, 1);
+  auto p = rec.OfKind("panel");
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[0]["id"], "pause");
+  EXPECT_EQ(p[0]["visible"], true);
+  EXPECT_EQ(p[1]["visible"], false);
+}
+
+}  // namespace
