@@ -10,8 +10,9 @@ void GameTextsContainer::Awake() {
 Texts::Texts GameTextsContainer::BuildTable(engine::Engine& engine,
                                             const std::optional<std::string>& assetText) {
   if (!assetText) {
-    engine.ReportError(std::string("Texts: the text asset '") + kTextAssetName +
-                       "' could not be loaded; every text shows its fall-back");
+    // The asset loader has already written the `error` event naming the asset and its path.
+    engine.Log(std::string("Texts: no '") + kTextAssetName +
+               "' table; every text shows its fall-back");
     return Texts::Texts();
   }
   Texts::Texts table(*assetText);

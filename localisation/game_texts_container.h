@@ -23,8 +23,9 @@ class GameTextsContainer : public engine::Component {
   /// Loads the asset "Texts" through the engine's assets and builds `texts_`.
   void Awake() override;
 
-  /// Builds a table from `assetText` (nullopt = the asset could not be loaded) and reports every
-  /// problem of the asset as one `error` event on `engine`. Never fails: a missing or malformed
-  /// asset gives a table whose lookups fall back (see texts.h).
+  /// Builds a table from `assetText` (nullopt = the asset could not be loaded, which the loader
+  /// has reported) and reports every problem of the asset as one `error` event on `engine`,
+  /// naming the asset line ("Texts line 7: ..."). Never fails: the game always starts, and a
+  /// missing or malformed asset gives a table whose lookups fall back (see texts.h).
   static Texts::Texts BuildTable(engine::Engine& engine, const std::optional<std::string>& assetText);
 };

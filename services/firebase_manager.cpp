@@ -79,7 +79,10 @@ void FirebaseManager::OnDestroy() {
 }
 
 void FirebaseManager::StopServices() {
-  // The analytics completion starts the fetch, so it goes first.
+  // Completions use both services, so both stay alive until no completion can run any more. The
+  // dependency-check completion starts the fetch, so its completions are waited for first.
+  if (analytics_) analytics_->WaitForCompletions();
+  if (remoteConfig_) remoteConfig_->WaitForCompletions();
   analytics_.reset();
   remoteConfig_.reset();
 }

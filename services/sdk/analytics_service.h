@@ -53,6 +53,11 @@ class AnalyticsService {
   /// Sends one event named `name` with `params` (possibly none). Fire and forget; safe to call
   /// from any thread.
   virtual void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& params) = 0;
+  /// Returns once no dependency-check completion is running or can start any more. The owner
+  /// calls it before destroying the service, while everything a completion uses is still alive
+  /// (a completion starts the remote-configuration fetch). A service whose completions never
+  /// outlive the call that starts them need not override it.
+  virtual void WaitForCompletions() {}
 };
 
 }  // namespace sdk

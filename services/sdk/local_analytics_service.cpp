@@ -12,14 +12,7 @@ LocalAnalyticsService::LocalAnalyticsService(LocalAnalyticsSettings settings)
     : settings_(std::move(settings)) {}
 
 LocalAnalyticsService::~LocalAnalyticsService() {
-  std::vector<std::thread> workers;
-  {
-    std::lock_guard lock(workersMutex_);
-    workers.swap(workers_);
-  }
-  for (std::thread& worker : workers) {
-    if (worker.joinable()) worker.join();
-  }
+  WaitForCompletions();
   if (file_) std::fclose(file_);
 }
 
@@ -70,6 +63,21 @@ void LocalAnalyticsService::AppendLine(const std::string& line) {
   }
   // Reported outside the lock: the handler may take locks of its own.
   if (!failure.empty() && settings_.onError) settings_.onError(failure);
+}
+
+void LocalAnalyticsService::WaitForCompletions() {
+  // A completion may start another one, so take turns until none is left.
+  for (;;) {
+    std::vector<std::thread> workers;
+    {
+      std::lock_guard lock(workersMutex_);
+      if (workers_.empty()) return;
+      workers.swap(workers_);
+    }
+    for (std::thread& worker : workers) {
+      if (worker.joinable()) worker.join();
+    }
+  }
 }
 
 }  // namespace sdk

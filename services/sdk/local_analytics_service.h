@@ -43,6 +43,7 @@ class LocalAnalyticsService : public AnalyticsService {
 
   void CheckDependencies(std::function<void(DependencyStatus)> done) override;
   void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& params) override;
+  void WaitForCompletions() override;
 
  private:
   void AppendLine(const std::string& line);

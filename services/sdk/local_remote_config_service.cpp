@@ -88,14 +88,7 @@ LocalRemoteConfigService::LocalRemoteConfigService(LocalRemoteConfigSettings set
     : settings_(std::move(settings)) {}
 
 LocalRemoteConfigService::~LocalRemoteConfigService() {
-  std::vector<std::thread> workers;
-  {
-    std::lock_guard lock(workersMutex_);
-    workers.swap(workers_);
-  }
-  for (std::thread& worker : workers) {
-    if (worker.joinable()) worker.join();
-  }
+  WaitForCompletions();
 }
 
 void LocalRemoteConfigService::SetDefaults(std::map<std::string, std::string> defaults) {
@@ -169,6 +162,21 @@ std::string LocalRemoteConfigService::GetString(const std::string& key) const {
   if (auto it = active_.find(key); it != active_.end()) return it->second;
   if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
   return {};
+}
+
+void LocalRemoteConfigService::WaitForCompletions() {
+  // A completion may start another one, so take turns until none is left.
+  for (;;) {
+    std::vector<std::thread> workers;
+    {
+      std::lock_guard lock(workersMutex_);
+      if (workers_.empty()) return;
+      workers.swap(workers_);
+    }
+    for (std::thread& worker : workers) {
+      if (worker.joinable()) worker.join();
+    }
+  }
 }
 
 }  // namespace sdk

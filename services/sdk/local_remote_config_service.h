@@ -63,6 +63,7 @@ class LocalRemoteConfigService : public RemoteConfigService {
   void Fetch(std::function<void(const FetchInfo&)> done) override;
   void Activate() override;
   std::string GetString(const std::string& key) const override;
+  void WaitForCompletions() override;
 
  private:
   /// Reads and checks the file; runs on the worker.

@@ -40,6 +40,9 @@ class RemoteConfigService {
 
   /// The served value of `key`: the activated one, else the default, else empty. Any thread.
   virtual std::string GetString(const std::string& key) const = 0;
+  /// Returns once no fetch completion is running or can start any more; called by the owner
+  /// before it destroys the service (see AnalyticsService::WaitForCompletions).
+  virtual void WaitForCompletions() {}
 };
 
 }  // namespace sdk

@@ -75,8 +75,9 @@ TEST(GameTextsContainer, SummarisesProblemsBeyondTheListedOnes) {
 TEST(GameTextsContainer, MissingAssetTextGivesAnEmptyTable) {
   engine::Engine e;
   ErrorCollector collector(e);
+  // The loader reports the missing asset; the table adds no second error for it.
   Texts::Texts table = GameTextsContainer::BuildTable(e, std::nullopt);
-  EXPECT_EQ(collector.errors.size(), 1u);
+  EXPECT_TRUE(collector.errors.empty());
   EXPECT_EQ(table.GetText(LanguageCode::ES, "k"), "k Key Not Found");
 }
 
