@@ -1,10 +1,10 @@
 #include "services/sdk/local_remote_config_service.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/file_io.h"
 
 namespace sdk {
 
@@ -121,22 +121,20 @@ FetchInfo LocalRemoteConfigService::FetchFromFile() {
     log("remote config: no data directory, nothing to fetch; the current values stay");
     return failed;
   }
-  std::filesystem::path path = std::filesystem::path(settings_.dataDir) / kFileName;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  const std::string path = engine::JoinPath(settings_.dataDir, kFileName);
+  // A file over the cap is refused before it is read.
+  engine::FileReadResult file = engine::ReadWholeFile(path, settings_.limits.maxFileBytes);
+  if (file.status == engine::FileReadResult::Status::kMissing) {
     log(std::string("remote config: no ") + kFileName + " in the data directory; the current " +
         "values stay");
     return failed;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error(std::string("remote config: cannot read ") + kFileName + "; the current values stay");
+  if (file.status == engine::FileReadResult::Status::kUnreadable) {
+    error(std::string("remote config: cannot read ") + kFileName + " (" + file.error +
+          "); the current values stay");
     return failed;
   }
-  // One byte more than the cap tells "too big" from "exactly the cap".
-  std::string text(settings_.limits.maxFileBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
+  const std::string& text = file.contents;
 
   std::vector<std::string> problems;
   std::optional<std::map<std::string, std::string>> values =

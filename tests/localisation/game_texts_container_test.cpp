@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,24 @@ TEST(GameTextsContainer, MissingAssetStartsWithFallBacksAndOneError) {
   ASSERT_EQ(collector.errors.size(), 1u);
   EXPECT_NE(collector.errors[0].find("'Texts'"), std::string::npos);
   EXPECT_EQ(container->texts_.GetText(LanguageCode::EN, text_codes::kEasy), "easy Key Not Found");
+  e.RunFrame(1.0 / 60, {});
+}
+
+// A damaged asset on disk: the game still starts, with what the table could keep, the fall-backs
+// for the rest, and an `error` event naming the bad line.
+TEST(GameTextsContainer, MalformedAssetOnDiskStartsWithFallBacksAndNamesTheLine) {
+  std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "recess_bad_texts";
+  std::filesystem::create_directories(root / "text");
+  std::ofstream(root / "text" / "Texts.csv", std::ios::binary)
+      << "Code,EN,ES\r\neasy,Easy,Fácil\r\nhard,\"Hard,Difícil\r\n";
+  engine::Engine e(engine::EngineSettings{.assetDir = root.string()});
+  ErrorCollector collector(e);
+  auto* container = e.CreateObject("GameManager")->AddComponent<GameTextsContainer>();
+  ASSERT_FALSE(collector.errors.empty());
+  EXPECT_NE(collector.errors[0].find("Texts line 3"), std::string::npos) << collector.errors[0];
+  EXPECT_EQ(container->texts_.GetText(LanguageCode::ES, text_codes::kEasy), "Fácil");
+  EXPECT_EQ(container->texts_.GetText(LanguageCode::EN, text_codes::kMedium),
+            "medium Key Not Found");
   e.RunFrame(1.0 / 60, {});
 }
 

@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "localisation/csv_reader.h"
 #include "localisation/text_codes.h"
@@ -68,6 +70,21 @@ TEST_F(ShippedTexts, TheGeneralReaderSeesOnlyStrings) {
     EXPECT_EQ(row.size(), 9u);
     for (const auto& [column, value] : row.entries()) {
       EXPECT_TRUE(std::holds_alternative<std::string>(value)) << column;
+    }
+  }
+}
+
+// The table is built with the reader's rules: on the shipped asset both see the same texts.
+TEST_F(ShippedTexts, TableAgreesWithTheGeneralReader) {
+  Texts::Texts table(*asset_);
+  std::vector<CsvRow> rows = CSVReader::Read(*asset_);
+  ASSERT_EQ(rows.size(), table.codes().size());
+  for (const CsvRow& row : rows) {
+    const std::string& code = std::get<std::string>(*row.Find("Code"));
+    for (LanguageCode language : Texts::kAllLanguageCodes) {
+      const CsvValue* cell = row.Find(std::string(Texts::LanguageCodeName(language)));
+      ASSERT_NE(cell, nullptr) << code;
+      EXPECT_EQ(table.GetText(language, code), std::get<std::string>(*cell)) << code;
     }
   }
 }
