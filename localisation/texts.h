@@ -35,6 +35,10 @@
 
 #include "localisation/language_code.h"
 
+namespace engine {
+class Platform;
+}
+
 namespace Texts {
 
 class Texts {
@@ -59,6 +63,8 @@ class Texts {
   /// gives ES, then "French" FR, "Portuguese" PT, "Italian" IT; anything else EN. Russian, German
   /// and Indonesian devices therefore start in English although the table has their columns.
   static LanguageCode GetSystemLanguage(std::string_view systemLanguageName);
+  /// The same for this device: `platform.SystemLanguage()` (the --system-language flag when set).
+  static LanguageCode GetSystemLanguage(const engine::Platform& platform);
 
   /// The stored text of `textCode` in `language` exactly as in the table (no fall-back), or null
   /// when there is none. Valid as long as the table.

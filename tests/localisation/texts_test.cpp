@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
+#include "engine/platform/platform.h"
+
 namespace {
 
 using Texts::LanguageCode;
@@ -52,6 +55,14 @@ TEST(Texts, SystemLanguage) {
       {"Spanish (Mexico)", LanguageCode::ES},
   };
   for (const Case& c : cases) EXPECT_EQ(Texts::Texts::GetSystemLanguage(c.name), c.expected) << c.name;
+}
+
+// The device's language comes from the --system-language setting when it is given.
+TEST(Texts, SystemLanguageOfTheDevice) {
+  engine::Engine spanish(engine::EngineSettings{.systemLanguage = "Spanish"});
+  EXPECT_EQ(Texts::Texts::GetSystemLanguage(spanish.platform()), LanguageCode::ES);
+  engine::Engine russian(engine::EngineSettings{.systemLanguage = "Russian"});
+  EXPECT_EQ(Texts::Texts::GetSystemLanguage(russian.platform()), LanguageCode::EN);
 }
 
 // What a broken asset does: the table keeps what it can, and every problem names its line.
