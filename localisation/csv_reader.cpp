@@ -7,7 +7,9 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // [+-]?[0-9]+ within int.
 bool ParseWholeNumber(std::string_view text, int& out) {

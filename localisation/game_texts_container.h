@@ -27,5 +27,6 @@ class GameTextsContainer : public engine::Component {
   /// has reported) and reports every problem of the asset as one `error` event on `engine`,
   /// naming the asset line ("Texts line 7: ..."). Never fails: the game always starts, and a
   /// missing or malformed asset gives a table whose lookups fall back (see texts.h).
-  static Texts::Texts BuildTable(engine::Engine& engine, const std::optional<std::string>& assetText);
+  static Texts::Texts BuildTable(engine::Engine& engine,
+                                 const std::optional<std::string>& assetText);
 };

@@ -27,7 +27,9 @@ std::string Quote(std::string_view text) {
   return quoted;
 }
 
-std::string LinePrefix(size_t lineNumber) { return "Texts line " + std::to_string(lineNumber) + ": "; }
+std::string LinePrefix(size_t lineNumber) {
+  return "Texts line " + std::to_string(lineNumber) + ": ";
+}
 
 struct LanguageColumn {
   size_t index;
@@ -36,7 +38,9 @@ struct LanguageColumn {
 
 }  // namespace
 
-Texts::Texts(std::string_view csvFile) { Build(csvFile); }
+Texts::Texts(std::string_view csvFile) {
+  Build(csvFile);
+}
 
 void Texts::AddProblem(std::string text) {
   ++problemCount_;
@@ -136,8 +140,8 @@ void Texts::Build(std::string_view csvFile) {
       }
       std::string text = CSVReader::CleanField(fields[column.index]);
       if (CSVReader::IsNumber(text)) {
-        AddProblem(prefix + "the " + std::string(LanguageCodeName(column.language)) +
-                   " text of " + Quote(code) + " is a number " + Quote(text) + "; kept as text");
+        AddProblem(prefix + "the " + std::string(LanguageCodeName(column.language)) + " text of " +
+                   Quote(code) + " is a number " + Quote(text) + "; kept as text");
       }
       texts_[column.language].emplace(code, std::move(text));
     }

@@ -52,10 +52,10 @@ void FirebaseManager::Start() {
     analytics_ = std::make_unique<sdk::LocalAnalyticsService>(sdk::LocalAnalyticsSettings{
         .dataDir = dataDir,
         .waitForCompletion = waitForLocalServices,
-        .onEvent = [this](const std::string& name,
-                          const std::vector<sdk::AnalyticsParameter>& params) {
-          EmitAnalytics(name, params);
-        },
+        .onEvent =
+            [this](const std::string& name, const std::vector<sdk::AnalyticsParameter>& params) {
+              EmitAnalytics(name, params);
+            },
         .onError = [this](const std::string& text) { ReportError(text); },
     });
   }
@@ -70,7 +70,9 @@ void FirebaseManager::Start() {
   InitFirebaseSDK();
 }
 
-void FirebaseManager::Update() { DrainMainThreadActions(); }
+void FirebaseManager::Update() {
+  DrainMainThreadActions();
+}
 
 void FirebaseManager::OnDestroy() {
   StopServices();

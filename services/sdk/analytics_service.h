@@ -25,8 +25,8 @@ enum class DependencyStatus {
 /// The status's name as logged ("Available", "UnavailableMissing", ...); a static string.
 constexpr std::string_view DependencyStatusName(DependencyStatus status) {
   constexpr std::array<std::string_view, 8> kNames = {
-      "Available",          "UnavailableDisabled",       "UnavailableInvalid",
-      "UnavailableMissing", "UnavailablePermission",     "UnavailableUpdateRequired",
+      "Available",           "UnavailableDisabled",   "UnavailableInvalid",
+      "UnavailableMissing",  "UnavailablePermission", "UnavailableUpdateRequired",
       "UnavailableUpdating", "UnavailableOther"};
   auto index = static_cast<size_t>(status);
   return index < kNames.size() ? kNames[index] : kNames.back();

@@ -55,12 +55,12 @@ TEST(CSVReader, CleansFields) {
     const char* cleaned;
   };
   const Case cases[] = {
-      {R"("""word""")", "word"},                          // any number of quotes at the ends
-      {R"(say ""hi"" now)", R"(say ""hi"" now)"},         // inner doubled quotes stay
-      {R"("say ""hi"" now")", R"(say ""hi"" now)"},       // ... also inside an enclosed field
-      {R"(a\b)", "ab"},                                   // backslashes go
-      {R"(\"a")", R"("a)"},                               // quotes trimmed before backslashes go
-      {R"("""")", ""},                                    // only quotes
+      {R"("""word""")", "word"},                     // any number of quotes at the ends
+      {R"(say ""hi"" now)", R"(say ""hi"" now)"},    // inner doubled quotes stay
+      {R"("say ""hi"" now")", R"(say ""hi"" now)"},  // ... also inside an enclosed field
+      {R"(a\b)", "ab"},                              // backslashes go
+      {R"(\"a")", R"("a)"},                          // quotes trimmed before backslashes go
+      {R"("""")", ""},                               // only quotes
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CSVReader::CleanField(c.field), c.cleaned) << c.field;
@@ -111,7 +111,7 @@ TEST(CSVReader, SkipsLinesWithAnEmptyFirstField) {
 
 TEST(CSVReader, LineEndsAndAFinalBreakGiveTheSameRows) {
   const char* variants[] = {
-      "Code,EN\na,A\nb,B",     "Code,EN\na,A\nb,B\n",     "Code,EN\r\na,A\r\nb,B",
+      "Code,EN\na,A\nb,B",         "Code,EN\na,A\nb,B\n", "Code,EN\r\na,A\r\nb,B",
       "Code,EN\r\na,A\r\nb,B\r\n", "Code,EN\ra,A\rb,B\r", "Code,EN\n\ra,A\n\rb,B\n\r",
   };
   for (const char* data : variants) {
@@ -153,9 +153,23 @@ TEST(CSVReader, SplittersAgreeWithTheExpressions) {
   const std::regex lineBreak{std::string(CSVReader::LINE_SPLIT_RE)};
   const std::regex separator{std::string(CSVReader::SPLIT_RE)};
   const std::vector<std::string> fixed = {
-      "",        ",",           ",,",         "\"",          "\",\"",     "a,\"b,c\",d",
-      "a,\"b,c", "\"a\"\"b\",c", "\"\"\",\"\"\"", "a\\,b",       "x,\"y\"z\",w",
-      "\r\n",    "\n\r",        "\r\n\r\n",   "\n\r\n",      "\r\r\n\n",  "a\rb\nc\r\nd\n\re",
+      "",
+      ",",
+      ",,",
+      "\"",
+      "\",\"",
+      "a,\"b,c\",d",
+      "a,\"b,c",
+      "\"a\"\"b\",c",
+      "\"\"\",\"\"\"",
+      "a\\,b",
+      "x,\"y\"z\",w",
+      "\r\n",
+      "\n\r",
+      "\r\n\r\n",
+      "\n\r\n",
+      "\r\r\n\n",
+      "a\rb\nc\r\nd\n\re",
   };
   auto check = [&](const std::string& text) {
     EXPECT_EQ(ToStrings(CSVReader::SplitLines(text)), RegexSplit(text, lineBreak)) << text;

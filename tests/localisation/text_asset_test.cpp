@@ -28,7 +28,9 @@ std::string ReadSourceFile(const std::string& relativePath) {
 
 class ShippedTexts : public testing::Test {
  protected:
-  static void SetUpTestSuite() { asset_ = new std::string(ReadSourceFile("assets/text/Texts.csv")); }
+  static void SetUpTestSuite() {
+    asset_ = new std::string(ReadSourceFile("assets/text/Texts.csv"));
+  }
   static void TearDownTestSuite() { delete asset_; }
   static const std::string* asset_;
 };

@@ -32,7 +32,8 @@ class FakeAnalytics : public sdk::AnalyticsService {
     }
     if (done) done(status);
   }
-  void LogEvent(const std::string& name, const std::vector<sdk::AnalyticsParameter>& params) override {
+  void LogEvent(const std::string& name,
+                const std::vector<sdk::AnalyticsParameter>& params) override {
     std::lock_guard lock(mutex_);
     sent_.push_back({name, params});
   }

@@ -9,8 +9,8 @@
 
 #include "engine/engine.h"
 #include "services/analytics_vocabulary.h"
-#include "services/remote_config_defaults.h"
 #include "services/fake_services.h"
+#include "services/remote_config_defaults.h"
 
 namespace {
 
@@ -73,15 +73,15 @@ TEST_F(FirebaseManagerTest, QueuesUntilReadyThenSendsInOrderAfterTheReadinessLin
                              "Debug: FIREBASE EVENT: NO ENVIADO (FIREBASE NO INICIALIZADO)",
                              "Debug: FIREBASE: Guardando evento para enviar después",
                          }));
-  EXPECT_EQ(manager->QueuedEvents(), (std::vector<::FirebaseEvent>{
-                                         {true, "GDPR", "Mostrar"}, {false, "solo", ""}}));
+  EXPECT_EQ(manager->QueuedEvents(),
+            (std::vector<::FirebaseEvent>{{true, "GDPR", "Mostrar"}, {false, "solo", ""}}));
   EXPECT_TRUE(analytics->sent().empty());
 
   CompleteCheck();
   EXPECT_TRUE(manager->isFirebaseReady_);
-  EXPECT_EQ(analytics->sent(),
-            (std::vector<SentEvent>{{sdk::kEventSelectContent, {{"GDPR", "Mostrar"}}},
-                                    {"solo", {}}}));
+  EXPECT_EQ(
+      analytics->sent(),
+      (std::vector<SentEvent>{{sdk::kEventSelectContent, {{"GDPR", "Mostrar"}}}, {"solo", {}}}));
   EXPECT_EQ(TakeTexts(), (std::vector<std::string>{
                              "Debug: Firebase correctly initialized: Available",
                              "Debug: Enviando Evento Firebase: 'GDPR, Mostrar'",
@@ -92,8 +92,7 @@ TEST_F(FirebaseManagerTest, QueuesUntilReadyThenSendsInOrderAfterTheReadinessLin
   EXPECT_TRUE(manager->QueuedEvents().empty());
 
   manager->FirebaseEvent(analytics::kParamGDPR, analytics::kValueGDPRAceptar);
-  EXPECT_EQ(analytics->sent().back(),
-            (SentEvent{sdk::kEventSelectContent, {{"GDPR", "Aceptar"}}}));
+  EXPECT_EQ(analytics->sent().back(), (SentEvent{sdk::kEventSelectContent, {{"GDPR", "Aceptar"}}}));
 }
 
 TEST_F(FirebaseManagerTest, NameValueEventWithoutSelectContentIsOneEventWithoutParameters) {
@@ -118,8 +117,9 @@ TEST_F(FirebaseManagerTest, PinwickGameEventLogsItsLineAndIsDroppedBeforeReady) 
   EXPECT_EQ(analytics->sent(),
             (std::vector<SentEvent>{{"pinwickgames", {{"jugarjuego", "TugWar"}}},
                                     {"pinwickgames", {{"modojuego", "1player_normal"}}}}));
-  EXPECT_EQ(TakeTexts(), (std::vector<std::string>{">>>FIREBASE EVENT: jugarjuego << TugWar",
-                                                   ">>>FIREBASE EVENT: modojuego << 1player_normal"}));
+  EXPECT_EQ(TakeTexts(),
+            (std::vector<std::string>{">>>FIREBASE EVENT: jugarjuego << TugWar",
+                                      ">>>FIREBASE EVENT: modojuego << 1player_normal"}));
 }
 
 TEST_F(FirebaseManagerTest, StartsRemoteConfigurationWithTheDefaultsAtReadiness) {
@@ -146,7 +146,8 @@ TEST_F(FirebaseManagerTest, FailedCheckIsReportedOnceAndEventsKeepQueueing) {
   CompleteCheck(DependencyStatus::kUnavailableMissing);
   EXPECT_FALSE(manager->isFirebaseReady_);
   EXPECT_EQ(TakeTexts("error"),
-            (std::vector<std::string>{"Could not resolve all Firebase dependencies: UnavailableMissing"}));
+            (std::vector<std::string>{
+                "Could not resolve all Firebase dependencies: UnavailableMissing"}));
   CompleteCheck(DependencyStatus::kUnavailableMissing);  // the check completes only once
   EXPECT_EQ(remote->fetches(), 0);
   EXPECT_TRUE(TakeTexts("error").empty());
@@ -159,8 +160,9 @@ TEST_F(FirebaseManagerTest, FailedCheckIsReportedOnceAndEventsKeepQueueing) {
 TEST_F(FirebaseManagerTest, FailedCheckWritesItsDebugLine) {
   Frame();
   CompleteCheck(DependencyStatus::kUnavailableUpdating);
-  EXPECT_EQ(TakeTexts(), (std::vector<std::string>{
-                             "Debug: Could not resolve all Firebase dependencies: UnavailableUpdating"}));
+  EXPECT_EQ(TakeTexts(),
+            (std::vector<std::string>{
+                "Debug: Could not resolve all Firebase dependencies: UnavailableUpdating"}));
 }
 
 struct FetchCase {
@@ -191,7 +193,8 @@ constexpr std::chrono::system_clock::time_point kThrottleEnd{std::chrono::second
 INSTANTIATE_TEST_SUITE_P(
     Table, FirebaseManagerFetch,
     testing::Values(
-        FetchCase{"success", {sdk::FetchStatus::kSuccess, sdk::FetchFailureReason::kNone, {}}, 1, {}},
+        FetchCase{
+            "success", {sdk::FetchStatus::kSuccess, sdk::FetchFailureReason::kNone, {}}, 1, {}},
         FetchCase{"throttled",
                   {sdk::FetchStatus::kFailure, sdk::FetchFailureReason::kThrottled, kThrottleEnd},
                   0,
@@ -200,8 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {sdk::FetchStatus::kFailure, sdk::FetchFailureReason::kError, {}},
                   0,
                   {"Fetch failed for unknown reason"}},
-        FetchCase{"other", {sdk::FetchStatus::kFailure, sdk::FetchFailureReason::kOther, {}}, 0, {}},
-        FetchCase{"pending", {sdk::FetchStatus::kPending, sdk::FetchFailureReason::kNone, {}}, 0, {}}),
+        FetchCase{
+            "other", {sdk::FetchStatus::kFailure, sdk::FetchFailureReason::kOther, {}}, 0, {}},
+        FetchCase{
+            "pending", {sdk::FetchStatus::kPending, sdk::FetchFailureReason::kNone, {}}, 0, {}}),
     [](const testing::TestParamInfo<FetchCase>& param) { return std::string(param.param.what); });
 
 TEST(FirebaseManagerInstance, TheFirstManagerStaysTheInstance) {

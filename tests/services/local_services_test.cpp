@@ -22,7 +22,8 @@ class LocalServicesTest : public testing::Test {
  protected:
   void SetUp() override {
     dir = fs::path(testing::TempDir()) /
-          ("recess_local_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("recess_local_" +
+           std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -52,7 +53,8 @@ class LocalServicesTest : public testing::Test {
   std::vector<engine::Json> AnalyticsEvents() const {
     std::vector<engine::Json> out;
     for (const engine::Json& event : events) {
-      if (event["kind"] == "analytics") out.push_back({{"name", event["name"]}, {"params", event["params"]}});
+      if (event["kind"] == "analytics")
+        out.push_back({{"name", event["name"]}, {"params", event["params"]}});
     }
     return out;
   }
@@ -92,7 +94,9 @@ TEST_F(LocalServicesTest, AnEventSentBeforeStartIsLoggedAfterTheReadinessLine) {
   size_t ready = events.size();
   size_t sent = events.size();
   for (size_t i = 0; i < events.size(); ++i) {
-    if (events[i]["kind"] == "log" && events[i]["text"] == "Debug: Firebase correctly initialized: Available") ready = i;
+    if (events[i]["kind"] == "log" &&
+        events[i]["text"] == "Debug: Firebase correctly initialized: Available")
+      ready = i;
     if (events[i]["kind"] == "analytics") sent = i;
   }
   ASSERT_LT(ready, events.size());
@@ -104,9 +108,8 @@ TEST_F(LocalServicesTest, NothingOnDiskWithoutADataDirectory) {
   fs::path here = fs::current_path() / sdk::LocalAnalyticsService::kFileName;
   bool existedBefore = fs::exists(here);
   std::vector<std::string> names;
-  sdk::LocalAnalyticsService service({.onEvent = [&](const std::string& name, const auto&) {
-    names.push_back(name);
-  }});
+  sdk::LocalAnalyticsService service(
+      {.onEvent = [&](const std::string& name, const auto&) { names.push_back(name); }});
   service.LogEvent("solo", {});
   EXPECT_EQ(names, std::vector<std::string>{"solo"});
   EXPECT_EQ(fs::exists(here), existedBefore);
@@ -120,13 +123,16 @@ TEST_F(LocalServicesTest, DefaultsAreServedAndAMissingFileIsALoggedFailure) {
   std::vector<std::string> logs = Texts("log");
   EXPECT_NE(std::find(logs.begin(), logs.end(), "Fetch failed for unknown reason"), logs.end());
   EXPECT_NE(std::find_if(logs.begin(), logs.end(),
-                         [](const std::string& t) { return t.find("no remote_config.json") != std::string::npos; }),
+                         [](const std::string& t) {
+                           return t.find("no remote_config.json") != std::string::npos;
+                         }),
             logs.end());
   EXPECT_TRUE(Texts("error").empty());
 }
 
 TEST_F(LocalServicesTest, FetchedValuesReplaceTheDefaults) {
-  WriteRemoteConfig(R"({"pinwick_cross_promo_link_android": "https://play.google.com/store/apps/details?id=com.example.other",
+  WriteRemoteConfig(
+      R"({"pinwick_cross_promo_link_android": "https://play.google.com/store/apps/details?id=com.example.other",
                         "cross_promo_img_2p": "https://example.org/2p.png"})");
   Start();
   EXPECT_EQ(manager->GetRemoteConfigString(remote_config::kKeyCrossPromoLinkAndroid),
@@ -178,8 +184,8 @@ TEST(LocalRemoteConfigParse, KeepsOnlyPlainKeysWithStringValues) {
     std::map<std::string, std::string> kept;
     const char* problemPart;  // null: no problem
   };
-  const sdk::RemoteConfigLimits limits{.maxFileBytes = 4096, .maxEntries = 3, .maxKeyBytes = 16,
-                                       .maxValueBytes = 32};
+  const sdk::RemoteConfigLimits limits{
+      .maxFileBytes = 4096, .maxEntries = 3, .maxKeyBytes = 16, .maxValueBytes = 32};
   const Case cases[] = {
       {"strings", R"({"a": "1", "b.c-d_e": "x y"})", {{"a", "1"}, {"b.c-d_e", "x y"}}, nullptr},
       {"number", R"({"a": 5, "b": "ok"})", {{"b", "ok"}}, "is not a string"},
@@ -190,7 +196,9 @@ TEST(LocalRemoteConfigParse, KeepsOnlyPlainKeysWithStringValues) {
       {"empty key", R"({"": "x"})", {}, "not plain"},
       {"long key", R"({"abcdefghijklmnopq": "x"})", {}, "not plain"},
       {"long value", R"({"a": "0123456789012345678901234567890123"})", {}, "longer than 32"},
-      {"too many", R"({"a": "1", "b": "2", "c": "3", "d": "4"})", {{"a", "1"}, {"b", "2"}, {"c", "3"}},
+      {"too many",
+       R"({"a": "1", "b": "2", "c": "3", "d": "4"})",
+       {{"a", "1"}, {"b", "2"}, {"c", "3"}},
        "more than 3 entries"},
       {"empty object", "{}", {}, nullptr},
   };
