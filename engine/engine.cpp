@@ -29,7 +29,9 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), random
 }
 
 Engine::~Engine() {
-  // Components see OnDisable/OnDestroy while every subsystem is still alive.
+  // Components see OnDisable/OnDestroy while every subsystem is still alive. Every root goes,
+  // so objects already queued by Destroy must not be queued twice.
+  destroyQueue_.clear();
   for (auto& obj : objects_) {
     if (!obj->transform().parent()) destroyQueue_.push_back(obj.get());
   }

@@ -1,7 +1,6 @@
 #include "engine/backend/app.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,20 +11,9 @@
 #include "engine/backend/backend.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/screenshot.h"
 
 namespace engine {
-
-bool SaveRendererPng(SDL_Renderer* renderer, const std::string& path) {
-  if (!renderer) return false;
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return false;
-  bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-            IMG_SavePNG(s, path.c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
-}
 
 int RunApp(const AppOptions& options, const AppHooks& hooks) {
   if (options.help) {
@@ -86,7 +74,11 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
     SDL_Renderer* r = backend->renderer();
     engine.Render(r);
-    return SaveRendererPng(r, path);
+    // The script runner reports the failure as an error; the reason goes to the debug log.
+    std::string why;
+    if (SaveRendererPng(r, path, &why)) return true;
+    engine.Log("screenshot " + path + ": " + why);
+    return false;
   };
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(engine, std::move(*script), options.screenshotDir, screenshot);

@@ -29,7 +29,4 @@ int RunApp(const AppOptions& options, const AppHooks& hooks);
 /// Parses argv and runs the app (what main() does).
 int RunAppFromCommandLine(int argc, char** argv, const AppHooks& hooks);
 
-/// Writes the renderer's current output to a PNG file.
-bool SaveRendererPng(SDL_Renderer* renderer, const std::string& path);
-
 }  // namespace engine

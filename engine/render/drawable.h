@@ -3,11 +3,13 @@
 // canvas instead (see engine/ui).
 #pragma once
 
+#include "engine/core/math.h"
 #include "engine/scene/component.h"
 
 namespace engine {
 
 class Painter;
+class Transform;
 
 class Drawable : public Component {
  public:
@@ -16,5 +18,9 @@ class Drawable : public Component {
   /// Draws in world space: the painter's transform maps world units to window pixels.
   virtual void Draw(Painter& painter) = 0;
 };
+
+/// Map from `t`'s local space to world space (parents' position, rotation and scale included):
+/// compose it after a camera's map to draw in the object's own space.
+Affine2 LocalToWorldMatrix(const Transform& t);
 
 }  // namespace engine

@@ -1,20 +1,387 @@
-// PLACEHOLDER drawing: every call is a no-op until the renderer lands.
+// Sections: geometry helpers · clip · shapes · lines · sprites · text.
 #include "engine/render/painter.h"
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/render/render_system.h"
+#include "engine/render/sprites.h"
+#include "engine/render/text_cache.h"
+
 namespace engine {
-Painter::Painter(SDL_Renderer* renderer, RenderSystem& system) : renderer_(renderer), system_(system) {}
-void Painter::SetClip(const Rect*) {}
-void Painter::FillRect(const Rect&, Color) {}
-void Painter::FillRoundedRect(const Rect&, float, Color) {}
-void Painter::FillCircle(Vec2, float, Color) {}
-void Painter::StrokeCircle(Vec2, float, float, Color) {}
-void Painter::FillConvex(std::span<const Vec2>, Color) {}
-void Painter::FillTriangles(std::span<const Vec2>, std::span<const Color>) {}
-void Painter::DrawLine(Vec2, Vec2, float, Color) {}
-void Painter::StrokePolyline(std::span<const Vec2>, float, Color, bool) {}
-void Painter::DrawSprite(const Sprite&, const Rect&, Color) {}
-void Painter::DrawText(std::string_view, const Rect&, const TextStyle&) {}
-Vec2 Painter::MeasureText(std::string_view utf8, float, const TextStyle& style) const {
-  return {static_cast<float>(utf8.size()) * style.size * 0.5f, style.size};
+
+// ---- geometry helpers -------------------------------------------------------------------------
+
+namespace {
+
+SDL_Color ToSdl(Color c) {
+  return {c.R8(), c.G8(), c.B8(), c.A8()};
 }
+
+SDL_Vertex Vertex(Vec2 p, SDL_Color c, Vec2 uv = {}) {
+  return {{p.x, p.y}, c, {uv.x, uv.y}};
+}
+
+void Submit(SDL_Renderer* r, const std::vector<SDL_Vertex>& v, const std::vector<int>& indices,
+            SDL_Texture* texture = nullptr) {
+  if (v.empty()) return;
+  SDL_RenderGeometry(r, texture, v.data(), static_cast<int>(v.size()),
+                     indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+// Corner arcs of a rounded rectangle, in order around it; `segments` per quarter turn.
+std::vector<Vec2> RoundedPath(const Rect& r, float radius, int segments) {
+  float rad = std::clamp(radius, 0.0f, 0.5f * std::min(std::fabs(r.w), std::fabs(r.h)));
+  std::vector<Vec2> path;
+  if (rad <= 0.0f) {
+    path = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    return path;
+  }
+  const Vec2 centres[4] = {{r.x + r.w - rad, r.y + r.h - rad},
+                           {r.x + rad, r.y + r.h - rad},
+                           {r.x + rad, r.y + rad},
+                           {r.x + r.w - rad, r.y + rad}};
+  path.reserve(static_cast<size_t>(4 * (segments + 1)));
+  for (int corner = 0; corner < 4; ++corner) {
+    for (int i = 0; i <= segments; ++i) {
+      float a = (corner + static_cast<float>(i) / segments) * 0.5f * kPi;
+      path.push_back(centres[corner] + Vec2{std::cos(a), std::sin(a)} * rad);
+    }
+  }
+  return path;
+}
+
+Vec2 Perp(Vec2 v) {
+  return {-v.y, v.x};
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer, RenderSystem& system)
+    : renderer_(renderer), system_(system) {
+  if (renderer_) system_.BindRenderer(renderer_);
+}
+
+int Painter::CircleSegments(float radiusPixels) {
+  constexpr float kTolerance = 0.35f;
+  if (!(radiusPixels > kTolerance)) return 12;
+  float step = std::acos(1.0f - kTolerance / radiusPixels);
+  return std::clamp(static_cast<int>(std::ceil(kPi / step)), 12, 512);
+}
+
+// ---- clip -------------------------------------------------------------------------------------
+
+void Painter::SetClip(const Rect* windowRect) {
+  hasClip_ = windowRect != nullptr;
+  clipEmpty_ = false;
+  if (!windowRect) {
+    if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  float x0 = std::round(windowRect->x), y0 = std::round(windowRect->y);
+  float x1 = std::round(windowRect->x + windowRect->w);
+  float y1 = std::round(windowRect->y + windowRect->h);
+  clip_ = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  // SDL treats an empty clip rectangle as "no clip"; nothing may be drawn instead.
+  clipEmpty_ = clip_.w <= 0.0f || clip_.h <= 0.0f;
+  if (!renderer_ || clipEmpty_) return;
+  SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(clip_.w),
+             static_cast<int>(clip_.h)};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+// ---- shapes -----------------------------------------------------------------------------------
+
+void Painter::FillRect(const Rect& r, Color c) {
+  const Vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+  FillConvex(corners, c);
+}
+
+void Painter::FillConvex(std::span<const Vec2> points, Color c) {
+  Color f = Final(c);
+  if (!CanDraw() || points.size() < 3 || f.a <= 0.0f) return;
+  SDL_Color sc = ToSdl(f);
+  std::vector<SDL_Vertex> v;
+  v.reserve(points.size());
+  for (Vec2 p : points) v.push_back(Vertex(transform_.Apply(p), sc));
+  std::vector<int> idx;
+  idx.reserve(3 * (points.size() - 2));
+  for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i)
+    idx.insert(idx.end(), {0, i, i + 1});
+  Submit(renderer_, v, idx);
+}
+
+void Painter::FillTriangles(std::span<const Vec2> vertices, std::span<const Color> colors) {
+  assert((colors.size() == vertices.size() || colors.size() == 1) &&
+         "Painter::FillTriangles needs one colour per vertex, or a single colour for all.");
+  if (!CanDraw() || colors.empty()) return;
+  size_t n = vertices.size() / 3 * 3;
+  std::vector<SDL_Vertex> v;
+  v.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    Color c = colors.size() == 1 ? colors[0] : colors[i];
+    v.push_back(Vertex(transform_.Apply(vertices[i]), ToSdl(Final(c))));
+  }
+  Submit(renderer_, v, {});
+}
+
+void Painter::FillCircle(Vec2 center, float radius, Color c) {
+  if (!CanDraw() || radius <= 0.0f) return;
+  int n = CircleSegments(radius * transform_.ScaleFactor());
+  std::vector<Vec2> points(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    float a = 2.0f * kPi * i / n;
+    points[static_cast<size_t>(i)] = center + Vec2{std::cos(a), std::sin(a)} * radius;
+  }
+  FillConvex(points, c);
+}
+
+void Painter::StrokeCircle(Vec2 center, float radius, float thickness, Color c) {
+  Color f = Final(c);
+  if (!CanDraw() || thickness <= 0.0f || f.a <= 0.0f) return;
+  float outer = radius + thickness * 0.5f;
+  float inner = std::max(0.0f, radius - thickness * 0.5f);
+  int n = CircleSegments(outer * transform_.ScaleFactor());
+  SDL_Color sc = ToSdl(f);
+  std::vector<SDL_Vertex> v;
+  v.reserve(static_cast<size_t>(2 * n));
+  for (int i = 0; i < n; ++i) {
+    float a = 2.0f * kPi * i / n;
+    Vec2 dir{std::cos(a), std::sin(a)};
+    v.push_back(Vertex(transform_.Apply(center + dir * outer), sc));
+    v.push_back(Vertex(transform_.Apply(center + dir * inner), sc));
+  }
+  std::vector<int> idx;
+  idx.reserve(static_cast<size_t>(6 * n));
+  for (int i = 0; i < n; ++i) {
+    int a = 2 * i, b = 2 * ((i + 1) % n);
+    idx.insert(idx.end(), {a, a + 1, b, b, a + 1, b + 1});
+  }
+  Submit(renderer_, v, idx);
+}
+
+void Painter::FillRoundedRect(const Rect& r, float radius, Color c) {
+  if (!CanDraw()) return;
+  int segments = std::max(2, CircleSegments(radius * transform_.ScaleFactor()) / 4);
+  std::vector<Vec2> path = RoundedPath(r, radius, segments);
+  FillConvex(path, c);
+}
+
+void Painter::StrokeRect(const Rect& r, float thickness, Color c) {
+  const Vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+  StrokePolyline(corners, thickness, c, true);
+}
+
+void Painter::StrokeRoundedRect(const Rect& r, float radius, float thickness, Color c) {
+  if (!CanDraw()) return;
+  int segments = std::max(2, CircleSegments(radius * transform_.ScaleFactor()) / 4);
+  std::vector<Vec2> path = RoundedPath(r, radius, segments);
+  StrokePolyline(path, thickness, c, true);
+}
+
+// ---- lines ------------------------------------------------------------------------------------
+
+void Painter::DrawLine(Vec2 a, Vec2 b, float width, Color c) {
+  const Vec2 points[2] = {a, b};
+  StrokePolyline(points, width, c, false);
+}
+
+void Painter::StrokePolyline(std::span<const Vec2> points, float width, Color c, bool closed) {
+  Color f = Final(c);
+  if (!CanDraw() || width <= 0.0f || f.a <= 0.0f) return;
+  // Built in window pixels, so joins stay even under any rotation; at least a pixel wide.
+  std::vector<Vec2> p;
+  p.reserve(points.size());
+  for (Vec2 q : points) {
+    Vec2 w = transform_.Apply(q);
+    if (p.empty() || (w - p.back()).SqrLength() > 1e-6f) p.push_back(w);
+  }
+  if (closed && p.size() > 2 && (p.front() - p.back()).SqrLength() <= 1e-6f) p.pop_back();
+  int n = static_cast<int>(p.size());
+  if (n < 2) return;
+  if (n == 2) closed = false;
+  float half = std::max(0.5f, 0.5f * width * transform_.ScaleFactor());
+  SDL_Color sc = ToSdl(f);
+  std::vector<SDL_Vertex> v;
+  v.reserve(static_cast<size_t>(2 * n));
+  for (int i = 0; i < n; ++i) {
+    bool hasPrev = closed || i > 0;
+    bool hasNext = closed || i + 1 < n;
+    Vec2 prev = p[static_cast<size_t>((i + n - 1) % n)], cur = p[static_cast<size_t>(i)];
+    Vec2 next = p[static_cast<size_t>((i + 1) % n)];
+    Vec2 n0 = hasPrev ? Perp((cur - prev).Normalized()) : Perp((next - cur).Normalized());
+    Vec2 n1 = hasNext ? Perp((next - cur).Normalized()) : n0;
+    Vec2 miter = n0 + n1;
+    Vec2 offset;
+    if (miter.SqrLength() < 1e-6f) {
+      offset = n0 * half;  // the line turns straight back
+    } else {
+      miter = miter.Normalized();
+      // Sharp corners would spike: cap the miter at four half-widths.
+      offset = miter * (half / std::max(Vec2::Dot(miter, n1), 0.25f));
+    }
+    v.push_back(Vertex(cur + offset, sc));
+    v.push_back(Vertex(cur - offset, sc));
+  }
+  std::vector<int> idx;
+  int segments = closed ? n : n - 1;
+  idx.reserve(static_cast<size_t>(6 * segments));
+  for (int i = 0; i < segments; ++i) {
+    int a = 2 * i, b = 2 * ((i + 1) % n);
+    idx.insert(idx.end(), {a, a + 1, b, b, a + 1, b + 1});
+  }
+  Submit(renderer_, v, idx);
+}
+
+// ---- sprites ----------------------------------------------------------------------------------
+
+void Painter::DrawSprite(const Sprite& sprite, const Rect& r, Color tint) {
+  DrawSprite(sprite, r, tint, false, false);
+}
+
+void Painter::DrawSprite(const Sprite& sprite, const Rect& r, Color tint, bool flipX, bool flipY) {
+  if (!CanDraw()) return;
+  Color f = Final(tint);
+  if (f.a <= 0.0f) return;
+  float pixelW = transform_.ApplyVector({r.w, 0}).Length();
+  float pixelH = transform_.ApplyVector({0, r.h}).Length();
+  if (pixelW < 0.5f || pixelH < 0.5f) return;
+  SDL_Texture* texture =
+      sprite ? system_.sprites().Texture(renderer_, *sprite, pixelW, pixelH) : nullptr;
+  if (!texture) {
+    // A tidy stand-in keeps a scene readable while its art is missing.
+    Color placeholder{0.74f, 0.76f, 0.80f, 0.85f};
+    FillRoundedRect(r, 0.2f * std::min(std::fabs(r.w), std::fabs(r.h)), placeholder * tint);
+    return;
+  }
+  // The picture's top edge is the rectangle's top as seen on screen in an upright space.
+  float top = yUp_ ? r.y + r.h : r.y;
+  float bottom = yUp_ ? r.y : r.y + r.h;
+  const Vec2 corners[4] = {{r.x, top}, {r.x + r.w, top}, {r.x + r.w, bottom}, {r.x, bottom}};
+  float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
+  float v0 = flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
+  const Vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  SDL_Color sc = ToSdl(f);
+  std::vector<SDL_Vertex> v;
+  v.reserve(4);
+  for (int i = 0; i < 4; ++i) v.push_back(Vertex(transform_.Apply(corners[i]), sc, uvs[i]));
+  Submit(renderer_, v, {0, 1, 2, 0, 2, 3}, texture);
+}
+
+// ---- text -------------------------------------------------------------------------------------
+
+namespace {
+
+struct TextPixels {
+  float scale = 1.0f;  // window pixels per current unit
+  int size = 1;
+  int minSize = 0;
+  int outline = 0;
+};
+
+TextPixels ToPixels(const Affine2& t, const TextStyle& style) {
+  TextPixels px;
+  float s = t.ScaleFactor();
+  px.scale = s > 1e-6f ? s : 1.0f;
+  px.size =
+      std::clamp(static_cast<int>(std::lround(style.size * px.scale)), 1, Fonts::kMaxPixelSize);
+  if (style.minSize > 0.0f) {
+    px.minSize = std::clamp(static_cast<int>(std::lround(style.minSize * px.scale)), 1, px.size);
+  }
+  if (style.outline.a > 0.0f && style.outlineWidth > 0.0f) {
+    px.outline = std::max(1, static_cast<int>(std::lround(style.outlineWidth * px.scale)));
+  }
+  return px;
+}
+
+}  // namespace
+
+Vec2 Painter::MeasureText(std::string_view utf8, float maxWidth, const TextStyle& style) const {
+  TextPixels px = ToPixels(transform_, style);
+  TextLayoutRequest req{.pixelSize = px.size,
+                        .minPixelSize = px.minSize,
+                        .bold = style.bold,
+                        .wrap = style.wrap,
+                        .maxWidth = maxWidth > 0.0f ? maxWidth * px.scale : 0.0f,
+                        .lineSpacing = style.lineSpacing};
+  TextLayout layout = system_.fonts().Layout(utf8, req);
+  return {layout.width / px.scale, layout.height / px.scale};
+}
+
+void Painter::DrawText(std::string_view utf8, const Rect& box, const TextStyle& style) {
+  if (!CanDraw() || utf8.empty() || style.color.a * tint_.a <= 0.0f) return;
+  if (transform_.ScaleFactor() <= 1e-6f) return;
+  TextPixels px = ToPixels(transform_, style);
+  float boxW = std::fabs(box.w) * px.scale, boxH = std::fabs(box.h) * px.scale;
+  TextRenderStyle render{.bold = style.bold,
+                         .align = style.align,
+                         .outlinePixels = px.outline,
+                         .fill = style.color.WithAlpha(1.0f),
+                         .outline = style.outline};
+
+  std::string key(utf8);
+  key += '\x1f';
+  key += std::to_string(px.size) + ',' + std::to_string(px.minSize) + ',' +
+         std::to_string(std::lround(boxW)) + ',' + std::to_string(std::lround(boxH)) + ',' +
+         std::to_string(style.bold) + std::to_string(style.wrap) +
+         std::to_string(static_cast<int>(style.align)) + ',' +
+         std::to_string(std::lround(style.lineSpacing * 1000.0f)) + ',' +
+         std::to_string(px.outline);
+  if (px.outline > 0) {
+    for (Color c : {style.color, style.outline}) {
+      key += ',' + std::to_string(c.R8()) + ':' + std::to_string(c.G8()) + ':' +
+             std::to_string(c.B8()) + ':' + std::to_string(c.A8());
+    }
+  }
+
+  TextCache& cache = system_.texts();
+  const TextBlock* block = cache.Find(key);
+  if (!block) {
+    TextLayoutRequest req{.pixelSize = px.size,
+                          .minPixelSize = px.minSize,
+                          .bold = style.bold,
+                          .wrap = style.wrap,
+                          .maxWidth = boxW,
+                          .maxHeight = boxH,
+                          .lineSpacing = style.lineSpacing};
+    TextLayout layout = system_.fonts().Layout(utf8, req);
+    block = cache.Insert(renderer_, key, layout, render);
+  }
+  if (!block->texture) return;
+
+  // Place the text in the box in y-down pixels from the box's top-left, then map to current units.
+  float x = 0.0f, y = 0.0f;
+  if (style.align == TextAlign::kCenter) x = 0.5f * (boxW - block->layoutWidth);
+  if (style.align == TextAlign::kRight) x = boxW - block->layoutWidth;
+  if (style.valign == TextVAlign::kMiddle) y = 0.5f * (boxH - block->layoutHeight);
+  if (style.valign == TextVAlign::kBottom) y = boxH - block->layoutHeight;
+  x -= block->pad;
+  y -= block->pad;
+  float left = std::min(box.x, box.x + box.w);
+  float low = std::min(box.y, box.y + box.h);
+  auto toCurrent = [&](float u, float v) {
+    float cy = yUp_ ? low + std::fabs(box.h) - v / px.scale : low + v / px.scale;
+    return transform_.Apply({left + u / px.scale, cy});
+  };
+  Vec2 corners[4] = {toCurrent(x, y), toCurrent(x + block->width, y),
+                     toCurrent(x + block->width, y + block->height),
+                     toCurrent(x, y + block->height)};
+  // Whole-pixel placement keeps glyphs sharp: texels land on pixels when the text is upright.
+  Vec2 snap{std::round(corners[0].x) - corners[0].x, std::round(corners[0].y) - corners[0].y};
+  for (Vec2& c : corners) c += snap;
+
+  Color colour = px.outline > 0 ? Color{1, 1, 1, style.color.a} : style.color;
+  SDL_Color sc = ToSdl(Final(colour));
+  const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  std::vector<SDL_Vertex> v;
+  v.reserve(4);
+  for (int i = 0; i < 4; ++i) v.push_back(Vertex(corners[i], sc, uvs[i]));
+  Submit(renderer_, v, {0, 1, 2, 0, 2, 3}, block->texture);
+}
+
 }  // namespace engine

@@ -1,6 +1,9 @@
 // Immediate-mode drawing used by every renderer component and UI widget during
 // RenderSystem::Render. Points are given in the painter's current space and mapped to window
 // pixels by its transform (a camera's world→window map, or the canvas→window map for UI).
+// Every primitive goes through SDL_RenderGeometry, so any rotation of the transform works; the
+// colours drawn are multiplied by the tint. Sprites and text are rasterised at the pixel size
+// they cover on screen and cached by the RenderSystem.
 #pragma once
 
 #include <memory>
@@ -29,9 +32,9 @@ struct TextStyle {
   bool bold = false;
   TextAlign align = TextAlign::kCenter;
   TextVAlign valign = TextVAlign::kMiddle;
-  bool wrap = true;          // break lines to fit the box width
-  float minSize = 0.0f;      // > 0: shrink down to this size until the text fits the box
-  float lineSpacing = 1.0f;  // multiple of the font's line height
+  bool wrap = true;                // break lines to fit the box width
+  float minSize = 0.0f;            // > 0: shrink down to this size until the text fits the box
+  float lineSpacing = 1.0f;        // multiple of the font's line height
   Color outline = colors::kClear;  // alpha > 0 draws an outline of `outlineWidth`
   float outlineWidth = 0.0f;
 };
@@ -51,9 +54,20 @@ class Painter {
   Color tint() const { return tint_; }
   /// Restricts drawing to a window-pixel rectangle; null removes the clip.
   void SetClip(const Rect* windowRect);
+  /// The current clip in window pixels (as snapped to whole pixels), or null.
+  const Rect* clip() const { return hasClip_ ? &clip_ : nullptr; }
+  /// Whether the current space's y axis points up (world space under a camera) or down (canvas
+  /// space). It decides which edge of a rectangle is the top of a picture or of text; the render
+  /// system sets it with each camera's transform.
+  void SetYUp(bool yUp) { yUp_ = yUp; }
+  bool yUp() const { return yUp_; }
 
   void FillRect(const Rect& r, Color c);
   void FillRoundedRect(const Rect& r, float radius, Color c);
+  /// Outline of a rectangle, `thickness` centred on its edge (current units).
+  void StrokeRect(const Rect& r, float thickness, Color c);
+  /// Outline of a rounded rectangle, `thickness` centred on its edge (current units).
+  void StrokeRoundedRect(const Rect& r, float radius, float thickness, Color c);
   void FillCircle(Vec2 center, float radius, Color c);
   /// A ring (circle outline) of `thickness` centred on the radius.
   void StrokeCircle(Vec2 center, float radius, float thickness, Color c);
@@ -65,16 +79,30 @@ class Painter {
   void StrokePolyline(std::span<const Vec2> points, float width, Color c, bool closed);
   /// The sprite stretched over `r` (in current space), rotated with the transform, tinted.
   void DrawSprite(const Sprite& sprite, const Rect& r, Color tint = colors::kWhite);
+  /// The same, mirrored left-right and/or top-bottom within `r`.
+  void DrawSprite(const Sprite& sprite, const Rect& r, Color tint, bool flipX, bool flipY);
   /// Text laid out inside `box` (current space) with `style`.
   void DrawText(std::string_view utf8, const Rect& box, const TextStyle& style);
   /// Size the text would take (current space) when laid out in a box `maxWidth` wide.
+  /// Works without a renderer (Painter(nullptr, system)), for layout before anything is drawn.
+  /// A `minSize` shrinks the text until it fits `maxWidth` (<= 0: no limit).
   Vec2 MeasureText(std::string_view utf8, float maxWidth, const TextStyle& style) const;
 
+  /// Segments that make a circle of `radiusPixels` on screen look round (error under 0.35 px).
+  static int CircleSegments(float radiusPixels);
+
  private:
+  bool CanDraw() const { return renderer_ && !clipEmpty_; }
+  Color Final(Color c) const { return c * tint_; }
+
   SDL_Renderer* renderer_;
   RenderSystem& system_;
   Affine2 transform_;
   Color tint_ = colors::kWhite;
+  bool yUp_ = false;
+  bool hasClip_ = false;
+  bool clipEmpty_ = false;
+  Rect clip_;
 };
 
 }  // namespace engine

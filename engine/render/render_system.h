@@ -1,14 +1,93 @@
-// PLACEHOLDER: to be replaced by the real module.
+// Draws a frame: the letterbox, then every active camera in depth order (its viewport cleared,
+// then the world drawables on its culling mask in (sortingOrder, creation) order), then the UI on
+// top: UISystem::Draw gets the painter clipped to the game area, with the reference canvas's
+// units (1080×1920, y down) mapped to window pixels.
+// It owns the sprite, font and text caches, which work before any renderer exists; textures are
+// made lazily in the renderer being drawn into.
+//
+// Textures belong to one SDL renderer at a time: the last one drawn into. Call ReleaseRenderer
+// before destroying a renderer the engine has drawn into while the engine lives (an
+// OffscreenRenderer from CreateOffscreen does so by itself).
 #pragma once
 
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/painter.h"
+
 struct SDL_Renderer;
+
 namespace engine {
+
 class Engine;
+class Camera;
+class Drawable;
+class Fonts;
+class OffscreenRenderer;
+class Sprites;
+class TextCache;
+
 class RenderSystem {
  public:
-  explicit RenderSystem(Engine& engine) : engine_(engine) {}
-  void Render(SDL_Renderer*) {}
+  explicit RenderSystem(Engine& engine);
+  ~RenderSystem();
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  /// Colour of the window outside the game area.
+  Color letterboxColor = Color::Hex(0x15171E);
+
+  /// Draws the current state into `renderer`, whose output size is taken as the window size
+  /// (the screen follows it). Does not present.
+  void Render(SDL_Renderer* renderer);
+  /// Writes what `renderer` holds now as a PNG at `pngPath` (call after Render, before
+  /// presenting). Returns false, with an `error` event, when reading or writing fails.
+  bool SaveScreenshot(SDL_Renderer* renderer, const std::string& pngPath);
+  /// Renders the current state at the window size into a fresh offscreen renderer and writes it
+  /// as a PNG: screenshots without a window. Returns false, with an `error` event, on failure.
+  bool SaveOffscreenScreenshot(const std::string& pngPath);
+  /// A software renderer of `width`×`height` pixels drawing into memory, needing no video
+  /// driver; it releases this system's textures when destroyed. Null (with an `error` event)
+  /// when SDL fails.
+  std::unique_ptr<OffscreenRenderer> CreateOffscreen(int width, int height);
+
+  /// The sprite `assets/art/<name>.svg` (asset root: EngineSettings::assetDir, else the built-in
+  /// one). Shared and never null; missing art is one `error` event and draws as a placeholder.
+  /// Valid while the engine lives; no renderer needed.
+  Sprite LoadSprite(const std::string& name);
+  /// A sprite from SVG text in memory, under `key` (the same key returns the same sprite).
+  Sprite SpriteFromSvg(const std::string& key, std::string_view svgText);
+
+  /// Active, enabled cameras in drawing order (depth, then creation).
+  std::vector<Camera*> cameras() const;
+  /// The first active camera tagged "MainCamera", else the first in drawing order, else null.
+  Camera* mainCamera() const;
+
+  Sprites& sprites() { return *sprites_; }
+  Fonts& fonts() { return *fonts_; }
+  TextCache& texts() { return *texts_; }
+  Engine& engine() const { return engine_; }
+
+  /// Makes `renderer` the owner of new textures. Cached textures of a previous renderer are
+  /// dropped without being touched (that renderer frees them when it goes). Painter calls this.
+  void BindRenderer(SDL_Renderer* renderer);
+  /// `renderer` is about to be destroyed: destroys this system's textures in it.
+  void ReleaseRenderer(SDL_Renderer* renderer);
+
  private:
-  [[maybe_unused]] Engine& engine_;
+  std::vector<Drawable*> CollectDrawables() const;
+
+  Engine& engine_;
+  std::unique_ptr<Fonts> fonts_;
+  std::unique_ptr<TextCache> texts_;
+  std::unique_ptr<Sprites> sprites_;
+  SDL_Renderer* bound_ = nullptr;
+  // Offscreen renderers hold a weak handle so that they can release textures only while this
+  // system still exists.
+  std::shared_ptr<RenderSystem*> self_;
 };
+
 }  // namespace engine

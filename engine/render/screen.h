@@ -33,6 +33,11 @@ class Screen {
   /// Reference-canvas point → game-area pixels, and back.
   Vec2 CanvasToScreen(Vec2 canvas) const { return canvas * canvasScale(); }
   Vec2 ScreenToCanvas(Vec2 screen) const { return screen / canvasScale(); }
+  /// Map from reference-canvas units (y down) to window pixels: the painter's transform while
+  /// the UI draws.
+  Affine2 CanvasToWindowTransform() const {
+    return Affine2::Translate(gameRect_.Min()) * Affine2::Scale({canvasScale(), canvasScale()});
+  }
 
  private:
   int windowWidth_ = 540;

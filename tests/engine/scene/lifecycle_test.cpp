@@ -33,8 +33,8 @@ class Journal : public Component {
 };
 
 TEST(Lifecycle, HooksRunInFrameOrder) {
-  Engine e;
   std::vector<std::string> j;
+  Engine e;  // declared after the journal: components write to it while the engine shuts down
   GameObject* a = e.CreateObject("a");
   a->AddComponent<Journal>(&j, "a");
   EXPECT_EQ(j, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
@@ -44,8 +44,8 @@ TEST(Lifecycle, HooksRunInFrameOrder) {
 }
 
 TEST(Lifecycle, InactiveObjectAwakesOnFirstActivation) {
-  Engine e;
   std::vector<std::string> j;
+  Engine e;  // declared after the journal: components write to it while the engine shuts down
   GameObject* parent = e.CreateObject("parent");
   parent->SetActive(false);
   GameObject* child = e.CreateObject("child", parent);
@@ -59,8 +59,8 @@ TEST(Lifecycle, InactiveObjectAwakesOnFirstActivation) {
 }
 
 TEST(Lifecycle, DeactivateAndDestroyCallDisableThenDestroyAtEndOfFrame) {
-  Engine e;
   std::vector<std::string> j;
+  Engine e;  // declared after the journal: components write to it while the engine shuts down
   GameObject* a = e.CreateObject("a");
   a->AddComponent<Journal>(&j, "a");
   RunFrames(e, 1);
@@ -87,8 +87,8 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
       engine().CreateObject("b")->AddComponent<Journal>(j, "b");
     }
   };
-  Engine e;
   std::vector<std::string> j;
+  Engine e;  // declared after the journal: components write to it while the engine shuts down
   e.CreateObject("a")->AddComponent<Spawner>()->j = &j;
   RunFrames(e, 1);
   EXPECT_EQ(j, (std::vector<std::string>{"b.Awake", "b.OnEnable"}));

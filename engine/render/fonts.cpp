@@ -1,0 +1,244 @@
+#include "engine/render/fonts.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::streamoff kMaxFontBytes = 64 << 20;
+
+// Asks fontconfig for `family` in the given weight, with Cyrillic coverage so that every language
+// of the game renders from the one face.
+std::string MatchFont(const char* family, bool bold) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+  if (!pattern) return {};
+  if (FcLangSet* langs = FcLangSetCreate()) {
+    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ru"));
+    FcPatternAddLangSet(pattern, FC_LANG, langs);
+    FcLangSetDestroy(langs);
+  }
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  std::string path;
+  FcChar8* file = nullptr;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+    path = reinterpret_cast<const char*>(file);
+  }
+  int weight = 0;
+  if (match && bold && FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+      weight < FC_WEIGHT_DEMIBOLD) {
+    path.clear();  // only a regular face: the caller emboldens it
+  }
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return path;
+}
+
+std::string FindFont(bool bold) {
+  std::string path = MatchFont("DejaVu Sans", bold);
+  return path.empty() ? MatchFont("sans-serif", bold) : path;
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  std::streamoff size = in.tellg();
+  if (size <= 0 || size > kMaxFontBytes) return false;
+  out.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(out.data()), size);
+  return static_cast<bool>(in);
+}
+
+size_t NextCodePoint(std::string_view s, size_t at) {
+  ++at;
+  while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) ++at;
+  return at;
+}
+
+size_t CountCodePoints(std::string_view s) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size(); i = NextCodePoint(s, i)) ++n;
+  return n;
+}
+
+}  // namespace
+
+Fonts::Fonts(Engine& engine) : engine_(engine) {}
+
+Fonts::~Fonts() {
+  for (Open& o : open_) TTF_CloseFont(o.font);
+  open_.clear();
+  if (ttfStarted_) TTF_Quit();
+}
+
+bool Fonts::EnsureLoaded() {
+  if (triedLoad_) return !regularData_.empty();
+  triedLoad_ = true;
+  if (TTF_Init() != 0) {
+    engine_.ReportError(std::string("fonts: SDL_ttf failed to start: ") + TTF_GetError());
+    return false;
+  }
+  ttfStarted_ = true;
+  regularPath_ = regularFile.empty() ? FindFont(false) : regularFile;
+  if (regularPath_.empty() || !ReadFile(regularPath_, regularData_)) {
+    engine_.ReportError(
+        "fonts: no readable sans-serif font (looked for DejaVu Sans" +
+        (regularPath_.empty() ? std::string(")") : ", found " + regularPath_ + ")"));
+    regularData_.clear();
+    regularPath_.clear();
+    return false;
+  }
+  boldPath_ = boldFile.empty() ? FindFont(true) : boldFile;
+  if (boldPath_.empty() || boldPath_ == regularPath_ || !ReadFile(boldPath_, boldData_)) {
+    boldData_.clear();
+    boldPath_.clear();
+    syntheticBold_ = true;
+  }
+  return true;
+}
+
+TTF_Font* Fonts::Get(bool bold, int pixelSize) {
+  if (!EnsureLoaded()) return nullptr;
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  for (auto it = open_.begin(); it != open_.end(); ++it) {
+    if (it->bold != bold || it->pixelSize != pixelSize) continue;
+    open_.splice(open_.begin(), open_, it);
+    return it->font;
+  }
+  const std::vector<uint8_t>& data = bold && !syntheticBold_ ? boldData_ : regularData_;
+  SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+  TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+  if (!font) {
+    engine_.ReportError(std::string("fonts: cannot open size ") + std::to_string(pixelSize) + ": " +
+                        TTF_GetError());
+    return nullptr;
+  }
+  if (bold && syntheticBold_) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  open_.push_front({bold, pixelSize, font});
+  while (static_cast<int>(open_.size()) > std::max(1, openFontLimit)) {
+    TTF_CloseFont(open_.back().font);
+    open_.pop_back();
+  }
+  return font;
+}
+
+int Fonts::Width(TTF_Font* font, int pixelSize, const std::string& text) const {
+  if (text.empty()) return 0;
+  if (!font) return static_cast<int>(std::ceil(CountCodePoints(text) * pixelSize * 0.5f));
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+TextLayout Fonts::LayoutAt(std::string_view utf8, int pixelSize, const TextLayoutRequest& req) {
+  TextLayout out;
+  out.pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  TTF_Font* font = Get(req.bold, out.pixelSize);
+  out.lineHeight = font ? TTF_FontHeight(font) : static_cast<int>(std::ceil(out.pixelSize * 1.2f));
+  int skip = font ? TTF_FontLineSkip(font) : out.lineHeight;
+  out.lineStep = std::max(1, static_cast<int>(std::lround(skip * req.lineSpacing)));
+  if (utf8.empty()) {
+    out.lineHeight = 0;
+    return out;
+  }
+  bool wrap = req.wrap && req.maxWidth > 0.0f;
+  float limit = req.maxWidth + 0.5f;
+  auto push = [&](std::string line) {
+    int w = Width(font, out.pixelSize, line);
+    out.width = std::max(out.width, w);
+    out.lines.push_back({std::move(line), w});
+  };
+
+  size_t start = 0;
+  while (start <= utf8.size()) {
+    size_t end = utf8.find('\n', start);
+    if (end == std::string_view::npos) end = utf8.size();
+    std::string paragraph(utf8.substr(start, end - start));
+    std::erase(paragraph, '\r');
+    start = end + 1;
+    if (!wrap) {
+      push(std::move(paragraph));
+      continue;
+    }
+    std::string current;
+    size_t at = 0;
+    bool any = false;
+    while (at < paragraph.size()) {
+      size_t space = paragraph.find(' ', at);
+      if (space == std::string::npos) space = paragraph.size();
+      std::string word = paragraph.substr(at, space - at);
+      at = space + 1;
+      if (word.empty()) continue;
+      any = true;
+      std::string candidate = current.empty() ? word : current + " " + word;
+      if (Width(font, out.pixelSize, candidate) <= limit) {
+        current = std::move(candidate);
+        continue;
+      }
+      if (!current.empty()) push(std::exchange(current, {}));
+      if (Width(font, out.pixelSize, word) <= limit) {
+        current = std::move(word);
+        continue;
+      }
+      // A word wider than the box: split it between characters.
+      out.brokeWord = true;
+      std::string piece;
+      for (size_t i = 0; i < word.size();) {
+        size_t next = NextCodePoint(word, i);
+        std::string longer = piece + word.substr(i, next - i);
+        if (!piece.empty() && Width(font, out.pixelSize, longer) > limit) {
+          push(std::exchange(piece, {}));
+          continue;
+        }
+        piece = std::move(longer);
+        i = next;
+      }
+      current = std::move(piece);
+    }
+    if (!current.empty() || !any) push(std::move(current));
+  }
+  int n = static_cast<int>(out.lines.size());
+  out.height = n > 0 ? out.lineHeight + (n - 1) * out.lineStep : 0;
+  out.fits = !out.brokeWord && (req.maxWidth <= 0.0f || out.width <= limit) &&
+             (req.maxHeight <= 0.0f || out.height <= req.maxHeight + 0.5f);
+  return out;
+}
+
+TextLayout Fonts::Layout(std::string_view utf8, const TextLayoutRequest& req) {
+  int top = std::clamp(req.pixelSize, 1, kMaxPixelSize);
+  TextLayout best = LayoutAt(utf8, top, req);
+  int bottom = std::clamp(req.minPixelSize, 1, top);
+  if (best.fits || req.minPixelSize <= 0 || bottom >= top) return best;
+  TextLayout smallest = LayoutAt(utf8, bottom, req);
+  if (!smallest.fits) return smallest;
+  // Largest fitting size in [bottom, top): fitting is (near enough) monotonic in the size.
+  best = std::move(smallest);
+  int lo = bottom + 1, hi = top - 1;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    TextLayout trial = LayoutAt(utf8, mid, req);
+    if (trial.fits) {
+      best = std::move(trial);
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return best;
+}
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#include "engine/render/render_system.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/drawable.h"
+#include "engine/render/fonts.h"
+#include "engine/render/offscreen_renderer.h"
+#include "engine/render/screenshot.h"
+#include "engine/render/sprites.h"
+#include "engine/render/text_cache.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(Engine& engine)
+    : engine_(engine),
+      fonts_(std::make_unique<Fonts>(engine)),
+      texts_(std::make_unique<TextCache>(*fonts_)),
+      sprites_(std::make_unique<Sprites>(engine)),
+      self_(std::make_shared<RenderSystem*>(this)) {}
+
+RenderSystem::~RenderSystem() {
+  *self_ = nullptr;
+  // Whatever renderer is still bound may already be gone; it frees its own textures.
+  texts_->Forget();
+  sprites_->ForgetTextures();
+}
+
+void RenderSystem::BindRenderer(SDL_Renderer* renderer) {
+  if (renderer == bound_) return;
+  texts_->Forget();
+  sprites_->ForgetTextures();
+  bound_ = renderer;
+}
+
+void RenderSystem::ReleaseRenderer(SDL_Renderer* renderer) {
+  if (!renderer || renderer != bound_) return;
+  texts_->DestroyTextures();
+  sprites_->DestroyTextures();
+  bound_ = nullptr;
+}
+
+Sprite RenderSystem::LoadSprite(const std::string& name) {
+  return sprites_->Load(name);
+}
+
+Sprite RenderSystem::SpriteFromSvg(const std::string& key, std::string_view svgText) {
+  return sprites_->FromSvg(key, svgText);
+}
+
+std::vector<Camera*> RenderSystem::cameras() const {
+  std::vector<Camera*> out;
+  for (Component* c : engine_.components()) {
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (auto* cam = dynamic_cast<Camera*>(c)) out.push_back(cam);
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
+Camera* RenderSystem::mainCamera() const {
+  std::vector<Camera*> all = cameras();
+  for (Camera* cam : all) {
+    if (cam->gameObject().tag == "MainCamera") return cam;
+  }
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Drawable*> RenderSystem::CollectDrawables() const {
+  std::vector<Drawable*> out;
+  for (Component* c : engine_.components()) {
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (auto* d = dynamic_cast<Drawable*>(c)) out.push_back(d);
+  }
+  // Stable: equal orders keep creation order, later objects in front.
+  std::stable_sort(out.begin(), out.end(), [](const Drawable* a, const Drawable* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  return out;
+}
+
+void RenderSystem::Render(SDL_Renderer* renderer) {
+  if (!renderer) return;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0 &&
+      (w != engine_.screen().windowWidth() || h != engine_.screen().windowHeight())) {
+    engine_.screen().SetWindowSize(w, h);
+  }
+  Painter painter(renderer, *this);
+  painter.SetClip(nullptr);
+  SDL_SetRenderDrawColor(renderer, letterboxColor.R8(), letterboxColor.G8(), letterboxColor.B8(),
+                         255);
+  SDL_RenderClear(renderer);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+
+  std::vector<Drawable*> drawables = CollectDrawables();
+  for (Camera* cam : cameras()) {
+    Rect clip = cam->windowClipRect();
+    if (clip.w <= 0.0f || clip.h <= 0.0f) continue;
+    painter.SetClip(&clip);
+    if (cam->clearBackground) {
+      Color bg = cam->backgroundColor;
+      SDL_Rect r{static_cast<int>(clip.x), static_cast<int>(clip.y), static_cast<int>(clip.w),
+                 static_cast<int>(clip.h)};
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, bg.R8(), bg.G8(), bg.B8(), bg.A8());
+      SDL_RenderFillRect(renderer, &r);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+    Affine2 toWindow = cam->WorldToWindowTransform();
+    for (Drawable* d : drawables) {
+      unsigned layer = static_cast<unsigned>(d->gameObject().layer);
+      if (layer >= 32 || !((cam->cullingMask >> layer) & 1u)) continue;
+      // Each drawable starts from the camera's state, whatever the previous one left behind.
+      painter.SetTransform(toWindow);
+      painter.SetTint(colors::kWhite);
+      painter.SetYUp(true);
+      d->Draw(painter);
+      if (!painter.clip() || *painter.clip() != clip) painter.SetClip(&clip);
+    }
+  }
+
+  Rect game = engine_.screen().gameRect();
+  painter.SetClip(&game);
+  painter.SetTransform(engine_.screen().CanvasToWindowTransform());
+  painter.SetTint(colors::kWhite);
+  painter.SetYUp(false);
+  engine_.ui().Draw(painter);
+  painter.SetClip(nullptr);
+}
+
+bool RenderSystem::SaveScreenshot(SDL_Renderer* renderer, const std::string& pngPath) {
+  std::string why;
+  if (SaveRendererPng(renderer, pngPath, &why)) return true;
+  engine_.ReportError("screenshot " + pngPath + ": " + why);
+  return false;
+}
+
+std::unique_ptr<OffscreenRenderer> RenderSystem::CreateOffscreen(int width, int height) {
+  auto out = OffscreenRenderer::Create(width, height, self_);
+  if (!out) engine_.ReportError(std::string("offscreen renderer: ") + SDL_GetError());
+  return out;
+}
+
+bool RenderSystem::SaveOffscreenScreenshot(const std::string& pngPath) {
+  auto target = CreateOffscreen(engine_.screen().windowWidth(), engine_.screen().windowHeight());
+  if (!target) return false;
+  Render(target->sdl());
+  return SaveScreenshot(target->sdl(), pngPath);
+}
+
+}  // namespace engine
