@@ -1,0 +1,83 @@
+#include "services/sdk/local_analytics_service.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+namespace sdk {
+
+LocalAnalyticsService::LocalAnalyticsService(LocalAnalyticsSettings settings)
+    : settings_(std::move(settings)) {}
+
+LocalAnalyticsService::~LocalAnalyticsService() {
+  WaitForCompletions();
+  if (file_) std::fclose(file_);
+}
+
+void LocalAnalyticsService::CheckDependencies(std::function<void(DependencyStatus)> done) {
+  DependencyStatus status = settings_.dependencyStatus;
+  std::thread worker([done = std::move(done), status] {
+    if (done) done(status);
+  });
+  if (settings_.waitForCompletion) {
+    worker.join();
+    return;
+  }
+  std::lock_guard lock(workersMutex_);
+  workers_.push_back(std::move(worker));
+}
+
+void LocalAnalyticsService::LogEvent(const std::string& name,
+                                     const std::vector<AnalyticsParameter>& params) {
+  if (!settings_.dataDir.empty()) {
+    nlohmann::ordered_json line = {{"name", name}, {"params", nlohmann::ordered_json::object()}};
+    for (const AnalyticsParameter& p : params) line["params"][p.name] = p.value;
+    AppendLine(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  }
+  if (settings_.onEvent) settings_.onEvent(name, params);
+}
+
+void LocalAnalyticsService::AppendLine(const std::string& line) {
+  std::string failure;
+  {
+    std::lock_guard lock(fileMutex_);
+    if (fileFailed_) return;
+    if (!file_) {
+      std::filesystem::path path = std::filesystem::path(settings_.dataDir) / kFileName;
+      std::error_code ignored;
+      std::filesystem::create_directories(settings_.dataDir, ignored);
+      file_ = std::fopen(path.string().c_str(), "a");
+      if (!file_) {
+        fileFailed_ = true;
+        failure = "analytics: cannot open " + path.string() + ": " + std::strerror(errno) +
+                  "; events are no longer written to disk";
+      }
+    }
+    if (file_) {
+      std::fwrite(line.data(), 1, line.size(), file_);
+      std::fputc('\n', file_);
+      std::fflush(file_);
+    }
+  }
+  // Reported outside the lock: the handler may take locks of its own.
+  if (!failure.empty() && settings_.onError) settings_.onError(failure);
+}
+
+void LocalAnalyticsService::WaitForCompletions() {
+  // A completion may start another one, so take turns until none is left.
+  for (;;) {
+    std::vector<std::thread> workers;
+    {
+      std::lock_guard lock(workersMutex_);
+      if (workers_.empty()) return;
+      workers.swap(workers_);
+    }
+    for (std::thread& worker : workers) {
+      if (worker.joinable()) worker.join();
+    }
+  }
+}
+
+}  // namespace sdk
