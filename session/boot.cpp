@@ -1,10 +1,64 @@
 #include "session/boot.h"
 
+#include <iostream>
+
+#include "audio/audio_manager.h"
+#include "audio/sound_bank.h"
 #include "engine/engine.h"
+#include "localisation/game_texts_container.h"
+#include "services/ads/admob_ads_manager.h"
 #include "services/ads/ads_setup.h"
 
-bool BootGame(engine::Engine& engine, const engine::AppOptions& options) {
-  (void)options;
-  Brackwyn::CreateAdsManager(engine);
+#include "services/firebase_manager.h"
+#include "session/ctrl_tutorial.h"
+#include "session/game_manager.h"
+#include "session/match_ui.h"
+
+namespace {
+
+engine::GameObject* Persistent(engine::Engine& e, const char* name) {
+  engine::GameObject* go = e.CreateObject(name);
+  e.DontDestroyOnLoad(go);
+  return go;
+}
+
+void CreateAudioManager(engine::Engine& e) {
+  engine::GameObject* go = Persistent(e, "AudioManager");
+  go->SetActive(false);  // the manager's creation reads the clips set below
+  auto* audio = go->AddComponent<AudioManager>();
+  const SoundBank& bank = SoundBank::Get();
+  audio->audioClick = bank.audioClick;
+  audio->audioWrong = bank.audioWrong;
+  audio->audioPuntos = bank.audioPuntos;
+  audio->audioTerminarJuego = bank.audioTerminarJuego;
+  audio->audio_cancionMenu = bank.audio_cancionMenu;
+  go->SetActive(true);
+}
+
+}  // namespace
+
+bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
+  GameManager::modoJuego mode = GameManager::modoJuego::solo;
+  GameManager::dificultadCPU difficulty = GameManager::dificultadCPU::facil;
+  if (!options.mode.empty() && !ParseModeName(options.mode, mode)) {
+    std::cerr << "recess: --mode must be solo or players2, not '" << options.mode << "'\n";
+    return false;
+  }
+  if (!options.difficulty.empty() && !ParseDifficultyName(options.difficulty, difficulty)) {
+    std::cerr << "recess: --difficulty must be facil, normal or dificil, not '" << options.difficulty << "'\n";
+    return false;
+  }
+
+  // The session object carries the text table and points at the tutorial overlay.
+  engine::GameObject* session = Persistent(e, "GameManager");
+  session->AddComponent<GameTextsContainer>();
+  auto* manager = session->AddComponent<GameManager>();
+  manager->modoJuegoAct = mode;
+  manager->dificultadAct = difficulty;
+  manager->tutorial = BuildTutorialOverlay(e);
+
+  CreateAudioManager(e);
+  Persistent(e, "FirebaseManager")->AddComponent<FirebaseManager>();
+  Brackwyn::CreateAdsManager(e);
   return true;
 }

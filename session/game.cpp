@@ -1,0 +1,111 @@
+#include "session/game.h"
+
+#include <array>
+
+#include "audio/audio_manager.h"
+#include "engine/engine.h"
+#include "engine/platform/platform.h"
+#include "engine/prefs/prefs.h"
+#include "services/ads/admob_ads_manager.h"
+
+using Brackwyn::AdmobAdsManager;
+#include "session/ctrl_tutorial.h"
+#include "session/game_manager.h"
+#include "session/match_screens.h"
+
+namespace {
+
+struct CatalogueEntry {
+  std::string_view member;
+  std::string_view scene;
+};
+
+// Indexed by Game::game value - 1. The first scene's words run the other way round.
+constexpr std::array<CatalogueEntry, 6> kCatalogue = {{
+    {"GreenRedLight", "RedLightGreenLight"},
+    {"TugWar", "TugWar"},
+    {"SpinBattle", "SpinBattle"},
+    {"CapRace", "CapRace"},
+    {"JumpRope", "JumpRope"},
+    {"Tag", "Tag"},
+}};
+
+const CatalogueEntry* Entry(Game::game g) {
+  const int index = static_cast<int>(g) - 1;
+  if (index < 0 || index >= static_cast<int>(kCatalogue.size())) return nullptr;
+  return &kCatalogue[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+std::string_view GameName(Game::game g) {
+  const CatalogueEntry* e = Entry(g);
+  return e ? e->member : std::string_view{};
+}
+
+std::string_view GameSceneName(Game::game g) {
+  const CatalogueEntry* e = Entry(g);
+  return e ? e->scene : std::string_view{};
+}
+
+bool ParseGameName(std::string_view name, Game::game& out) {
+  for (Game::game g : kAllGames) {
+    if (GameName(g) == name) {
+      out = g;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Game::Iniciar() {
+  engine::Engine& e = engine();
+  GameManager* session = GameManager::Instance;
+  if (e.prefs().GetInt(TutorialPrefKey(juegoAct), 0) == 0 && session && session->tutorial) {
+    session->tutorial->IniciarTutorialJuego(juegoAct, true);
+  }
+  if (goPausa) {
+    if (auto* pausa = goPausa->GetComponent<Ctrl_Pausa>()) pausa->juego = this;
+  }
+  if (session) {
+    if (session->modoJuegoAct == GameManager::modoJuego::players2) {
+      vsCPU = false;
+    } else {
+      vsCPU = true;
+      cpuNivel = static_cast<int>(session->dificultadAct);
+    }
+  }
+  if (scoreboard) scoreboard->Iniciar();
+  if (countdown) {
+    countdown->game = this;
+    countdown->gameObject().SetActive(true);
+  }
+}
+
+void Game::AddPuntos(int iJugador, int iPuntos) {
+  if (scoreboard) scoreboard->AddPuntos(iJugador, iPuntos);
+}
+
+void Game::Terminar() {
+  if (AdmobAdsManager::Instance) AdmobAdsManager::Instance->DestroyBanner();
+  if (goPausa) {
+    if (auto* pausa = goPausa->GetComponent<Ctrl_Pausa>()) pausa->juego = this;
+  }
+  if (resultado) resultado->SetResultado(this);
+  StartCoroutine(EsperarVolverMenu());
+}
+
+engine::Routine Game::EsperarVolverMenu() {
+  co_await engine::WaitRealtime(4.0f);
+  GameManager* session = GameManager::Instance;
+  if (session) session->menuDesdeJuego = true;
+  if (session && session->MostrarIntersticial()) co_await engine::WaitRealtime(1.0f);
+  if (resultado) resultado->MostrarBotones();
+}
+
+void Game::CLickPausa() {
+  engine().time().SetTimeScale(0.0f);
+  if (goPausa) goPausa->SetActive(true);
+  if (AdmobAdsManager::Instance) AdmobAdsManager::Instance->DestroyBanner();
+  if (AudioManager::Instance) AudioManager::Instance->PlayClick(1.0f);
+}

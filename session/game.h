@@ -1,0 +1,58 @@
+// The match base shared by the six minigame controllers: it reads the mode chosen in the menu,
+// shows the first-time tutorial, starts the countdown, keeps the score through the scoreboard and
+// hands over to the result screen when the minigame decides the match.
+#pragma once
+
+#include <string_view>
+
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+
+class Ctrl_Scoreboard;
+class Ctrl_Countdown;
+class Ctrl_Resultado;
+namespace engine {
+class GameObject;
+}
+
+class Game : public engine::Component {
+ public:
+  /// The six minigames; there is no member 0, and lists with one entry per game are indexed by
+  /// value - 1. The member names are stored and sent as text.
+  enum class game { GreenRedLight = 1, TugWar = 2, SpinBattle = 3, CapRace = 4, JumpRope = 5, Tag = 6 };
+
+  game juegoAct = game::GreenRedLight;
+  /// True once the countdown has finished; never set back to false.
+  bool iniciado = false;
+  bool vsCPU = false;
+  /// GameManager::dificultadCPU as its value (0 facil, 1 normal, 2 dificil).
+  int cpuNivel = 0;
+  Ctrl_Scoreboard* scoreboard = nullptr;
+  Ctrl_Countdown* countdown = nullptr;
+  Ctrl_Resultado* resultado = nullptr;
+  /// The pause panel's object (it carries a Ctrl_Pausa); hidden until the pause button.
+  engine::GameObject* goPausa = nullptr;
+
+  /// Starts the match; the minigame controller calls it first thing in its Start.
+  void Iniciar();
+  /// Adds iPuntos to player iJugador (1 or 2). Never ends the match by itself.
+  virtual void AddPuntos(int iJugador, int iPuntos);
+  /// Ends the match; called once by the minigame when the match is decided.
+  void Terminar();
+  /// The pause button.
+  void CLickPausa();
+
+ private:
+  engine::Routine EsperarVolverMenu();
+};
+
+/// The member name of `g` ("TugWar"); "" for a value outside the six.
+std::string_view GameName(Game::game g);
+/// The scene that plays `g` ("RedLightGreenLight" for GreenRedLight); "" outside the six.
+std::string_view GameSceneName(Game::game g);
+/// The game whose member name is `name`; false when none is.
+bool ParseGameName(std::string_view name, Game::game& out);
+/// Every game kind in value order.
+inline constexpr Game::game kAllGames[] = {Game::game::GreenRedLight, Game::game::TugWar,
+                                           Game::game::SpinBattle,    Game::game::CapRace,
+                                           Game::game::JumpRope,      Game::game::Tag};

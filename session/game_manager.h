@@ -1,0 +1,62 @@
+// The session object: exactly one lives for the whole run. It carries what the menu chose for
+// the next match, the current language, the tally of results in this run, the flags that tell
+// the menu how to reopen after a match and the challenge level being played.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "localisation/language_code.h"
+#include "session/game.h"
+
+class GameTextsContainer;
+class Ctrl_Tutorial;
+
+class GameManager : public engine::Component {
+ public:
+  enum class modoJuego { solo = 0, players2 = 1 };
+  enum class dificultadCPU { facil = 0, normal = 1, dificil = 2 };
+  enum class SocialNetworks { FACEBOOK = 0, TWITTER = 1, INSTAGRAM = 2 };
+
+  static inline GameManager* Instance = nullptr;
+
+  modoJuego modoJuegoAct = modoJuego::solo;
+  dificultadCPU dificultadAct = dificultadCPU::facil;
+  Texts::LanguageCode language_ = Texts::LanguageCode::EN;
+  static inline const std::string PP_audioOnOff = "PP_audioOnOff";
+  GameTextsContainer* textsContainer_ = nullptr;
+  static inline const std::string PP_language = "PP_language";
+  std::string facebookLink;
+  std::string twitterLink;
+  std::string instagramLink;
+  /// Matches won in this run: [0] player 1, [1] player 2 or the CPU (a draw counts for both).
+  std::vector<int> lPuntosJugadores;
+  bool menuDesdeJuego = false;
+  bool menuDesdeChallenge = false;
+  int nivelChallenge = -1;
+  bool ultimoChallengeGanado = false;
+  /// The tutorial overlay; lives with this object.
+  Ctrl_Tutorial* tutorial = nullptr;
+
+  /// Writes "Debug: " + v to the debug log.
+  void DebugPrint(const std::string& v);
+  void PressSocialNetworkButton(SocialNetworks socialNetwork);
+  /// Shows an interstitial when the ads manager would show one now; true when it did.
+  bool MostrarIntersticial();
+  /// The text for textCode in the current language (with the table's fall-backs).
+  std::string sTraduccion(const std::string& textCode) const;
+  void MostrarTutorial(Game::game juego, bool pausar);
+
+  void Start() override;
+  void OnDestroy() override;
+};
+
+/// Member names as stored and sent ("solo", "normal", ...).
+std::string_view ModeName(GameManager::modoJuego m);
+std::string_view DifficultyName(GameManager::dificultadCPU d);
+/// Same, from the int a match keeps in Game::cpuNivel; "" outside 0..2.
+std::string_view DifficultyName(int cpuNivel);
+bool ParseModeName(std::string_view name, GameManager::modoJuego& out);
+bool ParseDifficultyName(std::string_view name, GameManager::dificultadCPU& out);

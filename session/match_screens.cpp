@@ -1,0 +1,224 @@
+#include "session/match_screens.h"
+
+#include "audio/audio_manager.h"
+#include "engine/anim/animator.h"
+#include "engine/engine.h"
+#include "engine/platform/platform.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/text.h"
+#include "services/ads/admob_ads_manager.h"
+
+using Brackwyn::AdmobAdsManager;
+#include "services/firebase_manager.h"
+#include "session/game.h"
+#include "session/game_manager.h"
+
+namespace {
+
+void PlayClick() {
+  if (AudioManager::Instance) AudioManager::Instance->PlaySound(AudioManager::Instance->audioClick, 1.0f, true);
+}
+
+void PlayEffect(const engine::AudioClipPtr& clip) {
+  if (AudioManager::Instance && clip) AudioManager::Instance->PlaySound(clip, 1.0f, true);
+}
+
+void ShowBanner() {
+  if (AdmobAdsManager::Instance) AdmobAdsManager::Instance->ShowBanner();
+}
+
+void SetTrigger(engine::Component& owner, const char* trigger) {
+  if (auto* animator = owner.GetComponent<engine::Animator>()) animator->SetTrigger(trigger);
+}
+
+}  // namespace
+
+// ---- countdown -------------------------------------------------------------------------------
+
+void Ctrl_Countdown::OnEnable() {
+  if (started_) return;
+  started_ = true;
+  StartCoroutine(EsperarIniciar());
+}
+
+engine::Routine Ctrl_Countdown::EsperarIniciar() {
+  // A first-time tutorial stops game time; this wait holds the countdown until it is dismissed.
+  co_await engine::WaitSeconds(0.001f);
+  engine().time().SetTimeScale(0.0f);
+  SetTrigger(*this, "iniciar");
+  StartCoroutine(EsperarSonido());
+  ShowBanner();
+}
+
+engine::Routine Ctrl_Countdown::EsperarSonido() {
+  co_await engine::WaitRealtime(0.3f);
+  PlayEffect(audio_Countdown);
+}
+
+void Ctrl_Countdown::Terminar() {
+  engine().Log(">>>Terminar");
+  engine().time().SetTimeScale(1.0f);
+  if (game) game->iniciado = true;
+  gameObject().SetActive(false);
+}
+
+// ---- scoreboard ------------------------------------------------------------------------------
+
+void Ctrl_Scoreboard::Iniciar() {
+  lPuntos = {0, 0};
+  ActualizarPuntos();
+}
+
+void Ctrl_Scoreboard::AddPuntos(int iJugador, int iPuntos) {
+  if (iJugador != 1 && iJugador != 2) {
+    engine().ReportError("AddPuntos for player " + std::to_string(iJugador) + ", which is not 1 or 2");
+    return;
+  }
+  lPuntos[static_cast<size_t>(iJugador - 1)] += iPuntos;
+  ActualizarPuntos();
+}
+
+void Ctrl_Scoreboard::ActualizarPuntos() {
+  for (size_t i = 0; i < lTxtPuntos.size() && i < lPuntos.size(); ++i) {
+    if (lTxtPuntos[i]) lTxtPuntos[i]->text = std::to_string(lPuntos[i]);
+  }
+  engine().events().Emit("score", {{"p1", lPuntos[0]}, {"p2", lPuntos[1]}});
+}
+
+int Ctrl_Scoreboard::ObtPlayerGanador() const {
+  if (lPuntos[0] > lPuntos[1]) return 1;
+  if (lPuntos[1] > lPuntos[0]) return 2;
+  return 0;
+}
+
+// ---- badges ----------------------------------------------------------------------------------
+
+void Ctrl_PlayerResultado::SetEstado(estado estadoAct) {
+  for (engine::GameObject* go : {goPerder, goEmpatar, goGanar}) {
+    if (go) go->SetActive(false);
+  }
+  engine::GameObject* shown = nullptr;
+  switch (estadoAct) {
+    case estado::ganar: shown = goGanar; break;
+    case estado::empatar: shown = goEmpatar; break;
+    case estado::perder: shown = goPerder; break;
+  }
+  if (shown) shown->SetActive(true);
+}
+
+// ---- result screen ---------------------------------------------------------------------------
+
+void Ctrl_Resultado::SetResultado(Game* juego) {
+  engine::Engine& e = engine();
+  e.time().SetTimeScale(0.0f);
+  GameManager* session = GameManager::Instance;
+  const bool challenge = session && session->menuDesdeChallenge;
+  const int winner = juego && juego->scoreboard ? juego->scoreboard->ObtPlayerGanador() : 0;
+  using estado = Ctrl_PlayerResultado::estado;
+
+  auto tally = [&](size_t position) {
+    if (challenge || !session || session->lPuntosJugadores.size() < 2) return;
+    session->lPuntosJugadores[position] += 1;
+  };
+
+  const bool vsCPU = juego && juego->vsCPU;
+  if (vsCPU) {
+    if (goPanel2Players) goPanel2Players->SetActive(false);
+    if (goPanel1Player) goPanel1Player->SetActive(true);
+    if (session) session->ultimoChallengeGanado = false;
+    const char* word = "empatar";
+    if (winner == 2) {
+      if (p1vsCPU) p1vsCPU->SetEstado(estado::perder);
+      tally(1);
+      PlayEffect(audio_lose);
+      word = "perder";
+    } else if (winner == 1) {
+      if (p1vsCPU) p1vsCPU->SetEstado(estado::ganar);
+      tally(0);
+      PlayEffect(audio_win);
+      word = "ganar";
+    } else {
+      if (p1vsCPU) p1vsCPU->SetEstado(estado::empatar);
+      tally(0);
+      tally(1);
+      PlayEffect(audio_draw);
+    }
+    if (winner == 1 && challenge) {
+      session->ultimoChallengeGanado = true;
+      if (e.prefs().GetInt(kPrefNivelChallenge, 0) < session->nivelChallenge) {
+        e.prefs().SetInt(kPrefNivelChallenge, session->nivelChallenge);
+        e.prefs().Save();
+      }
+    }
+    if (FirebaseManager::Instance) {
+      const std::string difficulty(session ? DifficultyName(session->dificultadAct) : DifficultyName(juego->cpuNivel));
+      FirebaseManager::Instance->PinwickGameEvent(
+          "cpu_" + std::string(GameName(juego->juegoAct)) + "_" + difficulty, word);
+    }
+  } else {
+    if (goPanel2Players) goPanel2Players->SetActive(true);
+    if (goPanel1Player) goPanel1Player->SetActive(false);
+    PlayEffect(audio_draw);
+    const estado first = winner == 1 ? estado::ganar : winner == 2 ? estado::perder : estado::empatar;
+    const estado second = winner == 1 ? estado::perder : winner == 2 ? estado::ganar : estado::empatar;
+    if (lPlayersVS.size() > 0 && lPlayersVS[0]) lPlayersVS[0]->SetEstado(first);
+    if (lPlayersVS.size() > 1 && lPlayersVS[1]) lPlayersVS[1]->SetEstado(second);
+    if (winner == 1 || winner == 0) tally(0);
+    if (winner == 2 || winner == 0) tally(1);
+  }
+
+  nlohmann::ordered_json result{{"game", juego ? std::string(GameName(juego->juegoAct)) : std::string()},
+                                {"winner", winner},
+                                {"vs_cpu", vsCPU}};
+  result["difficulty"] = vsCPU ? std::string(DifficultyName(juego->cpuNivel)) : std::string();
+  e.events().Emit("result", result);
+  gameObject().SetActive(true);
+}
+
+void Ctrl_Resultado::MostrarBotones() { SetTrigger(*this, "botones"); }
+
+void Ctrl_Resultado::ClickReplay() {
+  engine().time().SetTimeScale(1.0f);
+  PlayClick();
+  engine().ReloadScene();
+}
+
+void Ctrl_Resultado::ClickMenu() {
+  engine().time().SetTimeScale(1.0f);
+  PlayClick();
+  engine().LoadScene("Menu");
+}
+
+// ---- pause panel -----------------------------------------------------------------------------
+
+void Ctrl_Pausa::OnEnable() { engine().time().SetTimeScale(0.0f); }
+
+void Ctrl_Pausa::ClickContinuar() {
+  engine().time().SetTimeScale(1.0f);
+  StartCoroutine(EsperarCerrar());
+  ShowBanner();
+  PlayClick();
+}
+
+engine::Routine Ctrl_Pausa::EsperarCerrar() {
+  SetTrigger(*this, "Pause_Out");
+  co_await engine::WaitSeconds(0.4f);
+  gameObject().SetActive(false);
+}
+
+void Ctrl_Pausa::ClickRestart() {
+  engine().time().SetTimeScale(1.0f);
+  PlayClick();
+  engine().ReloadScene();
+}
+
+void Ctrl_Pausa::ClickHome() {
+  engine().time().SetTimeScale(1.0f);
+  PlayClick();
+  if (GameManager::Instance) GameManager::Instance->menuDesdeJuego = true;
+  engine().LoadScene("Menu");
+}
+
+void Ctrl_Pausa::ClickTutorial() {
+  if (GameManager::Instance && juego) GameManager::Instance->MostrarTutorial(juego->juegoAct, false);
+}
