@@ -1,12 +1,12 @@
 #include "localisation/set_text.h"
 
 #include "engine/engine.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/text.h"
 
 void SetText::Awake() {
-  TextSetter* fields[] = {&textComponent, &textProUGUIComponent, &textProComponent};
-  for (size_t i = 0; i < widgetKinds.size(); ++i) {
-    if (widgetKinds[i]) *fields[i] = widgetKinds[i](gameObject());
-  }
+  textComponent = GetComponent<engine::Text>();
+  textProUGUIComponent = GetComponent<engine::RichText>();
   ApplyText("");
   if (!textCode.empty()) {
     CheckAndChangeText();
@@ -21,15 +21,13 @@ void SetText::Update() {
     CheckAndChangeText();
     return;
   }
-  if (!findSession) return;
-  std::optional<Session> session = findSession(engine());
+  std::optional<Session> session = FindSession();
   if (session && session->language != language_) CheckAndChangeText();
 }
 
 void SetText::CheckAndChangeText() {
-  if (!findSession) return;
-  std::optional<Session> session = findSession(engine());
-  if (!session || !session->texts) return;
+  std::optional<Session> session = FindSession();
+  if (!session) return;
   language_ = session->language;
   text_ = session->texts->GetText(language_, textCode);
   ApplyText(text_);
@@ -37,10 +35,18 @@ void SetText::CheckAndChangeText() {
 }
 
 void SetText::ApplyText(const std::string& text) {
-  for (const TextSetter* setter : {&textComponent, &textProUGUIComponent, &textProComponent}) {
-    if (*setter) {
-      (*setter)(text);
-      return;
-    }
+  if (textComponent) {
+    textComponent->text = text;
+  } else if (textProUGUIComponent) {
+    textProUGUIComponent->text = text;
+  } else if (textProComponent) {
+    textProComponent->text = text;
   }
+}
+
+std::optional<SetText::Session> SetText::FindSession() {
+  if (!findSession) return std::nullopt;
+  std::optional<Session> session = findSession(engine());
+  if (session && !session->texts) return std::nullopt;
+  return session;
 }

@@ -3,37 +3,29 @@
 // arrows). The per-frame check compares two enumeration values, so a label costs nothing while
 // the language stays the same, and no notification is needed when it changes.
 //
-// Two hooks keep this component free of the widget and session types, which live in other
-// modules:
-// - SetText::widgetKinds: how to find each of the three kinds of text widget on the label's
-//   object (plain label, rich-text UI label, rich-text scene label) and set its text. Filled once
-//   at boot, e.g. `SetText::widgetKinds[0] = SetText::WidgetKindOf<engine::Text>();` for any
-//   widget component with a public `std::string text`.
-// - SetText::findSession: the session object's current language and text table, or nullopt
-//   while there is no session object yet (a label in the first scene keeps trying each frame).
+// The label sits on the object of its text widget: an engine::Text, else an engine::RichText.
+// The session object lives in another module, so labels reach it through one hook,
+// SetText::findSession, which the session sets when it starts (its language_ and the table of its
+// textsContainer_); while the hook is unset or answers nullopt there is no session yet, and a
+// label in the first scene keeps trying each frame.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/scene/component.h"
-#include "engine/scene/game_object.h"
 #include "localisation/language_code.h"
 #include "localisation/texts.h"
 
 namespace engine {
 class Engine;
-}
+class Text;
+class RichText;
+}  // namespace engine
 
 class SetText : public engine::Component {
  public:
-  /// Shows a text on one widget.
-  using TextSetter = std::function<void(const std::string& text)>;
-  /// One kind of text widget: a setter for the widget of that kind on `object`, or an empty
-  /// function when the object has none.
-  using WidgetKind = std::function<TextSetter(engine::GameObject& object)>;
   /// What a label reads of the session object.
   struct Session {
     /// The session's current language (`GameManager.language_`).
@@ -46,21 +38,9 @@ class SetText : public engine::Component {
   /// Shown by a label set up without a code: a fault in the scene's set-up.
   static constexpr const char* kMissingText = "Missing";
 
-  /// The widget kinds in the order they are tried: plain label, rich-text UI label, rich-text
-  /// scene label. Empty entries are kinds the game does not have.
-  static inline std::array<WidgetKind, 3> widgetKinds{};
-  /// The session as labels see it; nullopt (the default) while there is no session object.
+  /// The session as labels see it; nullopt (or unset) while there is no session object. Called
+  /// on the main thread, once or twice per label and frame, so it must be cheap.
   static inline std::function<std::optional<Session>(engine::Engine&)> findSession;
-
-  /// The WidgetKind of a widget component `W` whose text is the public member `text`.
-  template <class W>
-  static WidgetKind WidgetKindOf() {
-    return [](engine::GameObject& object) -> TextSetter {
-      W* widget = object.GetComponent<W>();
-      if (!widget) return {};
-      return [widget](const std::string& text) { widget->text = text; };
-    };
-  }
 
   SetText() = default;
   /// A label showing `code`; the code is known when the component is created.
@@ -70,11 +50,13 @@ class SetText : public engine::Component {
   std::string textCode;
   /// The label has been filled at least once.
   bool textChanged = false;
-  /// The widgets found on the object when the label was created; an empty function when the
-  /// object has no widget of that kind. Only the first one present is filled.
-  TextSetter textComponent;
-  TextSetter textProUGUIComponent;
-  TextSetter textProComponent;
+  /// The widgets found on the object when the label was created (null when absent); only the
+  /// first one present is filled. Our engine has one rich-text widget for the interface and the
+  /// scene, so the search fills textProUGUIComponent and leaves textProComponent to a builder
+  /// that wants a rich-text label the interface does not own.
+  engine::Text* textComponent = nullptr;
+  engine::RichText* textProUGUIComponent = nullptr;
+  engine::RichText* textProComponent = nullptr;
   /// The text last taken from the table.
   std::string text_;
   /// The language in which the label was last filled.
@@ -93,4 +75,7 @@ class SetText : public engine::Component {
   const std::string& GetRawText() const { return text_; }
   /// Shows `text` on the first widget present, in the order of the three fields above.
   void ApplyText(const std::string& text);
+
+ private:
+  std::optional<Session> FindSession();
 };

@@ -6,39 +6,32 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/text.h"
 
 namespace {
 
 using Texts::LanguageCode;
 
-// Stand-ins for the plain and the rich-text label widgets: components with a public text.
-struct PlainLabel : engine::Component {
-  std::string text = "untouched";
-};
-struct RichLabel : engine::Component {
-  std::string text = "untouched";
-};
-
 class SetTextTest : public testing::Test {
  protected:
   void SetUp() override {
-    SetText::widgetKinds = {SetText::WidgetKindOf<PlainLabel>(), SetText::WidgetKindOf<RichLabel>(),
-                            SetText::WidgetKind()};
     SetText::findSession = [this](engine::Engine&) -> std::optional<SetText::Session> {
       if (!sessionExists) return std::nullopt;
       return SetText::Session{language, &table};
     };
   }
-  void TearDown() override {
-    SetText::widgetKinds = {};
-    SetText::findSession = nullptr;
-  }
+  void TearDown() override { SetText::findSession = nullptr; }
 
   // An object with a plain label (and a rich one when asked), then the SetText for `code`.
   SetText* MakeLabel(const std::string& code, bool withRich = false) {
     engine::GameObject* object = e.CreateObject("label");
-    plain = object->AddComponent<PlainLabel>();
-    if (withRich) rich = object->AddComponent<RichLabel>();
+    plain = object->AddComponent<engine::Text>();
+    plain->text = "untouched";
+    if (withRich) {
+      rich = object->AddComponent<engine::RichText>();
+      rich->text = "untouched";
+    }
     return object->AddComponent<SetText>(code);
   }
   void Frame() { e.RunFrame(1.0 / 60, {}); }
@@ -47,8 +40,8 @@ class SetTextTest : public testing::Test {
   Texts::Texts table{"Code,EN,ES\ngreeting,Hello,Hola\n"};
   bool sessionExists = true;
   LanguageCode language = LanguageCode::EN;
-  PlainLabel* plain = nullptr;
-  RichLabel* rich = nullptr;
+  engine::Text* plain = nullptr;
+  engine::RichText* rich = nullptr;
 };
 
 TEST_F(SetTextTest, FollowsALanguageChangeFromTheNextFrame) {
@@ -98,7 +91,7 @@ TEST_F(SetTextTest, OnlyTheFirstWidgetKindPresentIsFilled) {
   EXPECT_EQ(rich->text, "untouched");
 
   engine::GameObject* object = e.CreateObject("rich only");
-  auto* richOnly = object->AddComponent<RichLabel>();
+  auto* richOnly = object->AddComponent<engine::RichText>();
   object->AddComponent<SetText>("greeting");
   EXPECT_EQ(richOnly->text, "Hello");
 }
