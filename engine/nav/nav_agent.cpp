@@ -117,12 +117,13 @@ float NavAgent::remainingDistance() const {
   return total;
 }
 
-Vec2 NavAgent::Advance(Vec2 from, float distance) {
+Vec2 NavAgent::Advance(Vec2 from, float distance, Vec2& heading) {
   Vec2 p = from;
   while (distance > 0.0f && !corners_.empty()) {
     Vec2 corner = corners_.front();
     float d = Vec2::Distance(p, corner);
-    if (d > distance) return p + (corner - p) * (distance / d);
+    if (d > 0.0f) heading = (corner - p) / d;
+    if (d > distance) return p + heading * distance;
     p = corner;
     distance -= d;
     if (corners_.size() == 1) break;  // the end stays, so the path still has a destination
@@ -133,7 +134,10 @@ Vec2 NavAgent::Advance(Vec2 from, float distance) {
 
 void NavAgent::Update() {
   float dt = engine().time().deltaTime();
-  if (!(dt > 0.0f)) return;
+  if (!(dt > 0.0f)) {
+    velocity_ = {};  // frozen: no move this frame, but the speed is kept for when time goes on
+    return;
+  }
   Vec2 at = CurrentPosition();
   if (hasPath_ && updatePosition && Vec2::Distance(at, lastWritten_) > kDisplaced) {
     // Pushed by a collision or moved by code: the old corners may lead through a wall now.
@@ -157,8 +161,11 @@ void NavAgent::Update() {
   // Speeding up is limited by the acceleration; slowing down (braking, a lower speed) is not,
   // since the braking curve already keeps it within the acceleration.
   currentSpeed_ = currentSpeed_ < top ? std::min(top, currentSpeed_ + accel * dt) : top;
-  Vec2 next = Advance(at, std::min(currentSpeed_ * dt, toGo));
-  velocity_ = (next - at) / dt;
+  float step = std::min(currentSpeed_ * dt, toGo);
+  Vec2 heading;
+  Vec2 next = Advance(at, step, heading);
+  // Along the path, not the chord: turning a corner within the frame loses no speed.
+  velocity_ = heading * (step / dt);
   position_ = next;
   lastWritten_ = next;
   if (updatePosition) transform().SetPosition(next);

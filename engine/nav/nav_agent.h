@@ -82,8 +82,9 @@ class NavAgent : public Component {
   const NavMesh* Mesh();
   Vec2 CurrentPosition() const;
   bool Plan(Vec2 from, Vec2 target);
-  /// Advances along the corners by `distance`; returns the new position.
-  Vec2 Advance(Vec2 from, float distance);
+  /// Advances along the corners by `distance`; returns the new position and sets `heading` to
+  /// the unit direction of travel at its end.
+  Vec2 Advance(Vec2 from, float distance, Vec2& heading);
 
   std::vector<Vec2> corners_;
   Vec2 position_;
