@@ -41,9 +41,20 @@ bool Collider2D::OverlapPoint(Vec2 point) const {
   return false;
 }
 
-Vec2 Collider2D::ToBody(Vec2 local) const {
-  Vec2 world = transform().TransformPoint(local + offset);
-  return (world - framePosition_).Rotated(-frameRotation_);
+Vec2 Collider2D::ToWorld(Vec2 local) const {
+  return transform().TransformPoint(local + offset);
+}
+
+Collider2D::Shapes Collider2D::WorldShapes() const {
+  // Only a built collider with pieces has fields known to be valid, so this never repeats the
+  // shape error Build already reported.
+  Shapes out;
+  if (!built_ || fixtures_.empty() || !isActiveAndEnabled()) return out;
+  if (!MakeShapes(out)) return {};
+  std::erase_if(out.polygons, [](const std::vector<Vec2>& polygon) {
+    return !IsUsableConvex(polygon, b2_maxPolygonVertices);
+  });
+  return out;
 }
 
 float Collider2D::RadiusScale() const {
@@ -101,6 +112,12 @@ void Collider2D::Build() {
 
   Shapes shapes;
   if (!MakeShapes(shapes)) return;
+  // Shapes come in world space; the body carries them relative to its own pose.
+  auto toBody = [this](Vec2 world) { return (world - framePosition_).Rotated(-frameRotation_); };
+  for (Circle& c : shapes.circles) c.center = toBody(c.center);
+  for (std::vector<Vec2>& polygon : shapes.polygons) {
+    for (Vec2& p : polygon) p = toBody(p);
+  }
   b2FixtureDef def;
   def.friction = friction;
   def.restitution = bounciness;

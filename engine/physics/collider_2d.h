@@ -48,27 +48,30 @@ class Collider2D : public Component {
   void OnDestroy() override;
   ~Collider2D() override;
 
- protected:
   struct Circle {
     Vec2 center;
     float radius;
   };
-  /// Geometry in the space of the body that will carry it (world units, unscaled).
+  /// A collider's geometry: circles and convex polygons, world units.
   struct Shapes {
     std::vector<Circle> circles;
     /// Convex polygons of 3..8 points, any winding.
     std::vector<std::vector<Vec2>> polygons;
   };
+  /// The shape at the Transform's current pose, in world space (what a navigation mesh treats as
+  /// an obstacle). Empty while the collider is inactive or its fields make no valid shape.
+  Shapes WorldShapes() const;
 
-  /// Maps a point of the object's local space, `offset` added, into the carrying body's space.
-  Vec2 ToBody(Vec2 local) const;
+ protected:
+  /// Maps a point of the object's local space, `offset` added, into world space.
+  Vec2 ToWorld(Vec2 local) const;
   /// Factor from local lengths to world lengths for round shapes: the larger world scale axis.
   float RadiusScale() const;
   /// Writes one `error` event naming this collider's type and object.
   void ReportShapeError(const std::string& why) const;
 
-  /// Fills `out`; returns false (after ReportShapeError) when the fields make no valid shape.
-  /// Leaving `out` empty without an error is allowed (an empty polygon).
+  /// Fills `out` in world space; returns false (after ReportShapeError) when the fields make no
+  /// valid shape. Leaving `out` empty without an error is allowed (an empty polygon).
   virtual bool MakeShapes(Shapes& out) const = 0;
   virtual bool ShapeFieldsChanged() const = 0;
   virtual void RememberShapeFields() = 0;

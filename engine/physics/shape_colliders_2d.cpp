@@ -12,7 +12,7 @@ bool CircleCollider2D::MakeShapes(Shapes& out) const {
     ReportShapeError("the radius must be above 0 (world scale included)");
     return false;
   }
-  out.circles.push_back({ToBody({0.0f, 0.0f}), r});
+  out.circles.push_back({ToWorld({0.0f, 0.0f}), r});
   return true;
 }
 
@@ -23,7 +23,7 @@ bool BoxCollider2D::MakeShapes(Shapes& out) const {
   }
   Vec2 h = size * 0.5f;
   out.polygons.push_back(
-      {ToBody({-h.x, -h.y}), ToBody({h.x, -h.y}), ToBody({h.x, h.y}), ToBody({-h.x, h.y})});
+      {ToWorld({-h.x, -h.y}), ToWorld({h.x, -h.y}), ToWorld({h.x, h.y}), ToWorld({-h.x, h.y})});
   return true;
 }
 
@@ -31,7 +31,7 @@ bool PolygonCollider2D::MakeShapes(Shapes& out) const {
   if (points.empty()) return true;
   std::vector<Vec2> outline;
   outline.reserve(points.size());
-  for (Vec2 p : points) outline.push_back(ToBody(p));
+  for (Vec2 p : points) outline.push_back(ToWorld(p));
   if (!DecomposeConvex(outline, b2_maxPolygonVertices, out.polygons)) {
     ReportShapeError(
         "the outline needs 3 or more corners around some area, without crossing itself");
