@@ -58,7 +58,14 @@ bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
   manager->tutorial = BuildTutorialOverlay(e);
 
   CreateAudioManager(e);
-  Persistent(e, "FirebaseManager")->AddComponent<FirebaseManager>();
+  auto* firebase = Persistent(e, "FirebaseManager")->AddComponent<FirebaseManager>();
+  firebase->debugPrint = [&e](const std::string& text) {
+    if (GameManager::Instance) {
+      GameManager::Instance->DebugPrint(text);
+    } else {
+      e.Log("Debug: " + text);
+    }
+  };
   Brackwyn::CreateAdsManager(e);
   return true;
 }

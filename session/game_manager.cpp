@@ -6,6 +6,7 @@
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "localisation/game_texts_container.h"
+#include "localisation/set_text.h"
 #include "services/ads/admob_ads_manager.h"
 
 using Brackwyn::AdmobAdsManager;
@@ -76,10 +77,18 @@ void GameManager::Start() {
     language_ = Texts::ParseLanguageCode(systemDefault).value_or(Texts::LanguageCode::EN);
   }
   e.DontDestroyOnLoad(&gameObject());
+  // Self-localising labels follow this object's language and table.
+  SetText::findSession = [](engine::Engine&) -> std::optional<SetText::Session> {
+    const GameManager* session = Instance;
+    if (!session || !session->textsContainer_) return std::nullopt;
+    return SetText::Session{session->language_, &session->textsContainer_->texts_};
+  };
 }
 
 void GameManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (Instance != this) return;
+  Instance = nullptr;
+  SetText::findSession = nullptr;
 }
 
 void GameManager::DebugPrint(const std::string& v) { engine().Log("Debug: " + v); }

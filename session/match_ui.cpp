@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "localisation/set_text.h"
 #include "localisation/text_codes.h"
 #include "session/ctrl_tutorial.h"
 #include "session/game.h"
@@ -42,8 +43,8 @@ void BuildScoreboard(engine::Engine& e, GameObject& root, Game& game, float y) {
   GameObject* board = Panel(e, root, "Scoreboard", RectSettings::At({1.0f, y}, {-20.0f, 0.0f}, {150.0f, 320.0f}));
   style::Card(e, *board, "Back", RectSettings::Stretch(), style::kInk.WithAlpha(0.85f), 75.0f);
   auto* sb = board->AddComponent<Ctrl_Scoreboard>();
-  GameObject* p2 = FarSide(Panel(e, *board, "P2", RectSettings::At({0.5f, 0.27f}, {}, {150.0f, 140.0f})));
-  GameObject* p1 = Panel(e, *board, "P1", RectSettings::At({0.5f, 0.73f}, {}, {150.0f, 140.0f}));
+  GameObject* p2 = FarSide(Panel(e, *board, "P2", style::Centered({0.5f, 0.27f}, {}, {150.0f, 140.0f})));
+  GameObject* p1 = Panel(e, *board, "P1", style::Centered({0.5f, 0.73f}, {}, {150.0f, 140.0f}));
   engine::Text* t1 = style::Label(e, *p1, "Score", RectSettings::Stretch(), "0", 96.0f, style::kPlayer1);
   engine::Text* t2 = style::Label(e, *p2, "Score", RectSettings::Stretch(), "0", 96.0f, style::kPlayer2);
   style::Card(e, *board, "Line", RectSettings::At({0.5f, 0.5f}, {}, {90.0f, 6.0f}), style::kPaper.WithAlpha(0.6f), 3.0f);
@@ -63,18 +64,19 @@ void BuildCountdown(engine::Engine& e, GameObject& root, Game& game) {
   go->SetPanelId("countdown");
   engine::CreateImage(e, "Backdrop", *go, {.color = style::kInk.WithAlpha(0.35f), .raycastTarget = false});
 
-  const std::string labels[4] = {"3", "2", "1", style::Tr(tc::kCountdownGo)};
+  const std::string labels[4] = {"3", "2", "1", ""};
   const char* names[4] = {"N3", "N2", "N1", "Go"};
   const engine::Color colors[4] = {style::kPlayer2, style::kOrange, style::kGold, style::kGreen};
   for (int i = 0; i < 4; ++i) {
     GameObject* number = Panel(e, *go, names[i], RectSettings::Stretch());
     for (int side = 0; side < 2; ++side) {
       GameObject* holder = Panel(e, *number, side == 0 ? "Near" : "Far",
-                                 RectSettings::At({0.5f, side == 0 ? 0.72f : 0.28f}, {}, {900.0f, 420.0f}));
+                                 style::Centered({0.5f, side == 0 ? 0.72f : 0.28f}, {}, {900.0f, 420.0f}));
       if (side == 1) FarSide(holder);
       engine::TextStyle ts{.size = i == 3 ? 220.0f : 320.0f, .color = colors[i], .bold = true, .minSize = 80.0f,
                            .outline = style::kInk, .outlineWidth = 12.0f};
-      engine::CreateLabel(e, "Text", *holder, {.text = labels[i], .style = ts});
+      engine::Text* text = engine::CreateLabel(e, "Text", *holder, {.text = labels[i], .style = ts});
+      if (i == 3) text->gameObject().AddComponent<SetText>(tc::kCountdownGo);
     }
   }
 
@@ -116,8 +118,8 @@ void BuildPause(engine::Engine& e, GameObject& root, Game& game, engine::Button*
   style::Backdrop(e, *go);
   GameObject* card = Panel(e, *go, "Card", RectSettings::At({0.5f, 0.5f}, {}, {820.0f, 1080.0f}));
   style::Card(e, *card, "Back", RectSettings::Stretch());
-  style::Label(e, *card, "Title", RectSettings::At({0.5f, 0.0f}, {0.0f, 60.0f}, {700.0f, 140.0f}),
-               style::Tr(tc::kPauseTitle), style::kTitle);
+  style::CodeLabel(e, *card, "Title", RectSettings::At({0.5f, 0.0f}, {0.0f, 60.0f}, {700.0f, 140.0f}),
+                   tc::kPauseTitle, style::kTitle);
   auto* pausa = go->AddComponent<Ctrl_Pausa>();
   struct Entry {
     const char* id;
@@ -134,8 +136,8 @@ void BuildPause(engine::Engine& e, GameObject& root, Game& game, engine::Button*
   float y = 280.0f;
   for (const Entry& entry : entries) {
     auto click = entry.click;
-    style::PillButton(e, *card, entry.id, RectSettings::At({0.5f, 0.0f}, {0.0f, y}, {620.0f, 150.0f}),
-                      style::Tr(entry.code), entry.color, [pausa, click] { (pausa->*click)(); });
+    style::CodeButton(e, *card, entry.id, RectSettings::At({0.5f, 0.0f}, {0.0f, y}, {620.0f, 150.0f}),
+                      entry.code, entry.color, [pausa, click] { (pausa->*click)(); });
     y += 190.0f;
   }
 
@@ -183,8 +185,8 @@ Ctrl_PlayerResultado* Badge(engine::Engine& e, GameObject& parent, const std::st
                          .preserveAspect = true,
                          .aspectRatio = 1.0f,
                          .raycastTarget = false});
-    style::Label(e, *state, "Text", RectSettings::At({0.5f, 1.0f}, {0.0f, -30.0f}, {760.0f, 150.0f}),
-                 style::Tr(kBadges[i].code), 100.0f, style::kInk);
+    style::CodeLabel(e, *state, "Text", RectSettings::At({0.5f, 1.0f}, {0.0f, -30.0f}, {760.0f, 150.0f}),
+                     kBadges[i].code, 100.0f, style::kInk);
     state->SetActive(false);
     states[i] = state;
   }
@@ -208,21 +210,21 @@ void BuildResult(engine::Engine& e, GameObject& root, Game& game) {
 
   GameObject* one = Panel(e, *go, "Panel1Player", RectSettings::Stretch());
   resultado->goPanel1Player = one;
-  resultado->p1vsCPU = Badge(e, *one, "Badge", RectSettings::At({0.5f, 0.3f}, {}, {820.0f, 560.0f}), false);
+  resultado->p1vsCPU = Badge(e, *one, "Badge", style::Centered({0.5f, 0.28f}, {}, {820.0f, 560.0f}), false);
 
   GameObject* two = Panel(e, *go, "Panel2Players", RectSettings::Stretch());
   resultado->goPanel2Players = two;
   resultado->lPlayersVS = {
-      Badge(e, *two, "BadgeP1", RectSettings::At({0.5f, 0.8f}, {}, {820.0f, 560.0f}), false),
-      Badge(e, *two, "BadgeP2", RectSettings::At({0.5f, 0.2f}, {}, {820.0f, 560.0f}), true),
+      Badge(e, *two, "BadgeP1", style::Centered({0.5f, 0.77f}, {}, {820.0f, 560.0f}), false),
+      Badge(e, *two, "BadgeP2", style::Centered({0.5f, 0.23f}, {}, {820.0f, 560.0f}), true),
   };
 
-  GameObject* buttons = Panel(e, *go, "Botones", RectSettings::At({0.5f, 0.5f}, {}, {900.0f, 170.0f}));
+  GameObject* buttons = Panel(e, *go, "Botones", RectSettings::At({0.5f, 0.5f}, {}, {780.0f, 170.0f}));
   buttons->SetPanelId("result.buttons");
-  style::PillButton(e, *buttons, "result.replay", RectSettings::At({0.0f, 0.5f}, {}, {420.0f, 150.0f}),
-                    style::Tr(tc::kResultReplay), style::kGreen, [resultado] { resultado->ClickReplay(); });
-  style::PillButton(e, *buttons, "result.menu", RectSettings::At({1.0f, 0.5f}, {}, {420.0f, 150.0f}),
-                    style::Tr(tc::kResultMenu), style::kPlayer1, [resultado] { resultado->ClickMenu(); });
+  style::CodeButton(e, *buttons, "result.replay", RectSettings::At({0.0f, 0.5f}, {}, {370.0f, 150.0f}),
+                    tc::kResultReplay, style::kGreen, [resultado] { resultado->ClickReplay(); });
+  style::CodeButton(e, *buttons, "result.menu", RectSettings::At({1.0f, 0.5f}, {}, {370.0f, 150.0f}),
+                    tc::kResultMenu, style::kPlayer1, [resultado] { resultado->ClickMenu(); });
   buttons->SetActive(false);
 
   auto* animator = go->AddComponent<engine::Animator>();
@@ -273,8 +275,8 @@ Ctrl_Tutorial* BuildTutorialOverlay(engine::Engine& e) {
   tutorial->txtExplicacion =
       style::Label(e, *card, "Explicacion", RectSettings::At({0.5f, 0.0f}, {0.0f, 700.0f}, {800.0f, 520.0f}), "",
                    style::kBody, style::kInk, false);
-  style::PillButton(e, *card, "tutorial.ok", RectSettings::At({0.5f, 1.0f}, {0.0f, -60.0f}, {520.0f, 160.0f}),
-                    style::Tr(tc::kMenuOk), style::kGreen, [tutorial] { tutorial->ClickOkTutorial(); });
+  style::CodeButton(e, *card, "tutorial.ok", RectSettings::At({0.5f, 1.0f}, {0.0f, -60.0f}, {520.0f, 160.0f}),
+                    tc::kMenuOk, style::kGreen, [tutorial] { tutorial->ClickOkTutorial(); });
 
   const char* art[6] = {"tutorial_redlight", "tutorial_tugwar", "tutorial_spinbattle",
                         "tutorial_caprace",  "tutorial_jumprope", "tutorial_tag"};

@@ -5,12 +5,38 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "localisation/set_text.h"
 #include "session/game_manager.h"
 
 namespace style {
 
 std::string Tr(const std::string& code) {
   return GameManager::Instance ? GameManager::Instance->sTraduccion(code) : code;
+}
+
+engine::RectSettings Centered(engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
+  engine::RectSettings r = engine::RectSettings::At(anchor, position, size);
+  r.pivot = {0.5f, 0.5f};
+  return r;
+}
+
+engine::Text* CodeLabel(engine::Engine& e, engine::GameObject& parent, const std::string& name,
+                        const engine::RectSettings& rect, const std::string& code, float size,
+                        engine::Color color, bool bold) {
+  engine::Text* text = Label(e, parent, name, rect, "", size, color, bold);
+  text->gameObject().AddComponent<SetText>(code);
+  return text;
+}
+
+engine::Button* CodeButton(engine::Engine& e, engine::GameObject& parent, const std::string& id,
+                           const engine::RectSettings& rect, const std::string& code,
+                           engine::Color color, std::function<void()> onClick) {
+  // A placeholder label makes the builder create the label child; SetText then owns its text.
+  engine::Button* button = PillButton(e, parent, id, rect, " ", color, std::move(onClick));
+  if (auto* text = button->gameObject().GetComponentInChildren<engine::Text>(true)) {
+    text->gameObject().AddComponent<SetText>(code);
+  }
+  return button;
 }
 
 engine::Text* Label(engine::Engine& e, engine::GameObject& parent, const std::string& name,

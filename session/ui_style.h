@@ -37,6 +37,20 @@ inline constexpr float kButton = 60.0f;
 /// The session's translation of `code` (the code itself before the session exists).
 std::string Tr(const std::string& code);
 
+/// Pinned to `anchor` of the parent with the pivot at the object's centre, so that turning it
+/// (the far player's copy) keeps it in place.
+engine::RectSettings Centered(engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+
+/// A label that shows the text of `code` in the current language and follows language changes.
+engine::Text* CodeLabel(engine::Engine& e, engine::GameObject& parent, const std::string& name,
+                        const engine::RectSettings& rect, const std::string& code, float size,
+                        engine::Color color = kInk, bool bold = true);
+
+/// A PillButton whose label shows the text of `code` and follows language changes.
+engine::Button* CodeButton(engine::Engine& e, engine::GameObject& parent, const std::string& id,
+                           const engine::RectSettings& rect, const std::string& code,
+                           engine::Color color, std::function<void()> onClick);
+
 /// A label in the game's style; returns the Text (owned by its new object).
 engine::Text* Label(engine::Engine& e, engine::GameObject& parent, const std::string& name,
                     const engine::RectSettings& rect, const std::string& text, float size,
