@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "localisation/language_code.h"
 
 namespace engine {
+class Button;
 class Engine;
 class GameObject;
 class Image;
@@ -43,10 +45,14 @@ class GDPR : public engine::Component {
   engine::GameObject* GDPRWindow = nullptr;
   engine::Text* acceptButtonText = nullptr;
   engine::RichText* GDPRText = nullptr;
-  /// The window's heading (not part of the consent text itself).
-  engine::Text* titleText = nullptr;
   /// The country read from the device locale at start; nullopt when none could be read.
   std::optional<std::string> localeCountry;
+  /// The window's heading (not part of the consent text itself).
+  engine::Text* titleText = nullptr;
+  /// A tap zone laid over the link of GDPRText (automation id "consent.policy").
+  engine::Button* policyButton = nullptr;
+  /// Size of GDPRText's rect, canvas units (it is pinned, so this is its laid-out box).
+  engine::Vec2 textSize{};
 
   /// Stores "GDPR_SHOWN" = 1 (saved at once), hides the window, sends ("GDPR", "Aceptar").
   void AcceptGDPR();
@@ -59,6 +65,8 @@ class GDPR : public engine::Component {
   /// The rich-text markup of the body for `language`: the body, then the link text inside a
   /// link region to the privacy-policy page, coloured blue.
   static std::string BodyMarkup(Texts::LanguageCode language);
+  /// Whether `country` is one of kCountries, compared exactly ("es" is not "ES").
+  static bool IsEuCountry(std::string_view country);
 
   void Start() override;
 
@@ -69,6 +77,7 @@ class GDPR : public engine::Component {
   static std::optional<std::string> GetLocaleCode(engine::Engine& engine);
   void EnableGDPRWindow(bool enable);
   void SetGDPRTexts();
+  void PlacePolicyButton();
 };
 
 /// Builds the consent window (panel "consent", buttons consent.accept and consent.policy) over

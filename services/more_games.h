@@ -30,8 +30,11 @@ class Ctrl_BotonRemoteConfigMoreGames : public engine::Component {
   std::string sLink;
   /// Shown until the picture is in place.
   engine::GameObject* goLoading = nullptr;
-  /// Drawn instead of a picture that could not be downloaded or decoded.
+  /// Drawn instead of a picture that could not be downloaded or decoded, at placeholderRect,
+  /// with goPlaceholder (a caption) shown beside it.
   engine::Sprite placeholder;
+  engine::RectSettings placeholderRect;
+  engine::GameObject* goPlaceholder = nullptr;
   /// Limits of the picture download (size, time, dimensions).
   engine::ImageFetchSettings fetchSettings;
 

@@ -9,6 +9,7 @@
 #include "services/ads/admob_ads_manager.h"
 #include "services/ads/ads_setup.h"
 
+#include "services/android_rate.h"
 #include "services/firebase_manager.h"
 #include "session/ctrl_tutorial.h"
 #include "session/game_manager.h"
@@ -67,5 +68,6 @@ bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
     }
   };
   Brackwyn::CreateAdsManager(e);
+  Persistent(e, "AndroidRate")->AddComponent<AndroidRate>();
   return true;
 }
