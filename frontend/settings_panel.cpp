@@ -60,8 +60,12 @@ void Ctrl_Settings::Mostrar() {
     StopCoroutine(closeRoutine_);
     closing_ = false;
   }
-  if (auto* animator = GetComponent<engine::Animator>()) animator->ResetTrigger(kTriggerOut);
+  auto* animator = GetComponent<engine::Animator>();
+  if (animator) animator->ResetTrigger(kTriggerOut);
+  const bool wasShown = gameObject().activeSelf();
   gameObject().SetActive(true);
+  // Shown again before it had hidden: play the entrance over the half-finished exit.
+  if (wasShown && animator) animator->Play("In");
 }
 
 void Ctrl_Settings::CerrarSettings() {
