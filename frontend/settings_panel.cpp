@@ -180,6 +180,18 @@ engine::Button* IconButton(engine::Engine& e, GameObject& parent, const std::str
   return button;
 }
 
+/// Keeps a button's label on one line, shrinking it to fit `width` canvas units when needed.
+void FitOneLine(engine::Button& button, float size, float width) {
+  auto* label = button.gameObject().GetComponentInChildren<engine::Text>(true);
+  if (!label) return;
+  label->style.size = size;
+  label->style.minSize = size * 0.6f;
+  label->style.wrap = false;
+  if (auto* rect = label->gameObject().GetComponent<engine::RectTransform>()) {
+    rect->Apply(style::Centered({0.5f, 0.5f}, {}, {width, button.gameObject().GetComponent<engine::RectTransform>()->sizeDelta.y}));
+  }
+}
+
 /// One switch row: its title on the left, and on the right a button whose two markers (off, on)
 /// each show an icon and the word Off or On.
 std::array<GameObject*, 2> SwitchRow(engine::Engine& e, GameObject& card, float y, const char* titleCode,
@@ -206,7 +218,8 @@ std::array<GameObject*, 2> SwitchRow(engine::Engine& e, GameObject& card, float 
                          .sprite = e.renderer().sprites().Load(looks[i].art),
                          .raycastTarget = false});
     style::CodeLabel(e, *marker, "Word", RectSettings::At({1.0f, 0.5f}, {-24.0f, 0.0f}, {230.0f, 120.0f}),
-                     looks[i].code, style::kButton, engine::colors::kWhite);
+                     looks[i].code, style::kButton, engine::colors::kWhite)
+        ->style.wrap = false;
     markers[i] = marker;
   }
   return markers;
@@ -224,8 +237,9 @@ Ctrl_Settings* BuildSettingsPanel(engine::Engine& e, GameObject& canvasRoot) {
   style::Card(e, *card, "Back", RectSettings::Stretch());
   auto* settings = go->AddComponent<Ctrl_Settings>();
 
-  style::CodeLabel(e, *card, "Title", RectSettings::At({0.5f, 0.0f}, {0.0f, 50.0f}, {640.0f, 140.0f}),
-                   tc::kMenuSettings, style::kTitle);
+  style::CodeLabel(e, *card, "Title", RectSettings::At({0.5f, 0.0f}, {0.0f, 50.0f}, {540.0f, 140.0f}),
+                   tc::kMenuSettings, style::kTitle)
+      ->style.wrap = false;
   style::PillButton(e, *card, "settings.close", RectSettings::At({1.0f, 0.0f}, {-40.0f, 50.0f}, {130.0f, 130.0f}), "X",
                     style::kPlayer2, [settings] { settings->CerrarSettings(); });
 
@@ -254,10 +268,14 @@ Ctrl_Settings* BuildSettingsPanel(engine::Engine& e, GameObject& canvasRoot) {
 
   // Links: rating and the maker's developer page, then the promoted app.
   settings->moreGamesAndroid = "https://play.google.com/store/apps/dev?id=Pinwick+Games";
-  style::CodeButton(e, *card, "settings.rate", RectSettings::At({0.0f, 0.0f}, {60.0f, 940.0f}, {400.0f, 140.0f}),
-                    tc::kSettingsRate, style::kGold, [settings] { settings->ClickRate(); });
-  style::CodeButton(e, *card, "settings.developer", RectSettings::At({1.0f, 0.0f}, {-60.0f, 940.0f}, {400.0f, 140.0f}),
-                    tc::kSettingsMoreGames, style::kPurple, [settings] { settings->ClickMoreGames(); });
+  for (engine::Button* b :
+       {style::CodeButton(e, *card, "settings.rate", RectSettings::At({0.0f, 0.0f}, {60.0f, 940.0f}, {400.0f, 140.0f}),
+                          tc::kSettingsRate, style::kGold, [settings] { settings->ClickRate(); }),
+        style::CodeButton(e, *card, "settings.developer",
+                          RectSettings::At({1.0f, 0.0f}, {-60.0f, 940.0f}, {400.0f, 140.0f}), tc::kSettingsMoreGames,
+                          style::kPurple, [settings] { settings->ClickMoreGames(); })}) {
+    FitOneLine(*b, 52.0f, 340.0f);
+  }
   engine::Button* promo = BuildMoreGamesButton(
       e, *card, RectSettings::At({0.5f, 0.0f}, {0.0f, 1110.0f}, {kRowWidth, 200.0f}), "settings.more_games");
   promo->onClick = [open = promo->onClick] {
@@ -282,9 +300,9 @@ Ctrl_Settings* BuildSettingsPanel(engine::Engine& e, GameObject& canvasRoot) {
   for (const auto& s : socials) {
     auto press = s.press;
     const float x = (s.anchor - 0.5f) * -120.0f;  // keeps the outer buttons inside the card's margin
-    engine::Button* b = style::PillButton(e, *card, s.id, RectSettings::At({s.anchor, 0.0f}, {x, 1420.0f}, {270.0f, 110.0f}),
+    engine::Button* b = style::PillButton(e, *card, s.id, RectSettings::At({s.anchor, 0.0f}, {x, 1420.0f}, {254.0f, 110.0f}),
                                           s.label, s.color, [settings, press] { (settings->*press)(); });
-    if (auto* t = b->gameObject().GetComponentInChildren<engine::Text>(true)) t->style.size = 44.0f;
+    FitOneLine(*b, 42.0f, 214.0f);
   }
 
   settings->txtVersion = style::Label(e, *card, "Version", RectSettings::At({0.5f, 1.0f}, {0.0f, -16.0f}, {400.0f, 60.0f}),

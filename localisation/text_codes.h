@@ -72,6 +72,8 @@ inline constexpr const char* kSettingsVersion = "settings_version";
 inline constexpr const char* kSettingsRate = "settings_rate";
 inline constexpr const char* kSettingsMoreGames = "settings_more_games";
 inline constexpr const char* kSettingsFollowUs = "settings_follow_us";
+// The more-games button when its remotely configured picture could not be had.
+inline constexpr const char* kCrossPromoCaption = "cross_promo_caption";
 
 // Pause panel.
 inline constexpr const char* kPauseTitle = "pause_title";
@@ -186,6 +188,7 @@ inline constexpr std::array kAllTextCodes = {
     kSettingsRate,
     kSettingsMoreGames,
     kSettingsFollowUs,
+    kCrossPromoCaption,
     kPauseTitle,
     kPauseContinue,
     kPauseRestart,

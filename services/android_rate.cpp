@@ -45,7 +45,9 @@ engine::Routine AndroidRate::InitAndroidRateFlowRequestOperation() {
     request->info = std::move(info);
     request->done = true;
   });
-  co_await engine::WaitUntil([request] { return request->done; });
+  while (!request->done) {
+    co_await engine::NextFrame();
+  }
   if (request->code != sdk::ReviewErrorCode::kNoError || !request->info) {
     engine().Log(std::string("Android Request flow operation error: ") + sdk::ReviewErrorCodeName(request->code));
     Fallback();
@@ -58,7 +60,9 @@ engine::Routine AndroidRate::InitAndroidRateFlowRequestOperation() {
     launch->code = code;
     launch->done = true;
   });
-  co_await engine::WaitUntil([launch] { return launch->done; });
+  while (!launch->done) {
+    co_await engine::NextFrame();
+  }
   if (launch->code != sdk::ReviewErrorCode::kNoError) {
     engine().Log(std::string("Android Request launch operation error: ") + sdk::ReviewErrorCodeName(launch->code));
     Fallback();

@@ -198,7 +198,7 @@ void BuildConsentWindow(engine::Engine& e, engine::GameObject& canvasRoot) {
   gdpr->blackCurtain->SetEnabled(false);
 
   engine::GameObject* window = engine::CreateUIObject(e, "GDPRWindow", *root,
-                                                      style::Centered({0.5f, 0.5f}, {}, {940.0f, 1380.0f}));
+                                                      style::Centered({0.5f, 0.5f}, {}, {940.0f, 1480.0f}));
   window->SetActive(false);
   window->SetPanelId("consent");
   gdpr->GDPRWindow = window;

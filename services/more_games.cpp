@@ -116,14 +116,14 @@ engine::Button* BuildMoreGamesButton(engine::Engine& e, engine::GameObject& pare
   more->goPlaceholder = fallback;
   style::CodeLabel(e, *fallback, "Caption",
                    RectSettings::At({1.0f, 0.5f}, {-h * 0.2f, 0.0f}, {std::max(w - icon - h * 0.6f, 1.0f), h * 0.8f}),
-                   text_codes::kMenuMoreGames, std::min(style::kButton, h * 0.4f), style::kPurple);
+                   text_codes::kCrossPromoCaption, std::min(style::kButton, h * 0.34f), style::kPurple);
 
   engine::GameObject* loading = engine::CreateUIObject(e, "Loading", go);
   more->goLoading = loading;
   engine::GameObject* spinner = engine::CreateUIObject(e, "Spinner", *loading,
                                                       style::Centered({0.5f, 0.5f}, {}, {h * 0.5f, h * 0.5f}));
   engine::CreateImage(e, "Star", *spinner,
-                      {.color = style::kGrey, .sprite = e.renderer().sprites().Load("star"), .raycastTarget = false});
+                      {.color = engine::colors::kWhite.WithAlpha(0.8f), .sprite = e.renderer().sprites().Load("star"), .raycastTarget = false});
   spinner->AddComponent<RotateUI>()->rotationSpeed = 120.0f;
   return button;
 }
