@@ -46,7 +46,8 @@ bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
     return false;
   }
   if (!options.difficulty.empty() && !ParseDifficultyName(options.difficulty, difficulty)) {
-    std::cerr << "recess: --difficulty must be facil, normal or dificil, not '" << options.difficulty << "'\n";
+    std::cerr << "recess: --difficulty must be facil, normal or dificil, not '"
+              << options.difficulty << "'\n";
     return false;
   }
 
