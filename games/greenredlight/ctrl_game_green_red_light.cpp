@@ -21,7 +21,15 @@ void Ctrl_GameGreenRedLight::Start() {
   if (lCorredores.size() > 1 && lCorredores[1]) {
     if (auto* ia = lCorredores[1]->GetComponent<Ctrl_IAGreenRedLight>()) ia->SetEnabled(true);
   }
-  if (lBotonesCorrer.size() > 1 && lBotonesCorrer[1]) lBotonesCorrer[1]->gameObject().SetActive(false);
+  if (lBotonesCorrer.size() > 1 && lBotonesCorrer[1]) {
+    // Alone against the CPU, player 1 may use either pair of keys.
+    if (Ctrl_CorrerGreenRedLight* p1 = lBotonesCorrer[0]) {
+      const Ctrl_CorrerGreenRedLight* p2 = lBotonesCorrer[1];
+      p1->leftKeys.insert(p1->leftKeys.end(), p2->rightKeys.begin(), p2->rightKeys.end());
+      p1->rightKeys.insert(p1->rightKeys.end(), p2->leftKeys.begin(), p2->leftKeys.end());
+    }
+    lBotonesCorrer[1]->gameObject().SetActive(false);
+  }
 }
 
 void Ctrl_GameGreenRedLight::AddPuntos(int iJugador, int iPuntos) {

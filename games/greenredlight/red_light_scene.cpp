@@ -34,7 +34,6 @@
 #include "games/greenredlight/red_light_sounds.h"
 #include "games/greenredlight/red_light_tunables.h"
 #include "localisation/text_codes.h"
-#include "session/game_manager.h"
 #include "session/match_ui.h"
 #include "session/ui_style.h"
 
@@ -336,7 +335,7 @@ struct KeyHint {
 };
 
 Ctrl_CorrerGreenRedLight* BuildStepButtons(engine::Engine& e, GameObject& canvas, int player,
-                                           Ctrl_CorredorGreenRedLight* runner, bool showHints, bool solo) {
+                                           Ctrl_CorredorGreenRedLight* runner, bool showHints) {
   const Vec2 halfAnchor{0.5f, player == 1 ? 0.75f : 0.25f};
   GameObject* pair = engine::CreateUIObject(e, "Pasos" + std::to_string(player), canvas,
                                             style::Centered(halfAnchor, {}, {1080.0f, 960.0f}));
@@ -381,14 +380,11 @@ Ctrl_CorrerGreenRedLight* BuildStepButtons(engine::Engine& e, GameObject& canvas
   if (player == 1) {
     correr->leftKeys = {engine::Key::kA};
     correr->rightKeys = {engine::Key::kD};
-    // Alone against the CPU, the arrows drive player 1 too.
-    if (solo) {
-      correr->leftKeys.push_back(engine::Key::kLeft);
-      correr->rightKeys.push_back(engine::Key::kRight);
-    }
   } else {
-    correr->leftKeys = {engine::Key::kLeft};
-    correr->rightKeys = {engine::Key::kRight};
+    // Player 2's half is turned, so their right button sits on the screen's left: on a shared
+    // keyboard each arrow taps the button on its own side of the screen.
+    correr->leftKeys = {engine::Key::kRight};
+    correr->rightKeys = {engine::Key::kLeft};
   }
   return correr;
 }
@@ -455,7 +451,6 @@ bool ShowKeyHints(const engine::Engine& e, const RedLightTunables& t) {
 
 void BuildRedLightGreenLight(engine::Engine& e) {
   const RedLightTunables t = LoadRedLightTunables(e);
-  const bool solo = !GameManager::Instance || GameManager::Instance->modoJuegoAct == GameManager::modoJuego::solo;
 
   // The controller comes first so that it is the scene's Instance before anything else starts.
   GameObject* controllerObject = e.CreateObject("GameGreenRedLight");
@@ -482,8 +477,8 @@ void BuildRedLightGreenLight(engine::Engine& e) {
   game->luz = BuildLight(e, root, t);
   BuildProgress(e, root, t, game->lCorredores);
   const bool hints = ShowKeyHints(e, t);
-  game->lBotonesCorrer = {BuildStepButtons(e, root, 1, runner1, hints, solo),
-                          BuildStepButtons(e, root, 2, runner2, hints, solo)};
+  game->lBotonesCorrer = {BuildStepButtons(e, root, 1, runner1, hints),
+                          BuildStepButtons(e, root, 2, runner2, hints)};
 
   // The CPU waits, disabled, on runner 2 until a match against it enables it.
   auto* ia = runner2->gameObject().AddComponent<Ctrl_IAGreenRedLight>();

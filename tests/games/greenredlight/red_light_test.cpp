@@ -53,6 +53,7 @@ TEST_F(RedLightTest, EveryGreenPhaseEndsWithTwoFlashesAndEveryRedWithNone) {
   const auto reds = SoundTimes("audio_luzRoja");
   const auto greens = SoundTimes("audio_luzVerde");
   ASSERT_EQ(reds.size(), 4u);
+  EXPECT_EQ(Count("error"), 0u) << "the scene and its tunables load cleanly";
   ASSERT_EQ(flashes.size(), 8u);
   for (size_t i = 0; i < reds.size(); ++i) {
     EXPECT_NEAR(flashes[2 * i + 1] - flashes[2 * i], 0.4, kFrame + 1e-3);
@@ -93,7 +94,9 @@ TEST_F(RedLightTest, OnlyTheLitButtonStepsAndTheTwoAlternate) {
       {"click redlight.p1.left", false},  // right is lit first
       {"click redlight.p1.right", true},  {"click redlight.p1.right", false}, {"click redlight.p1.left", true},
       {"key a", false},                   {"key d", true},                    {"key a", true},
-      {"click redlight.p2.right", true},  {"click redlight.p2.left", true},   {"key left", false},
+      {"click redlight.p2.right", true},  {"click redlight.p2.left", true},
+      // Player 2's right button is on the screen's left, so it answers the left arrow.
+      {"key right", false},               {"key left", true},
   };
   size_t steps = 0;
   for (const Tap& tap : taps) {
