@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -76,6 +77,12 @@ TEST_F(RedLightTest, ATapDuringTheBlinkIsALegalStep) {
   EXPECT_EQ(Count("sound", "audio_falta"), 0u);
   EXPECT_EQ(Count("sound", "audio_paso"), 1u);
   EXPECT_GT(RunnerY(1), y + 0.1f);
+  // The figure strides with the runner's speed.
+  auto* animator = runner(1)->goChar->GetComponent<engine::Animator>();
+  EXPECT_GT(animator->GetFloat("velocidad"), 0.0f);
+  EXPECT_TRUE(animator->IsPlaying("Run"));
+  ASSERT_TRUE(RunScript(*e, "wait 2"));
+  EXPECT_TRUE(animator->IsPlaying("Idle")) << "the figure stands still once the runner has stopped";
 }
 
 TEST_F(RedLightTest, OnlyTheLitButtonStepsAndTheTwoAlternate) {
