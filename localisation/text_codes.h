@@ -33,6 +33,9 @@ inline constexpr const char* kGameTagName = "game_tag_name";
 inline constexpr const char* kGameTagSummary = "game_tag_summary";
 inline constexpr const char* kGameTagHowTo = "game_tag_howto";
 inline constexpr const char* kGameTugWarPull = "game_tugwar_pull";
+// Red Light, Green Light: the word under each lamp of the light.
+inline constexpr const char* kGameRedLightRun = "game_redlight_run";
+inline constexpr const char* kGameRedLightFreeze = "game_redlight_freeze";
 
 // Main menu, game card and difficulty panel.
 inline constexpr const char* kMenuPlay = "menu_play";
@@ -155,6 +158,8 @@ inline constexpr std::array kAllTextCodes = {
     kGameTagSummary,
     kGameTagHowTo,
     kGameTugWarPull,
+    kGameRedLightRun,
+    kGameRedLightFreeze,
     kMenuPlay,
     kMenuGames,
     kMenuChooseGame,
