@@ -136,15 +136,17 @@ AppOpenAdLoading* BuildAppOpenAdLoading(engine::Engine& e,
   screen.SetPanelId(AppOpenAdLoading::kLoadingPanel);
   style::Backdrop(e, screen, style::kPaper);
 
-  engine::GameObject* rays =
-      engine::CreateUIObject(e, "Rays", screen, style::Centered({0.5f, 0.4f}, {}, {1400, 1400}));
-  engine::CreateImage(e, "Burst", *rays,
-                      {.color = style::kGold.WithAlpha(0.3f),
-                       .sprite = e.renderer().sprites().Load("star"),
-                       .preserveAspect = true,
-                       .aspectRatio = 1.0f,
+  // A soft sun behind the logo.
+  engine::CreateImage(e, "Halo", screen,
+                      {.rect = style::Centered({0.5f, 0.4f}, {}, {1000, 1000}),
+                       .color = style::kGold.WithAlpha(0.16f),
+                       .cornerRadius = 500.0f,
                        .raycastTarget = false});
-  rays->AddComponent<RotateUI>()->rotationSpeed = 20.0f;
+  engine::CreateImage(e, "Glow", screen,
+                      {.rect = style::Centered({0.5f, 0.4f}, {}, {720, 720}),
+                       .color = style::kGold.WithAlpha(0.22f),
+                       .cornerRadius = 360.0f,
+                       .raycastTarget = false});
   engine::CreateImage(e, "Logo", screen,
                       {.rect = style::Centered({0.5f, 0.4f}, {}, {880, 440}),
                        .sprite = e.renderer().sprites().Load("logo"),
@@ -153,7 +155,7 @@ AppOpenAdLoading* BuildAppOpenAdLoading(engine::Engine& e,
                        .raycastTarget = false});
 
   engine::GameObject* spinner =
-      engine::CreateUIObject(e, "Spinner", screen, style::Centered({0.5f, 0.7f}, {}, {130, 130}));
+      engine::CreateUIObject(e, "Spinner", screen, style::Centered({0.5f, 0.7f}, {}, {110, 110}));
   engine::CreateImage(e, "Star", *spinner,
                       {.color = style::kOrange,
                        .sprite = e.renderer().sprites().Load("star"),

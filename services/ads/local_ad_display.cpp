@@ -134,7 +134,7 @@ void LocalAdDisplay::Build() {
   fullScreen_->SetActive(false);
   interstitialPanel_ = engine::CreateUIObject(e, "AdInterstitial", *fullScreen_);
   interstitialPanel_->SetPanelId(kInterstitialPanel);
-  style::Backdrop(e, *interstitialPanel_, {0.05f, 0.05f, 0.12f, 0.86f});
+  style::Backdrop(e, *interstitialPanel_, {0.05f, 0.05f, 0.12f, 0.96f});
   appOpenPanel_ = engine::CreateUIObject(e, "AdAppOpen", *fullScreen_);
   appOpenPanel_->SetPanelId(kAppOpenPanel);
   style::Backdrop(e, *appOpenPanel_, style::kPaper);
@@ -304,6 +304,10 @@ void LocalAdDisplay::Refresh() {
           full.closeAvailableAtSeconds - engine().time().realtimeSinceStartup();
       SetIfChanged(closeLabel_, std::to_string(std::max(1, static_cast<int>(std::ceil(left)))));
     }
+  }
+  // The app-open card leaves room for the welcome above it; an interstitial's sits in the middle.
+  if (auto* rt = cardRoot_->GetComponent<engine::RectTransform>()) {
+    rt->anchoredPosition = {0.0f, appOpen ? 120.0f : 0.0f};
   }
   // Backdrops first, so that each shown ad writes its own panel event.
   interstitialPanel_->SetActive(full.visible && !appOpen);
