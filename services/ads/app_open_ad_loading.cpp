@@ -163,9 +163,9 @@ AppOpenAdLoading* BuildAppOpenAdLoading(engine::Engine& e,
                        .aspectRatio = 1.0f,
                        .raycastTarget = false});
   spinner->AddComponent<RotateUI>()->rotationSpeed = 220.0f;
-  engine::Text* label = style::Label(e, screen, "Loading",
-                                     style::Centered({0.5f, 0.78f}, {}, {900, 110}), "Loading…",
-                                     style::kBody * 1.2f, style::kInk, true);
+  engine::Text* label =
+      style::Label(e, screen, "Loading", style::Centered({0.5f, 0.78f}, {}, {900, 110}), "Loading…",
+                   style::kBody * 1.2f, style::kInk, true);
   label->gameObject().AddComponent<SetText>(text_codes::kLoading);
 
   engine::GameObject* director = e.CreateObject("AppOpenAdLoading");

@@ -42,13 +42,11 @@ RectSettings Box(Vec2 min, Vec2 max) {
 engine::Text* Line(engine::Engine& e, engine::GameObject& parent, const char* name,
                    const RectSettings& rect, float size, Color color, bool bold,
                    TextAlign align = TextAlign::kCenter) {
-  return engine::CreateLabel(e, name, parent,
-                             {.rect = rect,
-                              .style = {.size = size,
-                                        .color = color,
-                                        .bold = bold,
-                                        .align = align,
-                                        .minSize = size * 0.4f}});
+  return engine::CreateLabel(
+      e, name, parent,
+      {.rect = rect,
+       .style = {
+           .size = size, .color = color, .bold = bold, .align = align, .minSize = size * 0.4f}});
 }
 
 /// Fills `text` with `english` until the session's table is there, then in the session's
@@ -61,10 +59,11 @@ void Localise(engine::Text* text, const char* code, const char* english) {
 /// A rounded "Ad" mark, as every network puts on its creatives.
 void Badge(engine::Engine& e, engine::GameObject& parent, const RectSettings& rect,
            float textSize) {
-  engine::Image* badge = engine::CreateImage(
-      e, "Badge", parent,
-      {.rect = rect, .color = style::kGold, .cornerRadius = rect.sizeDelta.y * 0.3f,
-       .raycastTarget = false});
+  engine::Image* badge = engine::CreateImage(e, "Badge", parent,
+                                             {.rect = rect,
+                                              .color = style::kGold,
+                                              .cornerRadius = rect.sizeDelta.y * 0.3f,
+                                              .raycastTarget = false});
   engine::GameObject& go = badge->gameObject();
   engine::Text* text = Line(e, go, "Text", RectSettings::Stretch(), textSize, style::kInk, true);
   Localise(text, text_codes::kAdBadge, "Ad");
@@ -82,7 +81,8 @@ void SetIfChanged(engine::Text* text, const std::string& value) {
 
 }  // namespace
 
-// ---- building ------------------------------------------------------------------------------------
+// ---- building
+// ------------------------------------------------------------------------------------
 
 void LocalAdDisplay::Awake() {
   engine().ui().DeclareIds({kCloseButton});
@@ -107,11 +107,11 @@ void LocalAdDisplay::Build() {
   engine::GameObject& strip = *bannerPanel_;
   // A real banner takes the taps that land on it.
   engine::CreateImage(e, "Strip", strip, {.color = kWhite});
-  engine::CreateImage(e, "Edge", strip,
-                      {.rect = {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0},
-                                .sizeDelta = {0, 4}},
-                       .color = kHairline,
-                       .raycastTarget = false});
+  engine::CreateImage(
+      e, "Edge", strip,
+      {.rect = {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .sizeDelta = {0, 4}},
+       .color = kHairline,
+       .raycastTarget = false});
   banner_.icon = engine::CreateImage(e, "Icon", strip,
                                      {.rect = Box({0.035f, 0.14f}, {0.175f, 0.86f}),
                                       .preserveAspect = true,
@@ -119,11 +119,12 @@ void LocalAdDisplay::Build() {
                                       .raycastTarget = false});
   banner_.title = Line(e, strip, "Title", Box({0.2f, 0.1f}, {0.73f, 0.52f}), 52.0f, style::kInk,
                        true, TextAlign::kLeft);
-  banner_.tagline = Line(e, strip, "Tagline", Box({0.2f, 0.5f}, {0.73f, 0.9f}), 36.0f,
-                         style::kGrey, false, TextAlign::kLeft);
-  engine::Image* cta = engine::CreateImage(
-      e, "Cta", strip,
-      {.rect = Box({0.76f, 0.24f}, {0.965f, 0.76f}), .cornerRadius = 40.0f, .raycastTarget = false});
+  banner_.tagline = Line(e, strip, "Tagline", Box({0.2f, 0.5f}, {0.73f, 0.9f}), 36.0f, style::kGrey,
+                         false, TextAlign::kLeft);
+  engine::Image* cta = engine::CreateImage(e, "Cta", strip,
+                                           {.rect = Box({0.76f, 0.24f}, {0.965f, 0.76f}),
+                                            .cornerRadius = 40.0f,
+                                            .raycastTarget = false});
   bannerCta_ = cta;
   Localise(Line(e, cta->gameObject(), "Text", RectSettings::Stretch(6.0f), 40.0f, kWhite, true),
            text_codes::kAdPlay, "Play");
@@ -153,11 +154,11 @@ void LocalAdDisplay::Build() {
                    kWhite, 56.0f)
            ->gameObject();
   cardRoot_ = card;
-  cardHeader_ = engine::CreateImage(e, "Header", *card,
-                                    {.rect = Box({0, 0}, {1, 0.5f}), .cornerRadius = 56.0f,
-                                     .raycastTarget = false});
-  cardHeaderFoot_ = engine::CreateImage(e, "HeaderFoot", *card,
-                                        {.rect = Box({0, 0.42f}, {1, 0.5f}), .raycastTarget = false});
+  cardHeader_ = engine::CreateImage(
+      e, "Header", *card,
+      {.rect = Box({0, 0}, {1, 0.5f}), .cornerRadius = 56.0f, .raycastTarget = false});
+  cardHeaderFoot_ = engine::CreateImage(
+      e, "HeaderFoot", *card, {.rect = Box({0, 0.42f}, {1, 0.5f}), .raycastTarget = false});
   engine::CreateImage(e, "Halo", *card,
                       {.rect = style::Centered({0.5f, 0.25f}, {}, {440, 440}),
                        .color = kWhite.WithAlpha(0.92f),
@@ -168,33 +169,33 @@ void LocalAdDisplay::Build() {
                                     .preserveAspect = true,
                                     .aspectRatio = 1.0f,
                                     .raycastTarget = false});
-  card_.title = Line(e, *card, "Title", Box({0.06f, 0.53f}, {0.94f, 0.64f}), 84.0f, style::kInk,
-                     true);
-  card_.tagline = Line(e, *card, "Tagline", Box({0.1f, 0.64f}, {0.9f, 0.78f}), 52.0f,
-                       style::kGrey, false);
+  card_.title =
+      Line(e, *card, "Title", Box({0.06f, 0.53f}, {0.94f, 0.64f}), 84.0f, style::kInk, true);
+  card_.tagline =
+      Line(e, *card, "Tagline", Box({0.1f, 0.64f}, {0.9f, 0.78f}), 52.0f, style::kGrey, false);
   cardCta_ = engine::CreateImage(e, "Cta", *card,
                                  {.rect = RectSettings::At({0.5f, 1}, {0, -64}, {600, 150}),
                                   .cornerRadius = 75.0f,
                                   .raycastTarget = false});
-  Localise(Line(e, cardCta_->gameObject(), "Text", RectSettings::Stretch(10.0f), 62.0f, kWhite,
-                true),
-           text_codes::kAdPlayNow, "Play now");
+  Localise(
+      Line(e, cardCta_->gameObject(), "Text", RectSettings::Stretch(10.0f), 62.0f, kWhite, true),
+      text_codes::kAdPlayNow, "Play now");
   Badge(e, *card, RectSettings::At({0, 0}, {28, 28}, {120, 56}), 36.0f);
 
-  closeButton_ = engine::CreateButton(
-      e, "Close", *fullScreen_,
-      {.id = kCloseButton,
-       .rect = RectSettings::At({1, 0}, {-36, 36}, {120, 120}),
-       .color = kCloseFace,
-       .cornerRadius = 60.0f,
-       .label = kCloseGlyph,
-       .labelStyle = {.size = 56.0f, .color = kWhite, .bold = true},
-       .onClick = [this] { Close(); }});
+  closeButton_ = engine::CreateButton(e, "Close", *fullScreen_,
+                                      {.id = kCloseButton,
+                                       .rect = RectSettings::At({1, 0}, {-36, 36}, {120, 120}),
+                                       .color = kCloseFace,
+                                       .cornerRadius = 60.0f,
+                                       .label = kCloseGlyph,
+                                       .labelStyle = {.size = 56.0f, .color = kWhite, .bold = true},
+                                       .onClick = [this] { Close(); }});
   closeButton_->disabledTint = {1, 1, 1, 0.75f};
   closeLabel_ = closeButton_->gameObject().GetComponentInChildren<engine::Text>(true);
 }
 
-// ---- every frame ---------------------------------------------------------------------------------
+// ---- every frame
+// ---------------------------------------------------------------------------------
 
 LocalAdNetwork* LocalAdDisplay::Network() const {
   auto* manager = GetComponent<AdmobAdsManager>();
@@ -300,8 +301,7 @@ void LocalAdDisplay::Refresh() {
     if (full.closeAvailable) {
       SetIfChanged(closeLabel_, kCloseGlyph);
     } else {
-      const double left =
-          full.closeAvailableAtSeconds - engine().time().realtimeSinceStartup();
+      const double left = full.closeAvailableAtSeconds - engine().time().realtimeSinceStartup();
       SetIfChanged(closeLabel_, std::to_string(std::max(1, static_cast<int>(std::ceil(left)))));
     }
   }

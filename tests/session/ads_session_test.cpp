@@ -109,7 +109,8 @@ TEST_F(AdSessionTest, DueOpeningThreeMatchesAndReturnsToTheApp) {
   ASSERT_TRUE(RunScript(*e, "focus lost\nwait 1\nfocus gained\nwait 1"));
   EXPECT_TRUE(Logged("App paused internally/intentionally. Show AppOpenAd cancelled"));
   EXPECT_EQ(Shown("ad.app_open"), 1);
-  ASSERT_TRUE(RunScript(*e, "focus lost\nwait 1\nfocus gained\nwait 2.5\nclick ad.close\nframes 3"));
+  ASSERT_TRUE(
+      RunScript(*e, "focus lost\nwait 1\nfocus gained\nwait 2.5\nclick ad.close\nframes 3"));
   EXPECT_EQ(Shown("ad.app_open"), 2);
   EXPECT_EQ(PanelState("ad.app_open"), false);
   EXPECT_EQ(Scene(), "Menu");

@@ -94,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Openings, OpeningTest,
                          ::testing::Values(OpeningCase{2, std::nullopt, false, 1},  // first ever
                                            OpeningCase{2, 1, true, 0},
                                            OpeningCase{1, std::nullopt, true, 0},  // N = 1
-                                           OpeningCase{1, 0, true, 0},
-                                           OpeningCase{3, 1, false, 2},
+                                           OpeningCase{1, 0, true, 0}, OpeningCase{3, 1, false, 2},
                                            OpeningCase{3, 2, true, 0}));
 
 TEST_F(LoadingTest, AppOpenAdsOffRunStopThenInitInOneStartWithoutScreenOrCounter) {
