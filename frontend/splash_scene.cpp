@@ -1,5 +1,6 @@
 // The start-up splash: the logo pops in with its chime, the name rises under it, and after a
-// short hold the menu loads. A tap anywhere skips ahead.
+// short hold the start-up loading screen comes (an app-open ad on a due opening), and when it
+// goes the menu loads. A tap anywhere skips the splash.
 #include "audio/sound_bank.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/ui_factory.h"
 #include "frontend/rotate_ui.h"
 #include "frontend/splash_anim_functions.h"
+#include "services/ads/app_open_ad_loading.h"
 #include "session/ui_style.h"
 
 namespace {
@@ -76,13 +78,18 @@ void BuildSplash(engine::Engine& e) {
   functions->sceneToGo = "Menu";
   director->SetActive(true);
 
+  // When the splash is over, the start-up loading screen (with the app-open ad on a due opening)
+  // holds the app back; the menu loads when it goes away.
+  Brackwyn::AppOpenAdLoading* loading =
+      Brackwyn::BuildAppOpenAdLoading(e, {}, {[functions] { functions->GoToScene(); }});
+  engine::GameObject* loader = &loading->gameObject();
+  auto finish = [loader] { loader->SetActive(true); };
+
   // A tap anywhere skips the wait.
-  engine::CreateButton(e, "Skip", root,
-                       {.id = "splash.skip",
-                        .rect = RectSettings::Stretch(),
-                        .color = engine::colors::kClear,
-                        .cornerRadius = 0.0f,
-                        .onClick = [functions] { functions->GoToScene(); }});
+  engine::Button* skip = engine::CreateButton(e, "Skip", root,
+                                              {.id = "splash.skip", .rect = RectSettings::Stretch(),
+                                               .color = engine::colors::kClear, .cornerRadius = 0.0f, .onClick = finish});
+  loading->m_StopApp = {[skip] { skip->interactable = false; }};
 
   auto* animator = root.AddComponent<engine::Animator>();
   AnimClip intro = AnimClip::Make(kLength)
@@ -92,7 +99,7 @@ void BuildSplash(engine::Engine& e) {
                        .Position("Title", {{0.5f, {0.0f, 60.0f}}, {0.9f, {0.0f, 0.0f}}}, Ease::kOut)
                        .Alpha("Tagline", {{0.0f, 0.0f}, {0.9f, 0.0f}, {1.2f, 1.0f}})
                        .Event(kChimeAt, [functions] { functions->PlaySound(); })
-                       .Event(kLength, [functions] { functions->GoToScene(); });
+                       .Event(kLength, finish);
   animator->AddState("Intro", intro);
 }
 

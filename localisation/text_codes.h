@@ -112,6 +112,12 @@ inline constexpr const char* kConsentAccept = "consent_accept";
 // Loading screen.
 inline constexpr const char* kLoading = "loading";
 
+// House ads of the local ad network.
+inline constexpr const char* kAdBadge = "ad_badge";
+inline constexpr const char* kAdPlay = "ad_play";
+inline constexpr const char* kAdPlayNow = "ad_play_now";
+inline constexpr const char* kAdWelcomeBack = "ad_welcome_back";
+
 // Keyboard and mouse hints on a desktop.
 inline constexpr const char* kHintKeysBack = "hint_keys_back";
 inline constexpr const char* kHintKeysFullscreen = "hint_keys_fullscreen";
@@ -216,6 +222,10 @@ inline constexpr std::array kAllTextCodes = {
     kConsentLink,
     kConsentAccept,
     kLoading,
+    kAdBadge,
+    kAdPlay,
+    kAdPlayNow,
+    kAdWelcomeBack,
     kHintKeysBack,
     kHintKeysFullscreen,
     kHintMouse,

@@ -70,5 +70,9 @@ bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
   };
   Brackwyn::CreateAdsManager(e);
   Persistent(e, "AndroidRate")->AddComponent<AndroidRate>();
+  // A phone reports a return to the foreground right after launch, and a desktop window its
+  // first focus; a headless run has neither, so it gets that launch resume here. A script's
+  // `focus lost` / `focus gained` is then an ordinary trip out of the app and back.
+  if (options.headless) e.SendApplicationPause(false);
   return true;
 }

@@ -1,10 +1,14 @@
-// What the local ad network puts on screen: once per frame (LateUpdate) it copies the network's
-// state, adds the banner's height from the ads manager, and shows or hides the panels
-// `ad.banner`, `ad.interstitial` (also rewarded formats) and `ad.app_open` so that the event log
-// records them. A tap released inside the close button's rectangle (CloseButtonRect) closes a
-// full-screen ad once its close button has appeared; Draw paints the placeholder overlay (a
-// house-ad card over a dimmed screen, the banner strip). Lives on the ads manager's object; does
-// nothing when the manager's SDK is not the local network.
+// What the local ad network puts on screen, drawn with the engine's UI: a canvas of its own
+// ("AdsCanvas", kept across scene loads, above every scene canvas) holding
+//   - the banner strip (panel `ad.banner`) at the manager's anchor, as tall as its
+//     GetBannerHeight() says, with a house ad: an "Ad" badge, the game's icon, its translated name
+//     and summary, and a "Play" call to action;
+//   - the full-screen ad: a dimmed backdrop (panel `ad.interstitial` for interstitial and rewarded
+//     formats, `ad.app_open` for the app-open ad, which also says it leads back into the game),
+//     a card with the house ad, and the close button `ad.close`, an engine Button that shows the
+//     seconds left and takes taps only once the network lets the ad be closed.
+// Once per frame (LateUpdate) it copies the network's state and brings the widgets up to date.
+// Lives on the ads manager's object; does nothing when the manager's SDK is not the local network.
 #pragma once
 
 #include "engine/core/math.h"
@@ -12,8 +16,11 @@
 #include "services/ads/local_ad_network.h"
 
 namespace engine {
+class Button;
+class Canvas;
 class GameObject;
-class Painter;
+class Image;
+class Text;
 }  // namespace engine
 
 namespace Brackwyn {
@@ -28,33 +35,52 @@ class LocalAdDisplay : public engine::Component {
   static constexpr const char* kAppOpenPanel = "ad.app_open";
   /// Id of the full-screen ad's close button.
   static constexpr const char* kCloseButton = "ad.close";
+  /// Above every scene canvas and the start-up loading screen.
+  static constexpr int kSortingOrder = 1000;
 
-  /// What to draw this frame; a copy refreshed in LateUpdate and by Close. Valid until the next
-  /// frame.
+  /// What is drawn this frame; a copy refreshed in LateUpdate and by Close.
   const LocalAdDisplayState& state() const { return state_; }
   /// Presses the full-screen ad's close button. False, and nothing happens, when no full-screen
   /// ad is up or its close button has not appeared yet.
   bool Close();
 
-  /// The close button of a full-screen ad, window pixels (top-right corner).
-  engine::Rect CloseButtonRect() const;
-  /// The banner strip, window pixels; empty while no banner is visible.
+  /// The banner strip in canvas units (1080 × 1920, y down); empty while no banner is visible.
   engine::Rect BannerRect() const;
-  /// Paints what state() holds, in window pixels (the painter's transform must be the identity).
-  void Draw(engine::Painter& painter) const;
+  /// The close button (null before Awake).
+  engine::Button* closeButton() const { return closeButton_; }
 
   void Awake() override;
-  void Update() override;
   void LateUpdate() override;
 
  private:
+  struct AdWidgets {
+    engine::Image* icon = nullptr;
+    engine::Text* title = nullptr;
+    engine::Text* tagline = nullptr;
+  };
   LocalAdNetwork* Network() const;
+  void Build();
   void Refresh();
+  void LayOutBanner();
+  void Fill(AdWidgets& widgets, const HouseAd* ad);
 
   LocalAdDisplayState state_;
+  engine::GameObject* canvas_ = nullptr;
   engine::GameObject* bannerPanel_ = nullptr;
+  engine::GameObject* fullScreen_ = nullptr;
   engine::GameObject* interstitialPanel_ = nullptr;
   engine::GameObject* appOpenPanel_ = nullptr;
+  engine::Button* closeButton_ = nullptr;
+  engine::Text* closeLabel_ = nullptr;
+  engine::Image* bannerCta_ = nullptr;
+  engine::GameObject* cardRoot_ = nullptr;
+  engine::Image* cardHeader_ = nullptr;
+  engine::Image* cardHeaderFoot_ = nullptr;
+  engine::Image* cardCta_ = nullptr;
+  AdWidgets banner_;
+  AdWidgets card_;
+  const HouseAd* bannerAd_ = nullptr;
+  const HouseAd* cardAd_ = nullptr;
 };
 
 }  // namespace Brackwyn

@@ -53,6 +53,7 @@ class SessionTest : public ::testing::Test {
     recorder = std::make_unique<EventRecorder>(*e);
     for (const auto& p : prefs) e->prefs().ApplyOverride(p);
     engine::AppOptions options;
+    options.headless = headless;
     options.mode = mode;
     options.difficulty = difficulty;
     ASSERT_TRUE(BootGame(*e, options));
@@ -91,6 +92,8 @@ class SessionTest : public ::testing::Test {
   /// Written as the data directory's ads.json before boot; empty = the game's default ads.
   /// Most tests keep interstitials out of the way; the ones about them clear this.
   std::string adsJson = R"({"use_interstitial": false})";
+  /// Boot as `recess --headless` does (the launch resume is given at boot).
+  bool headless = false;
   std::unique_ptr<engine::Engine> e;
   std::unique_ptr<EventRecorder> recorder;
   std::string dataDir;

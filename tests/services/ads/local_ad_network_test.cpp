@@ -13,6 +13,7 @@
 #include "services/ads/local_ad_display.h"
 #include "services/ads/local_ad_network.h"
 #include "support/event_recorder.h"
+#include "support/script_driver.h"
 #include "tests/engine/platform/temp_files.h"
 #include "tests/services/ads/ads_fixture.h"
 
@@ -120,16 +121,15 @@ TEST_F(LocalNetworkTest, InterstitialIsAFullScreenHouseAdClosedByItsButtonOnceIt
   EXPECT_TRUE(Logged("[Interstitial.OnDidRecordImpressionEvent]"));
   EXPECT_EQ(network->impressions().interstitial, 1);
   EXPECT_FALSE(display->Close()) << "the close button has not appeared yet";
+  ASSERT_TRUE(testing_support::RunScript(*e, "click ad.close"));
+  EXPECT_EQ(rec->OfKind("click").back()["taken"], false) << "too early for the close button";
+  EXPECT_TRUE(display->state().fullScreen.visible);
 
   Frame(4);
   ASSERT_TRUE(display->state().fullScreen.closeAvailable);
-  // A tap released on the close button.
-  const engine::Vec2 c = display->CloseButtonRect().Center();
-  const auto& screen = e->screen();
-  const float fx = c.x / static_cast<float>(screen.windowWidth());
-  const float fy = c.y / static_cast<float>(screen.windowHeight());
-  Frame(1, {{.type = engine::InputEvent::Type::kTouchDown, .finger = 7, .x = fx, .y = fy}});
-  Frame(1, {{.type = engine::InputEvent::Type::kTouchUp, .finger = 7, .x = fx, .y = fy}});
+  // A tap on the close button, as a player's finger would give it.
+  ASSERT_TRUE(testing_support::RunScript(*e, "click ad.close"));
+  EXPECT_EQ(rec->OfKind("click").back()["taken"], true);
   Frame();
   EXPECT_FALSE(display->state().fullScreen.visible);
   EXPECT_TRUE(Logged("[Interstitial.OnClosedEvent]"));
