@@ -42,16 +42,16 @@ GameObject* FarSide(GameObject* object) {
 
 void BuildScoreboard(engine::Engine& e, GameObject& root, Game& game, float y) {
   GameObject* board =
-      Panel(e, root, "Scoreboard", RectSettings::At({1.0f, y}, {-20.0f, 0.0f}, {150.0f, 320.0f}));
+      Panel(e, root, "Scoreboard", RectSettings::At({1.0f, y}, {-20.0f, 0.0f}, {150.0f, 260.0f}));
   style::Card(e, *board, "Back", RectSettings::Stretch(), style::kInk.WithAlpha(0.85f), 75.0f);
   auto* sb = board->AddComponent<Ctrl_Scoreboard>();
   GameObject* p2 =
-      FarSide(Panel(e, *board, "P2", style::Centered({0.5f, 0.27f}, {}, {150.0f, 140.0f})));
-  GameObject* p1 = Panel(e, *board, "P1", style::Centered({0.5f, 0.73f}, {}, {150.0f, 140.0f}));
+      FarSide(Panel(e, *board, "P2", style::Centered({0.5f, 0.26f}, {}, {150.0f, 120.0f})));
+  GameObject* p1 = Panel(e, *board, "P1", style::Centered({0.5f, 0.74f}, {}, {150.0f, 120.0f}));
   engine::Text* t1 =
-      style::Label(e, *p1, "Score", RectSettings::Stretch(), "0", 96.0f, style::kPlayer1);
+      style::Label(e, *p1, "Score", RectSettings::Stretch(), "0", 88.0f, style::kPlayer1);
   engine::Text* t2 =
-      style::Label(e, *p2, "Score", RectSettings::Stretch(), "0", 96.0f, style::kPlayer2);
+      style::Label(e, *p2, "Score", RectSettings::Stretch(), "0", 88.0f, style::kPlayer2);
   style::Card(e, *board, "Line", RectSettings::At({0.5f, 0.5f}, {}, {90.0f, 6.0f}),
               style::kPaper.WithAlpha(0.6f), 3.0f);
   sb->lTxtPuntos = {t1, t2};

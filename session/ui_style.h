@@ -30,6 +30,10 @@ inline constexpr engine::Color kOrange = engine::Color::Hex(0xFF9F1C);
 inline constexpr engine::Color kPurple = engine::Color::Hex(0x8338EC);
 inline constexpr engine::Color kGrey = engine::Color::Hex(0x8D99AE);
 
+/// Canvas units a match keeps clear at each player's edge: the banner ad sits at the bottom
+/// during play (about 180 units on a phone), and player 2's controls mirror player 1's.
+inline constexpr float kBannerReserve = 200.0f;
+
 inline constexpr float kTitle = 96.0f;
 inline constexpr float kBody = 56.0f;
 inline constexpr float kButton = 60.0f;

@@ -280,8 +280,10 @@ Ctrl_CorredorGreenRedLight* BuildRunner(engine::Engine& e, const RedLightTunable
 
 // ---- light ------------------------------------------------------------------------------------
 
-constexpr Vec2 kLightAnchor{150.0f / 1080.0f, 1370.0f / 1920.0f};
-constexpr Vec2 kLightSize{190.0f, 380.0f};
+// Between the pause button and the step buttons in player 1's half; the far copy then clears the
+// scoreboard in player 2's half.
+constexpr Vec2 kLightAnchor{150.0f / 1080.0f, 1257.0f / 1920.0f};
+constexpr Vec2 kLightSize{125.0f, 250.0f};
 
 /// One copy of a lamp state for each half: the picture and, when `code` is set, its word.
 GameObject* LampState(engine::Engine& e, GameObject& parent, const std::string& name, const engine::Sprite& art,
@@ -290,7 +292,7 @@ GameObject* LampState(engine::Engine& e, GameObject& parent, const std::string& 
   for (int side = 0; side < 2; ++side) {
     const Vec2 anchor = side == 0 ? kLightAnchor : Far(kLightAnchor);
     GameObject* holder =
-        engine::CreateUIObject(e, side == 0 ? "Cerca" : "Lejos", *state, style::Centered(anchor, {}, {280.0f, 480.0f}));
+        engine::CreateUIObject(e, side == 0 ? "Cerca" : "Lejos", *state, style::Centered(anchor, {}, {220.0f, 330.0f}));
     if (side == 1) holder->transform().localRotation = 180.0f;
     engine::CreateImage(e, "Luz", *holder,
                         {.rect = RectSettings::At({0.5f, 0.0f}, {}, kLightSize),
@@ -299,7 +301,7 @@ GameObject* LampState(engine::Engine& e, GameObject& parent, const std::string& 
                          .aspectRatio = 0.5f,
                          .raycastTarget = false});
     if (code) {
-      engine::Text* word = style::CodeLabel(e, *holder, "Palabra", RectSettings::At({0.5f, 1.0f}, {}, {280.0f, 100.0f}), code, 64.0f,
+      engine::Text* word = style::CodeLabel(e, *holder, "Palabra", RectSettings::At({0.5f, 1.0f}, {}, {280.0f, 80.0f}), code, 56.0f,
                        wordColor);
       word->style.outline = style::kInk;
       word->style.outlineWidth = 8.0f;
@@ -353,7 +355,8 @@ Ctrl_CorrerGreenRedLight* BuildStepButtons(engine::Engine& e, GameObject& canvas
     engine::Button* button = engine::CreateButton(
         e, right ? "Derecha" : "Izquierda", *pair,
         {.id = id,
-         .rect = RectSettings::At({right ? 1.0f : 0.0f, 1.0f}, {right ? -36.0f : 36.0f, -30.0f}, {480.0f, 270.0f}),
+         .rect = RectSettings::At({right ? 1.0f : 0.0f, 1.0f}, {right ? -36.0f : 36.0f, -30.0f - style::kBannerReserve},
+                                  {480.0f, 270.0f}),
          .color = color,
          .cornerRadius = 60.0f,
          .onClick = [correr] { correr->ClickPaso(); }});
