@@ -14,7 +14,9 @@
 #include "services/firebase_manager.h"
 #include "session/match_screens.h"
 
-void Ctrl_BotonNivel::Start() { Iniciar(); }
+void Ctrl_BotonNivel::Start() {
+  Iniciar();
+}
 
 Ctrl_BotonNivel::Estado Ctrl_BotonNivel::ObtEstado() const {
   const int p = engine().prefs().GetInt(kPrefNivelChallenge, 0);
@@ -38,7 +40,8 @@ void Ctrl_BotonNivel::Iniciar() {
     if (animator) animator->SetTrigger("completar");
   }
   if (shown) shown->SetActive(true);
-  if (auto* button = gameObject().GetComponentInChildren<engine::Button>(true)) button->interactable = estado != Estado::locked;
+  if (auto* button = gameObject().GetComponentInChildren<engine::Button>(true))
+    button->interactable = estado != Estado::locked;
   if (txtNivel) txtNivel->text = std::to_string(iNivel);
 }
 
@@ -57,7 +60,8 @@ void Ctrl_BotonNivel::ClickNivel() {
   }
   if (AudioManager::Instance) AudioManager::Instance->StopMusic(false);
   if (FirebaseManager::Instance) {
-    FirebaseManager::Instance->PinwickGameEvent(analytics::kParamChallenge, analytics::ChallengeLevelValue(iNivel));
+    FirebaseManager::Instance->PinwickGameEvent(analytics::kParamChallenge,
+                                                analytics::ChallengeLevelValue(iNivel));
   }
   e.LoadScene(scene);
 }

@@ -57,7 +57,8 @@ bool SceneAvailable(engine::Engine& e, const std::string& scene, const std::stri
   return false;
 }
 
-// ---- game card ------------------------------------------------------------------------------------
+// ---- game card
+// ------------------------------------------------------------------------------------
 
 void Ctrl_MenuJuegoAct::SetJuego(Game::game juego) {
   const int i = static_cast<int>(juego) - 1;
@@ -70,7 +71,9 @@ void Ctrl_MenuJuegoAct::SetJuego(Game::game juego) {
   juegoAct = juego;
   const auto at = static_cast<size_t>(i);
   GameManager* session = GameManager::Instance;
-  const auto tr = [session](const std::string& code) { return session ? session->sTraduccion(code) : code; };
+  const auto tr = [session](const std::string& code) {
+    return session ? session->sTraduccion(code) : code;
+  };
   if (imgFondo) imgFondo->sprite = lImagenesJuegos[at];
   if (txtNombre) txtNombre->text = tr(lTxtNombresjuegos[at]);
   if (txtResumen) txtResumen->text = tr(lTxtResumenesJuegos[at]);
@@ -82,13 +85,17 @@ void Ctrl_MenuJuegoAct::ClickBack() {
   Click();
 }
 
-// ---- difficulty panel -------------------------------------------------------------------------------
+// ---- difficulty panel
+// -------------------------------------------------------------------------------
 
 void Ctrl_DificultadCPU::Awake() {
-  for (size_t i = 0; i < aDificultades.size(); ++i) aDificultades[i] = text_codes::kDifficultyCodes[i];
+  for (size_t i = 0; i < aDificultades.size(); ++i)
+    aDificultades[i] = text_codes::kDifficultyCodes[i];
 }
 
-void Ctrl_DificultadCPU::Start() { ValorSLiderCambiado(); }
+void Ctrl_DificultadCPU::Start() {
+  ValorSLiderCambiado();
+}
 
 void Ctrl_DificultadCPU::ValorSLiderCambiado() {
   if (!sliderDificultad) return;
@@ -96,17 +103,24 @@ void Ctrl_DificultadCPU::ValorSLiderCambiado() {
   const auto at = static_cast<size_t>(v);
   if (animCareto) animCareto->SetInteger("dificultad 0", v);
   dificultadAct = static_cast<GameManager::dificultadCPU>(v);
-  if (imgBotonSlider && at < lSpritesBotonSlider.size()) imgBotonSlider->sprite = lSpritesBotonSlider[at];
-  if (imgFondoDificultad && at < lColoresDificultad.size()) imgFondoDificultad->color = lColoresDificultad[at];
+  if (imgBotonSlider && at < lSpritesBotonSlider.size())
+    imgBotonSlider->sprite = lSpritesBotonSlider[at];
+  if (imgFondoDificultad && at < lColoresDificultad.size())
+    imgFondoDificultad->color = lColoresDificultad[at];
   if (imgFillDificultad && at < lColoresBarra.size()) imgFillDificultad->color = lColoresBarra[at];
-  if (txtDificultad && GameManager::Instance) txtDificultad->text = GameManager::Instance->sTraduccion(aDificultades[at]);
+  if (txtDificultad && GameManager::Instance)
+    txtDificultad->text = GameManager::Instance->sTraduccion(aDificultades[at]);
 }
 
-// ---- ranking ----------------------------------------------------------------------------------------
+// ---- ranking
+// ----------------------------------------------------------------------------------------
 
-void Ctrl_Ranking::ClickCerrarRanking() { HideMenuPanel(&gameObject()); }
+void Ctrl_Ranking::ClickCerrarRanking() {
+  HideMenuPanel(&gameObject());
+}
 
-// ---- menu -------------------------------------------------------------------------------------------
+// ---- menu
+// -------------------------------------------------------------------------------------------
 
 void Ctrl_Menu::Start() {
   Instance = this;
@@ -139,7 +153,8 @@ void Ctrl_Menu::MostrarPuntos() {
     for (size_t i = 0; i < labels->size(); ++i) {
       engine::Text* label = (*labels)[i];
       if (!label) continue;
-      const int points = session && i < session->lPuntosJugadores.size() ? session->lPuntosJugadores[i] : 0;
+      const int points =
+          session && i < session->lPuntosJugadores.size() ? session->lPuntosJugadores[i] : 0;
       label->text = std::to_string(points);
     }
   }
@@ -149,7 +164,8 @@ void Ctrl_Menu::ClickGames() {
   if (goMenuIni) goMenuIni->SetActive(false);
   if (goListaJuegos) {
     goListaJuegos->SetActive(true);
-    if (auto* animator = goListaJuegos->GetComponent<engine::Animator>()) animator->SetEnabled(true);
+    if (auto* animator = goListaJuegos->GetComponent<engine::Animator>())
+      animator->SetEnabled(true);
   }
   Click();
   StartCoroutine(EsperarAnimListaJuegos());
@@ -158,7 +174,8 @@ void Ctrl_Menu::ClickGames() {
 engine::Routine Ctrl_Menu::EsperarAnimListaJuegos() {
   co_await engine::WaitSeconds(kEntradaListaJuegos);
   if (goListaJuegos) {
-    if (auto* animator = goListaJuegos->GetComponent<engine::Animator>()) animator->SetEnabled(false);
+    if (auto* animator = goListaJuegos->GetComponent<engine::Animator>())
+      animator->SetEnabled(false);
   }
 }
 
@@ -196,7 +213,8 @@ void Ctrl_Menu::ClickBackVsCPU() {
 }
 
 void Ctrl_Menu::ClickCPUDificultadOk() {
-  if (GameManager::Instance && goDificultadesCPU) GameManager::Instance->dificultadAct = goDificultadesCPU->dificultadAct;
+  if (GameManager::Instance && goDificultadesCPU)
+    GameManager::Instance->dificultadAct = goDificultadesCPU->dificultadAct;
   IniciarJuegoAct();
   Click();
 }
@@ -244,7 +262,9 @@ void Ctrl_Menu::ClickSettings() {
   Click();
 }
 
-void Ctrl_Menu::MostrarRate() { ShowMenuPanel(goRate); }
+void Ctrl_Menu::MostrarRate() {
+  ShowMenuPanel(goRate);
+}
 
 void Ctrl_Menu::ClickRate(bool rate) {
   engine::Prefs& prefs = engine().prefs();
@@ -267,7 +287,9 @@ void Ctrl_Menu::MostrarRanking() {
   Click();
 }
 
-void Ctrl_Menu::ClickMoreGamesRemote() { Click(); }
+void Ctrl_Menu::ClickMoreGamesRemote() {
+  Click();
+}
 
 void Ctrl_Menu::ClickVerTutorial() {
   if (GameManager::Instance) GameManager::Instance->MostrarTutorial(juegoAct, true);

@@ -29,7 +29,8 @@ AnimClip InClip(MenuPanel::Look look, const std::string& card) {
 }
 
 AnimClip OutClip(MenuPanel::Look look, const std::string& card) {
-  AnimClip clip = AnimClip::Make(kOutLength).Alpha("", {{0.0f, 1.0f}, {kOutLength, 0.0f}}, Ease::kIn);
+  AnimClip clip =
+      AnimClip::Make(kOutLength).Alpha("", {{0.0f, 1.0f}, {kOutLength, 0.0f}}, Ease::kIn);
   switch (look) {
     case MenuPanel::Look::kPop:
       clip.Scale(card, {{0.0f, {1.0f, 1.0f}}, {kOutLength, {0.9f, 0.9f}}}, Ease::kIn);
@@ -54,7 +55,8 @@ MenuPanel* MenuPanel::Attach(engine::GameObject& panel, Look look, const std::st
   menuPanel->group_ = group;
   menuPanel->animator_ = animator;
   animator->AddState("In", InClip(look, cardPath));
-  animator->AddState("Out", OutClip(look, cardPath).Event(kOutLength, [menuPanel] { menuPanel->FinishHide(); }));
+  animator->AddState(
+      "Out", OutClip(look, cardPath).Event(kOutLength, [menuPanel] { menuPanel->FinishHide(); }));
   return menuPanel;
 }
 

@@ -32,7 +32,8 @@ class MenuPanel : public engine::Component {
   void OnEnable() override;
 
   /// Adds the group, the animator and the component to `panel` (built inactive or active).
-  static MenuPanel* Attach(engine::GameObject& panel, Look look, const std::string& cardPath = "Card");
+  static MenuPanel* Attach(engine::GameObject& panel, Look look,
+                           const std::string& cardPath = "Card");
 
  private:
   void FinishHide();

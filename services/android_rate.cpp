@@ -18,6 +18,7 @@ void AndroidRate::OnDestroy() {
 }
 
 void AndroidRate::RateAndroid() {
-  if (Brackwyn::AdmobAdsManager::Instance) Brackwyn::AdmobAdsManager::Instance->SetAppPausedInternally();
+  if (Brackwyn::AdmobAdsManager::Instance)
+    Brackwyn::AdmobAdsManager::Instance->SetAppPausedInternally();
   engine().platform().OpenURL(androidRateUrl + engine().platform().AppIdentifier());
 }

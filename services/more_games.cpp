@@ -4,7 +4,8 @@
 #include "localisation/text_codes.h"
 #include "session/ui_style.h"
 
-engine::Button* BuildMoreGamesButton(engine::Engine& e, engine::GameObject& parent, const engine::RectSettings& rect,
-                                     const std::string& id) {
-  return style::CodeButton(e, parent, id, rect, text_codes::kMenuMoreGames, style::kPurple, nullptr);
+engine::Button* BuildMoreGamesButton(engine::Engine& e, engine::GameObject& parent,
+                                     const engine::RectSettings& rect, const std::string& id) {
+  return style::CodeButton(e, parent, id, rect, text_codes::kMenuMoreGames, style::kPurple,
+                           nullptr);
 }

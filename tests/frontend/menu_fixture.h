@@ -21,7 +21,8 @@ class MenuTest : public SessionTest {
 
   /// Boots into the menu and lets its panels finish their entrance.
   void BootMenu(std::vector<std::string> prefs = {}, const std::string& mode = "solo",
-                const std::string& difficulty = "normal", const std::string& systemLanguage = "English") {
+                const std::string& difficulty = "normal",
+                const std::string& systemLanguage = "English") {
     Boot(std::move(prefs), mode, difficulty, "Menu", systemLanguage);
     if (!AndroidRate::Instance) {
       engine::GameObject* go = e->CreateObject("AndroidRate");

@@ -84,7 +84,8 @@ TEST_F(MenuTest, ReturnFromTheLadderShowsTheCompletePanelOnlyAfterWinningTheLast
     EXPECT_NE(PanelState("menu.games"), true);
     EXPECT_EQ(PanelState("challenge_win").value_or(false), c.panel);
     EXPECT_FALSE(session()->menuDesdeChallenge);
-    EXPECT_EQ(session()->ultimoChallengeGanado, c.won && !c.panel) << "cleared only when the panel shows";
+    EXPECT_EQ(session()->ultimoChallengeGanado, c.won && !c.panel)
+        << "cleared only when the panel shows";
     if (c.panel) {
       ASSERT_TRUE(RunScript(*e, "click challenge_win.close\nwait 0.5"));
       EXPECT_EQ(PanelState("challenge_win"), false);
@@ -110,7 +111,8 @@ TEST_F(MenuTest, AnsweringThePromptEitherWayStoresItAndOnlyYesStartsTheRating) {
     ASSERT_NE(ads, nullptr);
     ads->m_appPausedInternally = false;
     recorder->Clear();
-    ASSERT_TRUE(RunScript(*e, std::string("click ") + (yes ? "rate.yes" : "rate.no") + "\nwait 0.5"));
+    ASSERT_TRUE(
+        RunScript(*e, std::string("click ") + (yes ? "rate.yes" : "rate.no") + "\nwait 0.5"));
     EXPECT_EQ(PanelState("rate"), false);
     EXPECT_EQ(e->prefs().GetInt("rate_mostrado", 0), 1);
     EXPECT_FALSE(recorder->OfKind("save").empty()) << "written to storage at once";
@@ -131,13 +133,14 @@ TEST_F(MenuTest, StartingAMatchFromTheCardSendsTheGameAndModeThenLoadsItsScene) 
     GameManager::dificultadCPU dificultad;
   };
   const Case cases[] = {
-      {"click card.two_players", "2players", GameManager::modoJuego::players2, GameManager::dificultadCPU::facil},
-      {"click card.vs_cpu\nwait 0.5\nclick difficulty.ok", "1player_normal", GameManager::modoJuego::solo,
-       GameManager::dificultadCPU::normal},
-      {"click card.vs_cpu\nwait 0.5\nslider difficulty.slider 0\nclick difficulty.ok", "1player_facil",
-       GameManager::modoJuego::solo, GameManager::dificultadCPU::facil},
-      {"click card.vs_cpu\nwait 0.5\nslider difficulty.slider 2\nclick difficulty.ok", "1player_dificil",
-       GameManager::modoJuego::solo, GameManager::dificultadCPU::dificil},
+      {"click card.two_players", "2players", GameManager::modoJuego::players2,
+       GameManager::dificultadCPU::facil},
+      {"click card.vs_cpu\nwait 0.5\nclick difficulty.ok", "1player_normal",
+       GameManager::modoJuego::solo, GameManager::dificultadCPU::normal},
+      {"click card.vs_cpu\nwait 0.5\nslider difficulty.slider 0\nclick difficulty.ok",
+       "1player_facil", GameManager::modoJuego::solo, GameManager::dificultadCPU::facil},
+      {"click card.vs_cpu\nwait 0.5\nslider difficulty.slider 2\nclick difficulty.ok",
+       "1player_dificil", GameManager::modoJuego::solo, GameManager::dificultadCPU::dificil},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -187,8 +190,10 @@ TEST_F(MenuTest, AGameMissingFromTheBuildIsAnErrorAndTheMenuKeepsWorking) {
 
 TEST_F(MenuTest, MovingTheSliderToTheLastStepShowsHardAndTheAngryFace) {
   BootMenu();
-  ASSERT_TRUE(RunScript(*e, "click menu.games\nwait 0.5\nclick games.Tag\nwait 0.5\nclick card.vs_cpu\nwait 0.5\n"
-                            "slider difficulty.slider 2\nframes 2"));
+  ASSERT_TRUE(RunScript(
+      *e,
+      "click menu.games\nwait 0.5\nclick games.Tag\nwait 0.5\nclick card.vs_cpu\nwait 0.5\n"
+      "slider difficulty.slider 2\nframes 2"));
   Ctrl_DificultadCPU* panel = Ctrl_Menu::Instance->goDificultadesCPU;
   EXPECT_EQ(panel->dificultadAct, GameManager::dificultadCPU::dificil);
   EXPECT_EQ(panel->txtDificultad->text, session()->sTraduccion("hard"));
@@ -225,7 +230,9 @@ TEST_F(MenuTest, LadderLevelsFollowTheStoredProgress) {
       EXPECT_EQ(button->goReady->activeSelf(), expected == E::ready);
       EXPECT_EQ(button->goBeat->activeSelf(), expected == E::beaten);
       EXPECT_EQ(button->txtNivel->text, std::to_string(level));
-      const char* state = expected == E::ready ? "Desbloquear" : expected == E::beaten ? "Completar" : "Idle";
+      const char* state = expected == E::ready    ? "Desbloquear"
+                          : expected == E::beaten ? "Completar"
+                                                  : "Idle";
       EXPECT_EQ(button->GetComponent<engine::Animator>()->currentState(), state);
     }
     TearDown();
@@ -266,14 +273,16 @@ TEST_F(MenuTest, StartingALevelSetsTheSessionAndSendsOnlyTheChallengeEvent) {
     EXPECT_EQ(session()->dificultadAct, def.dificultad);
     EXPECT_EQ(session()->nivelChallenge, c.level);
     EXPECT_TRUE(session()->menuDesdeChallenge);
-    EXPECT_EQ(PinwickLogs(), (std::vector<std::string>{">>>FIREBASE EVENT: challenge << nivel_" + std::to_string(c.level)}));
+    EXPECT_EQ(PinwickLogs(), (std::vector<std::string>{">>>FIREBASE EVENT: challenge << nivel_" +
+                                                       std::to_string(c.level)}));
     const auto analytics = recorder->OfKind("analytics");
     ASSERT_EQ(analytics.size(), 1u);
     EXPECT_EQ(analytics[0]["params"], (Json{{"challenge", "nivel_" + std::to_string(c.level)}}));
     EXPECT_TRUE(MusicStopped());
     EXPECT_TRUE(recorder->OfKind("sound").empty()) << "a level plays no click";
     EXPECT_EQ(SceneLoads(), (std::vector<std::string>{"TugWar"}));
-    EXPECT_EQ(e->prefs().GetInt("nivel_challenge", 0), c.progress) << "starting a level changes no progress";
+    EXPECT_EQ(e->prefs().GetInt("nivel_challenge", 0), c.progress)
+        << "starting a level changes no progress";
     TearDown();
   }
 }
