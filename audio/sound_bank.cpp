@@ -10,7 +10,8 @@ engine::SynthRecipe CountdownRecipe() {
   engine::SynthRecipe recipe;
   for (int i = 0; i < 4; ++i) {
     const bool go = i == 3;
-    engine::SynthRecipe beep = engine::sound_presets::Beep(go ? 1320.0f : 880.0f, go ? 0.45f : 0.16f);
+    engine::SynthRecipe beep =
+        engine::sound_presets::Beep(go ? 1320.0f : 880.0f, go ? 0.45f : 0.16f);
     for (engine::SynthVoice v : beep.voices) {
       v.start += kCountdownBeepTimes[i];
       recipe.voices.push_back(v);

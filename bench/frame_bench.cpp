@@ -24,10 +24,12 @@ class Wobble : public engine::Component {
 void BuildBusyScene(engine::Engine& e) {
   for (int i = 0; i < 200; ++i) {
     auto* go = e.CreateObject("Obj" + std::to_string(i));
-    go->transform().localPosition = {static_cast<float>(i % 20) * 0.5f, static_cast<float>(i / 20) * 0.5f};
+    go->transform().localPosition = {static_cast<float>(i % 20) * 0.5f,
+                                     static_cast<float>(i / 20) * 0.5f};
     go->AddComponent<Wobble>()->phase = static_cast<float>(i);
   }
-  const engine::Vec2 walls[4][2] = {{{0, -6}, {14, 1}}, {{0, 6}, {14, 1}}, {{-7, 0}, {1, 12}}, {{7, 0}, {1, 12}}};
+  const engine::Vec2 walls[4][2] = {
+      {{0, -6}, {14, 1}}, {{0, 6}, {14, 1}}, {{-7, 0}, {1, 12}}, {{7, 0}, {1, 12}}};
   for (const auto& w : walls) {
     auto* go = e.CreateObject("Wall");
     go->transform().localPosition = w[0];
@@ -36,7 +38,8 @@ void BuildBusyScene(engine::Engine& e) {
   }
   for (int i = 0; i < 50; ++i) {
     auto* go = e.CreateObject("Ball" + std::to_string(i));
-    go->transform().localPosition = {-5.0f + static_cast<float>(i % 10), -4.0f + static_cast<float>(i / 10) * 1.5f};
+    go->transform().localPosition = {-5.0f + static_cast<float>(i % 10),
+                                     -4.0f + static_cast<float>(i / 10) * 1.5f};
     auto* body = go->AddComponent<engine::Rigidbody2D>();
     body->gravityScale = 0.0f;
     auto* circle = go->AddComponent<engine::CircleCollider2D>();
@@ -46,15 +49,19 @@ void BuildBusyScene(engine::Engine& e) {
   }
   engine::Canvas* canvas = engine::CreateCanvas(e);
   for (int i = 0; i < 100; ++i) {
-    const engine::Vec2 at{60.0f + static_cast<float>(i % 10) * 100.0f, 100.0f + static_cast<float>(i / 10) * 180.0f};
+    const engine::Vec2 at{60.0f + static_cast<float>(i % 10) * 100.0f,
+                          100.0f + static_cast<float>(i / 10) * 180.0f};
     const auto rect = engine::RectSettings::At({0, 0}, at, {90.0f, 90.0f});
     if (i % 3 == 0) {
-      engine::CreateButton(e, "B" + std::to_string(i), canvas->gameObject(),
-                           {.id = "bench.b" + std::to_string(i), .rect = rect, .label = std::to_string(i)});
+      engine::CreateButton(
+          e, "B" + std::to_string(i), canvas->gameObject(),
+          {.id = "bench.b" + std::to_string(i), .rect = rect, .label = std::to_string(i)});
     } else if (i % 3 == 1) {
-      engine::CreateLabel(e, "L" + std::to_string(i), canvas->gameObject(), {.rect = rect, .text = "Label"});
+      engine::CreateLabel(e, "L" + std::to_string(i), canvas->gameObject(),
+                          {.rect = rect, .text = "Label"});
     } else {
-      engine::CreateImage(e, "I" + std::to_string(i), canvas->gameObject(), {.rect = rect, .cornerRadius = 12.0f});
+      engine::CreateImage(e, "I" + std::to_string(i), canvas->gameObject(),
+                          {.rect = rect, .cornerRadius = 12.0f});
     }
   }
 }

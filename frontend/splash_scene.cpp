@@ -33,7 +33,8 @@ void BuildSplash(engine::Engine& e) {
   engine::CreateImage(e, "Background", root, {.color = style::kPaper});
 
   // Slowly turning sunburst behind the logo.
-  engine::GameObject* rays = engine::CreateUIObject(e, "Rays", root, RectSettings::At({0.5f, 0.42f}, {}, {1500.0f, 1500.0f}));
+  engine::GameObject* rays = engine::CreateUIObject(
+      e, "Rays", root, RectSettings::At({0.5f, 0.42f}, {}, {1500.0f, 1500.0f}));
   engine::CreateImage(e, "Burst", *rays,
                       {.color = style::kGold.WithAlpha(0.35f),
                        .sprite = e.renderer().sprites().Load("star"),
@@ -42,21 +43,30 @@ void BuildSplash(engine::Engine& e) {
                        .raycastTarget = false});
   rays->AddComponent<RotateUI>()->rotationSpeed = 12.0f;
 
-  engine::GameObject* logo = engine::CreateUIObject(e, "Logo", root, RectSettings::At({0.5f, 0.4f}, {}, {960.0f, 480.0f}));
+  engine::GameObject* logo =
+      engine::CreateUIObject(e, "Logo", root, RectSettings::At({0.5f, 0.4f}, {}, {960.0f, 480.0f}));
   engine::CreateImage(e, "Art", *logo,
-                      {.sprite = e.renderer().sprites().Load("logo"), .preserveAspect = true, .aspectRatio = 2.0f,
+                      {.sprite = e.renderer().sprites().Load("logo"),
+                       .preserveAspect = true,
+                       .aspectRatio = 2.0f,
                        .raycastTarget = false});
 
-  engine::GameObject* title = engine::CreateUIObject(e, "Title", root, RectSettings::At({0.5f, 0.62f}, {}, {1000.0f, 260.0f}));
+  engine::GameObject* title = engine::CreateUIObject(
+      e, "Title", root, RectSettings::At({0.5f, 0.62f}, {}, {1000.0f, 260.0f}));
   title->AddComponent<engine::CanvasGroup>();
   engine::CreateLabel(e, "Text", *title,
                       {.text = "Recess",
-                       .style = {.size = 200.0f, .color = style::kPlayer2, .bold = true, .outline = style::kInk,
+                       .style = {.size = 200.0f,
+                                 .color = style::kPlayer2,
+                                 .bold = true,
+                                 .outline = style::kInk,
                                  .outlineWidth = 10.0f}});
-  engine::GameObject* tagline = engine::CreateUIObject(e, "Tagline", root, RectSettings::At({0.5f, 0.72f}, {}, {1000.0f, 120.0f}));
+  engine::GameObject* tagline = engine::CreateUIObject(
+      e, "Tagline", root, RectSettings::At({0.5f, 0.72f}, {}, {1000.0f, 120.0f}));
   tagline->AddComponent<engine::CanvasGroup>();
   engine::CreateLabel(e, "Text", *tagline,
-                      {.text = "\xE2\x98\x85  \xE2\x98\x85  \xE2\x98\x85", .style = {.size = 80.0f, .color = style::kGold, .bold = true}});
+                      {.text = "\xE2\x98\x85  \xE2\x98\x85  \xE2\x98\x85",
+                       .style = {.size = 80.0f, .color = style::kGold, .bold = true}});
 
   // Built inactive so that the component's creation sees its scene values.
   engine::GameObject* director = e.CreateObject("Splash");
@@ -68,8 +78,11 @@ void BuildSplash(engine::Engine& e) {
 
   // A tap anywhere skips the wait.
   engine::CreateButton(e, "Skip", root,
-                       {.id = "splash.skip", .rect = RectSettings::Stretch(), .color = engine::colors::kClear,
-                        .cornerRadius = 0.0f, .onClick = [functions] { functions->GoToScene(); }});
+                       {.id = "splash.skip",
+                        .rect = RectSettings::Stretch(),
+                        .color = engine::colors::kClear,
+                        .cornerRadius = 0.0f,
+                        .onClick = [functions] { functions->GoToScene(); }});
 
   auto* animator = root.AddComponent<engine::Animator>();
   AnimClip intro = AnimClip::Make(kLength)

@@ -33,6 +33,9 @@ inline constexpr const char* kGameTagName = "game_tag_name";
 inline constexpr const char* kGameTagSummary = "game_tag_summary";
 inline constexpr const char* kGameTagHowTo = "game_tag_howto";
 inline constexpr const char* kGameTugWarPull = "game_tugwar_pull";
+// Red Light, Green Light: the word under each lamp of the light.
+inline constexpr const char* kGameRedLightRun = "game_redlight_run";
+inline constexpr const char* kGameRedLightFreeze = "game_redlight_freeze";
 
 // Main menu, game card and difficulty panel.
 inline constexpr const char* kMenuPlay = "menu_play";
@@ -72,6 +75,8 @@ inline constexpr const char* kSettingsVersion = "settings_version";
 inline constexpr const char* kSettingsRate = "settings_rate";
 inline constexpr const char* kSettingsMoreGames = "settings_more_games";
 inline constexpr const char* kSettingsFollowUs = "settings_follow_us";
+// The more-games button when its remotely configured picture could not be had.
+inline constexpr const char* kCrossPromoCaption = "cross_promo_caption";
 
 // Pause panel.
 inline constexpr const char* kPauseTitle = "pause_title";
@@ -153,6 +158,8 @@ inline constexpr std::array kAllTextCodes = {
     kGameTagSummary,
     kGameTagHowTo,
     kGameTugWarPull,
+    kGameRedLightRun,
+    kGameRedLightFreeze,
     kMenuPlay,
     kMenuGames,
     kMenuChooseGame,
@@ -186,6 +193,7 @@ inline constexpr std::array kAllTextCodes = {
     kSettingsRate,
     kSettingsMoreGames,
     kSettingsFollowUs,
+    kCrossPromoCaption,
     kPauseTitle,
     kPauseContinue,
     kPauseRestart,

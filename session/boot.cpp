@@ -9,6 +9,7 @@
 #include "services/ads/admob_ads_manager.h"
 #include "services/ads/ads_setup.h"
 
+#include "services/android_rate.h"
 #include "services/firebase_manager.h"
 #include "session/ctrl_tutorial.h"
 #include "session/game_manager.h"
@@ -45,7 +46,8 @@ bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
     return false;
   }
   if (!options.difficulty.empty() && !ParseDifficultyName(options.difficulty, difficulty)) {
-    std::cerr << "recess: --difficulty must be facil, normal or dificil, not '" << options.difficulty << "'\n";
+    std::cerr << "recess: --difficulty must be facil, normal or dificil, not '"
+              << options.difficulty << "'\n";
     return false;
   }
 
@@ -67,5 +69,6 @@ bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
     }
   };
   Brackwyn::CreateAdsManager(e);
+  Persistent(e, "AndroidRate")->AddComponent<AndroidRate>();
   return true;
 }

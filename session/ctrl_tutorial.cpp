@@ -7,7 +7,9 @@
 #include "engine/ui/text.h"
 #include "session/game_manager.h"
 
-std::string TutorialPrefKey(Game::game g) { return "tutorial_" + std::string(GameName(g)); }
+std::string TutorialPrefKey(Game::game g) {
+  return "tutorial_" + std::string(GameName(g));
+}
 
 void Ctrl_Tutorial::IniciarTutorialJuego(Game::game game, bool pausarJuego) {
   engine::Engine& e = engine();
@@ -15,14 +17,16 @@ void Ctrl_Tutorial::IniciarTutorialJuego(Game::game game, bool pausarJuego) {
   if (pausar) e.time().SetTimeScale(0.0f);
   const int index = static_cast<int>(game) - 1;
   const auto at = [index](const auto& list) {
-    return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<size_t>(index)]
+                                                               : nullptr;
   };
   if (imgTuto) {
     if (const engine::Sprite* sprite = at(lSprites)) imgTuto->sprite = *sprite;
   }
   if (txtExplicacion) {
     if (const std::string* code = at(lTutoriales)) {
-      txtExplicacion->text = GameManager::Instance ? GameManager::Instance->sTraduccion(*code) : *code;
+      txtExplicacion->text =
+          GameManager::Instance ? GameManager::Instance->sTraduccion(*code) : *code;
     }
   }
   if (imgFondo) {

@@ -7,11 +7,11 @@
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "services/ads/admob_ads_manager.h"
-
-using Brackwyn::AdmobAdsManager;
 #include "session/ctrl_tutorial.h"
 #include "session/game_manager.h"
 #include "session/match_screens.h"
+
+using Brackwyn::AdmobAdsManager;
 
 namespace {
 

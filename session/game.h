@@ -19,7 +19,14 @@ class Game : public engine::Component {
  public:
   /// The six minigames; there is no member 0, and lists with one entry per game are indexed by
   /// value - 1. The member names are stored and sent as text.
-  enum class game { GreenRedLight = 1, TugWar = 2, SpinBattle = 3, CapRace = 4, JumpRope = 5, Tag = 6 };
+  enum class game {
+    GreenRedLight = 1,
+    TugWar = 2,
+    SpinBattle = 3,
+    CapRace = 4,
+    JumpRope = 5,
+    Tag = 6
+  };
 
   game juegoAct = game::GreenRedLight;
   /// True once the countdown has finished; never set back to false.

@@ -8,9 +8,9 @@
 #include "localisation/game_texts_container.h"
 #include "localisation/set_text.h"
 #include "services/ads/admob_ads_manager.h"
+#include "session/ctrl_tutorial.h"
 
 using Brackwyn::AdmobAdsManager;
-#include "session/ctrl_tutorial.h"
 
 namespace {
 constexpr std::array<std::string_view, 2> kModeNames = {"solo", "players2"};
@@ -22,7 +22,9 @@ std::string_view ModeName(GameManager::modoJuego m) {
   return i < kModeNames.size() ? kModeNames[i] : std::string_view{};
 }
 
-std::string_view DifficultyName(GameManager::dificultadCPU d) { return DifficultyName(static_cast<int>(d)); }
+std::string_view DifficultyName(GameManager::dificultadCPU d) {
+  return DifficultyName(static_cast<int>(d));
+}
 
 std::string_view DifficultyName(int cpuNivel) {
   if (cpuNivel < 0 || cpuNivel >= static_cast<int>(kDifficultyNames.size())) return {};
@@ -73,7 +75,8 @@ void GameManager::Start() {
     // Only the settings panel writes this key, always with a member name; anything else is a
     // damaged store, so we fall back to the device's language and leave the entry for the player
     // to overwrite from the settings.
-    e.ReportError("PP_language holds \"" + stored + "\", which names no language; using " + systemDefault);
+    e.ReportError("PP_language holds \"" + stored + "\", which names no language; using " +
+                  systemDefault);
     language_ = Texts::ParseLanguageCode(systemDefault).value_or(Texts::LanguageCode::EN);
   }
   e.DontDestroyOnLoad(&gameObject());
@@ -91,7 +94,9 @@ void GameManager::OnDestroy() {
   SetText::findSession = nullptr;
 }
 
-void GameManager::DebugPrint(const std::string& v) { engine().Log("Debug: " + v); }
+void GameManager::DebugPrint(const std::string& v) {
+  engine().Log("Debug: " + v);
+}
 
 void GameManager::PressSocialNetworkButton(SocialNetworks socialNetwork) {
   const std::string* link = &facebookLink;

@@ -7,16 +7,17 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
 #include "services/ads/admob_ads_manager.h"
-
-using Brackwyn::AdmobAdsManager;
 #include "services/firebase_manager.h"
 #include "session/game.h"
 #include "session/game_manager.h"
 
+using Brackwyn::AdmobAdsManager;
+
 namespace {
 
 void PlayClick() {
-  if (AudioManager::Instance) AudioManager::Instance->PlaySound(AudioManager::Instance->audioClick, 1.0f, true);
+  if (AudioManager::Instance)
+    AudioManager::Instance->PlaySound(AudioManager::Instance->audioClick, 1.0f, true);
 }
 
 void PlayEffect(const engine::AudioClipPtr& clip) {
@@ -71,7 +72,8 @@ void Ctrl_Scoreboard::Iniciar() {
 
 void Ctrl_Scoreboard::AddPuntos(int iJugador, int iPuntos) {
   if (iJugador != 1 && iJugador != 2) {
-    engine().ReportError("AddPuntos for player " + std::to_string(iJugador) + ", which is not 1 or 2");
+    engine().ReportError("AddPuntos for player " + std::to_string(iJugador) +
+                         ", which is not 1 or 2");
     return;
   }
   lPuntos[static_cast<size_t>(iJugador - 1)] += iPuntos;
@@ -99,9 +101,15 @@ void Ctrl_PlayerResultado::SetEstado(estado estadoAct) {
   }
   engine::GameObject* shown = nullptr;
   switch (estadoAct) {
-    case estado::ganar: shown = goGanar; break;
-    case estado::empatar: shown = goEmpatar; break;
-    case estado::perder: shown = goPerder; break;
+    case estado::ganar:
+      shown = goGanar;
+      break;
+    case estado::empatar:
+      shown = goEmpatar;
+      break;
+    case estado::perder:
+      shown = goPerder;
+      break;
   }
   if (shown) shown->SetActive(true);
 }
@@ -151,7 +159,8 @@ void Ctrl_Resultado::SetResultado(Game* juego) {
       }
     }
     if (FirebaseManager::Instance) {
-      const std::string difficulty(session ? DifficultyName(session->dificultadAct) : DifficultyName(juego->cpuNivel));
+      const std::string difficulty(session ? DifficultyName(session->dificultadAct)
+                                           : DifficultyName(juego->cpuNivel));
       FirebaseManager::Instance->PinwickGameEvent(
           "cpu_" + std::string(GameName(juego->juegoAct)) + "_" + difficulty, word);
     }
@@ -159,23 +168,30 @@ void Ctrl_Resultado::SetResultado(Game* juego) {
     if (goPanel2Players) goPanel2Players->SetActive(true);
     if (goPanel1Player) goPanel1Player->SetActive(false);
     PlayEffect(audio_draw);
-    const estado first = winner == 1 ? estado::ganar : winner == 2 ? estado::perder : estado::empatar;
-    const estado second = winner == 1 ? estado::perder : winner == 2 ? estado::ganar : estado::empatar;
+    const estado first = winner == 1   ? estado::ganar
+                         : winner == 2 ? estado::perder
+                                       : estado::empatar;
+    const estado second = winner == 1   ? estado::perder
+                          : winner == 2 ? estado::ganar
+                                        : estado::empatar;
     if (lPlayersVS.size() > 0 && lPlayersVS[0]) lPlayersVS[0]->SetEstado(first);
     if (lPlayersVS.size() > 1 && lPlayersVS[1]) lPlayersVS[1]->SetEstado(second);
     if (winner == 1 || winner == 0) tally(0);
     if (winner == 2 || winner == 0) tally(1);
   }
 
-  nlohmann::ordered_json result{{"game", juego ? std::string(GameName(juego->juegoAct)) : std::string()},
-                                {"winner", winner},
-                                {"vs_cpu", vsCPU}};
+  nlohmann::ordered_json result{
+      {"game", juego ? std::string(GameName(juego->juegoAct)) : std::string()},
+      {"winner", winner},
+      {"vs_cpu", vsCPU}};
   result["difficulty"] = vsCPU ? std::string(DifficultyName(juego->cpuNivel)) : std::string();
   e.events().Emit("result", result);
   gameObject().SetActive(true);
 }
 
-void Ctrl_Resultado::MostrarBotones() { SetTrigger(*this, "botones"); }
+void Ctrl_Resultado::MostrarBotones() {
+  SetTrigger(*this, "botones");
+}
 
 void Ctrl_Resultado::ClickReplay() {
   engine().time().SetTimeScale(1.0f);
@@ -191,7 +207,9 @@ void Ctrl_Resultado::ClickMenu() {
 
 // ---- pause panel -----------------------------------------------------------------------------
 
-void Ctrl_Pausa::OnEnable() { engine().time().SetTimeScale(0.0f); }
+void Ctrl_Pausa::OnEnable() {
+  engine().time().SetTimeScale(0.0f);
+}
 
 void Ctrl_Pausa::ClickContinuar() {
   engine().time().SetTimeScale(1.0f);
@@ -220,5 +238,6 @@ void Ctrl_Pausa::ClickHome() {
 }
 
 void Ctrl_Pausa::ClickTutorial() {
-  if (GameManager::Instance && juego) GameManager::Instance->MostrarTutorial(juego->juegoAct, false);
+  if (GameManager::Instance && juego)
+    GameManager::Instance->MostrarTutorial(juego->juegoAct, false);
 }

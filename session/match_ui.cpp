@@ -27,7 +27,8 @@ using engine::RectSettings;
 using engine::Vec2;
 namespace tc = text_codes;
 
-GameObject* Panel(engine::Engine& e, GameObject& parent, const std::string& name, const RectSettings& rect) {
+GameObject* Panel(engine::Engine& e, GameObject& parent, const std::string& name,
+                  const RectSettings& rect) {
   return engine::CreateUIObject(e, name, parent, rect);
 }
 
@@ -40,14 +41,19 @@ GameObject* FarSide(GameObject* object) {
 // ---- scoreboard ---------------------------------------------------------------------------
 
 void BuildScoreboard(engine::Engine& e, GameObject& root, Game& game, float y) {
-  GameObject* board = Panel(e, root, "Scoreboard", RectSettings::At({1.0f, y}, {-20.0f, 0.0f}, {150.0f, 320.0f}));
+  GameObject* board =
+      Panel(e, root, "Scoreboard", RectSettings::At({1.0f, y}, {-20.0f, 0.0f}, {150.0f, 320.0f}));
   style::Card(e, *board, "Back", RectSettings::Stretch(), style::kInk.WithAlpha(0.85f), 75.0f);
   auto* sb = board->AddComponent<Ctrl_Scoreboard>();
-  GameObject* p2 = FarSide(Panel(e, *board, "P2", style::Centered({0.5f, 0.27f}, {}, {150.0f, 140.0f})));
+  GameObject* p2 =
+      FarSide(Panel(e, *board, "P2", style::Centered({0.5f, 0.27f}, {}, {150.0f, 140.0f})));
   GameObject* p1 = Panel(e, *board, "P1", style::Centered({0.5f, 0.73f}, {}, {150.0f, 140.0f}));
-  engine::Text* t1 = style::Label(e, *p1, "Score", RectSettings::Stretch(), "0", 96.0f, style::kPlayer1);
-  engine::Text* t2 = style::Label(e, *p2, "Score", RectSettings::Stretch(), "0", 96.0f, style::kPlayer2);
-  style::Card(e, *board, "Line", RectSettings::At({0.5f, 0.5f}, {}, {90.0f, 6.0f}), style::kPaper.WithAlpha(0.6f), 3.0f);
+  engine::Text* t1 =
+      style::Label(e, *p1, "Score", RectSettings::Stretch(), "0", 96.0f, style::kPlayer1);
+  engine::Text* t2 =
+      style::Label(e, *p2, "Score", RectSettings::Stretch(), "0", 96.0f, style::kPlayer2);
+  style::Card(e, *board, "Line", RectSettings::At({0.5f, 0.5f}, {}, {90.0f, 6.0f}),
+              style::kPaper.WithAlpha(0.6f), 3.0f);
   sb->lTxtPuntos = {t1, t2};
   game.scoreboard = sb;
 }
@@ -62,7 +68,8 @@ void BuildCountdown(engine::Engine& e, GameObject& root, Game& game) {
   GameObject* go = Panel(e, root, "Countdown", RectSettings::Stretch());
   go->SetActive(false);
   go->SetPanelId("countdown");
-  engine::CreateImage(e, "Backdrop", *go, {.color = style::kInk.WithAlpha(0.35f), .raycastTarget = false});
+  engine::CreateImage(e, "Backdrop", *go,
+                      {.color = style::kInk.WithAlpha(0.35f), .raycastTarget = false});
 
   const std::string labels[4] = {"3", "2", "1", ""};
   const char* names[4] = {"N3", "N2", "N1", "Go"};
@@ -70,12 +77,18 @@ void BuildCountdown(engine::Engine& e, GameObject& root, Game& game) {
   for (int i = 0; i < 4; ++i) {
     GameObject* number = Panel(e, *go, names[i], RectSettings::Stretch());
     for (int side = 0; side < 2; ++side) {
-      GameObject* holder = Panel(e, *number, side == 0 ? "Near" : "Far",
-                                 style::Centered({0.5f, side == 0 ? 0.72f : 0.28f}, {}, {900.0f, 420.0f}));
+      GameObject* holder =
+          Panel(e, *number, side == 0 ? "Near" : "Far",
+                style::Centered({0.5f, side == 0 ? 0.72f : 0.28f}, {}, {900.0f, 420.0f}));
       if (side == 1) FarSide(holder);
-      engine::TextStyle ts{.size = i == 3 ? 220.0f : 320.0f, .color = colors[i], .bold = true, .minSize = 80.0f,
-                           .outline = style::kInk, .outlineWidth = 12.0f};
-      engine::Text* text = engine::CreateLabel(e, "Text", *holder, {.text = labels[i], .style = ts});
+      engine::TextStyle ts{.size = i == 3 ? 220.0f : 320.0f,
+                           .color = colors[i],
+                           .bold = true,
+                           .minSize = 80.0f,
+                           .outline = style::kInk,
+                           .outlineWidth = 12.0f};
+      engine::Text* text =
+          engine::CreateLabel(e, "Text", *holder, {.text = labels[i], .style = ts});
       if (i == 3) text->gameObject().AddComponent<SetText>(tc::kCountdownGo);
     }
   }
@@ -95,7 +108,8 @@ void BuildCountdown(engine::Engine& e, GameObject& root, Game& game) {
     } else {
       count.Active(names[i], {{0.0f, false}, {on, true}});
     }
-    count.Scale(names[i], {{on, {0.3f, 0.3f}}, {on + 0.3f, {1.0f, 1.0f}}, {on + kBeat - 0.1f, {1.1f, 1.1f}}},
+    count.Scale(names[i],
+                {{on, {0.3f, 0.3f}}, {on + 0.3f, {1.0f, 1.0f}}, {on + kBeat - 0.1f, {1.1f, 1.1f}}},
                 Ease::kOutBack);
   }
   count.Event(kCountdownLength, [countdown] { countdown->Terminar(); });
@@ -108,8 +122,9 @@ void BuildCountdown(engine::Engine& e, GameObject& root, Game& game) {
 // ---- pause ----------------------------------------------------------------------------------
 
 void BuildPause(engine::Engine& e, GameObject& root, Game& game, engine::Button*& pauseButton) {
-  pauseButton = style::PillButton(e, root, "match.pause", RectSettings::At({0.0f, 0.5f}, {20.0f, 0.0f}, {130.0f, 130.0f}),
-                                  "II", style::kInk.WithAlpha(0.85f), [&game] { game.CLickPausa(); });
+  pauseButton = style::PillButton(
+      e, root, "match.pause", RectSettings::At({0.0f, 0.5f}, {20.0f, 0.0f}, {130.0f, 130.0f}), "II",
+      style::kInk.WithAlpha(0.85f), [&game] { game.CLickPausa(); });
 
   GameObject* go = Panel(e, root, "Pausa", RectSettings::Stretch());
   go->SetActive(false);
@@ -118,8 +133,9 @@ void BuildPause(engine::Engine& e, GameObject& root, Game& game, engine::Button*
   style::Backdrop(e, *go);
   GameObject* card = Panel(e, *go, "Card", RectSettings::At({0.5f, 0.5f}, {}, {820.0f, 1080.0f}));
   style::Card(e, *card, "Back", RectSettings::Stretch());
-  style::CodeLabel(e, *card, "Title", RectSettings::At({0.5f, 0.0f}, {0.0f, 60.0f}, {700.0f, 140.0f}),
-                   tc::kPauseTitle, style::kTitle);
+  style::CodeLabel(e, *card, "Title",
+                   RectSettings::At({0.5f, 0.0f}, {0.0f, 60.0f}, {700.0f, 140.0f}), tc::kPauseTitle,
+                   style::kTitle);
   auto* pausa = go->AddComponent<Ctrl_Pausa>();
   struct Entry {
     const char* id;
@@ -136,8 +152,9 @@ void BuildPause(engine::Engine& e, GameObject& root, Game& game, engine::Button*
   float y = 280.0f;
   for (const Entry& entry : entries) {
     auto click = entry.click;
-    style::CodeButton(e, *card, entry.id, RectSettings::At({0.5f, 0.0f}, {0.0f, y}, {620.0f, 150.0f}),
-                      entry.code, entry.color, [pausa, click] { (pausa->*click)(); });
+    style::CodeButton(e, *card, entry.id,
+                      RectSettings::At({0.5f, 0.0f}, {0.0f, y}, {620.0f, 150.0f}), entry.code,
+                      entry.color, [pausa, click] { (pausa->*click)(); });
     y += 190.0f;
   }
 
@@ -185,7 +202,8 @@ Ctrl_PlayerResultado* Badge(engine::Engine& e, GameObject& parent, const std::st
                          .preserveAspect = true,
                          .aspectRatio = 1.0f,
                          .raycastTarget = false});
-    style::CodeLabel(e, *state, "Text", RectSettings::At({0.5f, 1.0f}, {0.0f, -30.0f}, {760.0f, 150.0f}),
+    style::CodeLabel(e, *state, "Text",
+                     RectSettings::At({0.5f, 1.0f}, {0.0f, -30.0f}, {760.0f, 150.0f}),
                      kBadges[i].code, 100.0f, style::kInk);
     state->SetActive(false);
     states[i] = state;
@@ -210,7 +228,8 @@ void BuildResult(engine::Engine& e, GameObject& root, Game& game) {
 
   GameObject* one = Panel(e, *go, "Panel1Player", RectSettings::Stretch());
   resultado->goPanel1Player = one;
-  resultado->p1vsCPU = Badge(e, *one, "Badge", style::Centered({0.5f, 0.28f}, {}, {820.0f, 560.0f}), false);
+  resultado->p1vsCPU =
+      Badge(e, *one, "Badge", style::Centered({0.5f, 0.28f}, {}, {820.0f, 560.0f}), false);
 
   GameObject* two = Panel(e, *go, "Panel2Players", RectSettings::Stretch());
   resultado->goPanel2Players = two;
@@ -219,28 +238,36 @@ void BuildResult(engine::Engine& e, GameObject& root, Game& game) {
       Badge(e, *two, "BadgeP2", style::Centered({0.5f, 0.23f}, {}, {820.0f, 560.0f}), true),
   };
 
-  GameObject* buttons = Panel(e, *go, "Botones", RectSettings::At({0.5f, 0.5f}, {}, {780.0f, 170.0f}));
+  GameObject* buttons =
+      Panel(e, *go, "Botones", RectSettings::At({0.5f, 0.5f}, {}, {780.0f, 170.0f}));
   buttons->SetPanelId("result.buttons");
-  style::CodeButton(e, *buttons, "result.replay", RectSettings::At({0.0f, 0.5f}, {}, {370.0f, 150.0f}),
-                    tc::kResultReplay, style::kGreen, [resultado] { resultado->ClickReplay(); });
-  style::CodeButton(e, *buttons, "result.menu", RectSettings::At({1.0f, 0.5f}, {}, {370.0f, 150.0f}),
-                    tc::kResultMenu, style::kPlayer1, [resultado] { resultado->ClickMenu(); });
+  style::CodeButton(e, *buttons, "result.replay",
+                    RectSettings::At({0.0f, 0.5f}, {}, {370.0f, 150.0f}), tc::kResultReplay,
+                    style::kGreen, [resultado] { resultado->ClickReplay(); });
+  style::CodeButton(e, *buttons, "result.menu",
+                    RectSettings::At({1.0f, 0.5f}, {}, {370.0f, 150.0f}), tc::kResultMenu,
+                    style::kPlayer1, [resultado] { resultado->ClickMenu(); });
   buttons->SetActive(false);
 
   auto* animator = go->AddComponent<engine::Animator>();
   animator->updateMode = engine::AnimatorUpdateMode::kRealTime;
-  AnimClip show = AnimClip::Make(0.4f)
-                      .Alpha("", {{0.0f, 0.0f}, {0.25f, 1.0f}})
-                      .Active("Botones", {{0.0f, false}})
-                      .Scale("Panel1Player/Badge", {{0.0f, {0.5f, 0.5f}}, {0.4f, {1.0f, 1.0f}}}, Ease::kOutBack)
-                      .Scale("Panel2Players/BadgeP1", {{0.0f, {0.5f, 0.5f}}, {0.4f, {1.0f, 1.0f}}}, Ease::kOutBack)
-                      .Scale("Panel2Players/BadgeP2", {{0.0f, {0.5f, 0.5f}}, {0.4f, {1.0f, 1.0f}}}, Ease::kOutBack);
-  AnimClip botones = AnimClip::Make(0.35f)
-                         .Active("Botones", {{0.0f, true}})
-                         .Scale("Botones", {{0.0f, {0.3f, 0.3f}}, {0.35f, {1.0f, 1.0f}}}, Ease::kOutBack);
+  AnimClip show =
+      AnimClip::Make(0.4f)
+          .Alpha("", {{0.0f, 0.0f}, {0.25f, 1.0f}})
+          .Active("Botones", {{0.0f, false}})
+          .Scale("Panel1Player/Badge", {{0.0f, {0.5f, 0.5f}}, {0.4f, {1.0f, 1.0f}}}, Ease::kOutBack)
+          .Scale("Panel2Players/BadgeP1", {{0.0f, {0.5f, 0.5f}}, {0.4f, {1.0f, 1.0f}}},
+                 Ease::kOutBack)
+          .Scale("Panel2Players/BadgeP2", {{0.0f, {0.5f, 0.5f}}, {0.4f, {1.0f, 1.0f}}},
+                 Ease::kOutBack);
+  AnimClip botones =
+      AnimClip::Make(0.35f)
+          .Active("Botones", {{0.0f, true}})
+          .Scale("Botones", {{0.0f, {0.3f, 0.3f}}, {0.35f, {1.0f, 1.0f}}}, Ease::kOutBack);
   animator->AddState("Show", show);
   animator->AddState("Botones", botones);
-  animator->AddAnyStateTransition("Botones", {.conditions = {engine::Condition::Trigger("botones")}});
+  animator->AddAnyStateTransition("Botones",
+                                  {.conditions = {engine::Condition::Trigger("botones")}});
   game.resultado = resultado;
 }
 
@@ -248,7 +275,8 @@ void BuildResult(engine::Engine& e, GameObject& root, Game& game) {
 
 MatchUI BuildMatchUI(engine::Engine& e, Game& game, const MatchUISettings& settings) {
   MatchUI ui;
-  ui.canvas = engine::CreateCanvas(e, {.name = "MatchCanvas", .sortingOrder = settings.sortingOrder});
+  ui.canvas =
+      engine::CreateCanvas(e, {.name = "MatchCanvas", .sortingOrder = settings.sortingOrder});
   GameObject& root = ui.canvas->gameObject();
   BuildScoreboard(e, root, game, settings.scoreboardY);
   BuildPause(e, root, game, ui.pauseButton);
@@ -267,20 +295,22 @@ Ctrl_Tutorial* BuildTutorialOverlay(engine::Engine& e) {
   tutorial->imgFondo = style::Backdrop(e, *go, style::kPlayer1);
   GameObject* card = Panel(e, *go, "Card", RectSettings::At({0.5f, 0.5f}, {}, {920.0f, 1500.0f}));
   style::Card(e, *card, "Back", RectSettings::Stretch());
-  tutorial->imgTuto = engine::CreateImage(e, "Picture", *card,
-                                          {.rect = RectSettings::At({0.5f, 0.0f}, {0.0f, 60.0f}, {800.0f, 600.0f}),
-                                           .preserveAspect = true,
-                                           .aspectRatio = 800.0f / 600.0f,
-                                           .raycastTarget = false});
-  tutorial->txtExplicacion =
-      style::Label(e, *card, "Explicacion", RectSettings::At({0.5f, 0.0f}, {0.0f, 700.0f}, {800.0f, 520.0f}), "",
-                   style::kBody, style::kInk, false);
-  style::CodeButton(e, *card, "tutorial.ok", RectSettings::At({0.5f, 1.0f}, {0.0f, -60.0f}, {520.0f, 160.0f}),
-                    tc::kMenuOk, style::kGreen, [tutorial] { tutorial->ClickOkTutorial(); });
+  tutorial->imgTuto =
+      engine::CreateImage(e, "Picture", *card,
+                          {.rect = RectSettings::At({0.5f, 0.0f}, {0.0f, 60.0f}, {800.0f, 600.0f}),
+                           .preserveAspect = true,
+                           .aspectRatio = 800.0f / 600.0f,
+                           .raycastTarget = false});
+  tutorial->txtExplicacion = style::Label(
+      e, *card, "Explicacion", RectSettings::At({0.5f, 0.0f}, {0.0f, 700.0f}, {800.0f, 520.0f}), "",
+      style::kBody, style::kInk, false);
+  style::CodeButton(e, *card, "tutorial.ok",
+                    RectSettings::At({0.5f, 1.0f}, {0.0f, -60.0f}, {520.0f, 160.0f}), tc::kMenuOk,
+                    style::kGreen, [tutorial] { tutorial->ClickOkTutorial(); });
 
-  const char* art[6] = {"tutorial_redlight", "tutorial_tugwar", "tutorial_spinbattle",
+  const char* art[6] = {"tutorial_redlight", "tutorial_tugwar",   "tutorial_spinbattle",
                         "tutorial_caprace",  "tutorial_jumprope", "tutorial_tag"};
-  const engine::Color colors[6] = {style::kGreen, style::kOrange, style::kPurple,
+  const engine::Color colors[6] = {style::kGreen,   style::kOrange,  style::kPurple,
                                    style::kPlayer1, style::kPlayer2, style::kGold};
   for (int i = 0; i < 6; ++i) {
     tutorial->lSprites.push_back(e.renderer().sprites().Load(art[i]));

@@ -50,25 +50,30 @@ engine::Button* PillButton(engine::Engine& e, engine::GameObject& parent, const 
                            const engine::RectSettings& rect, const std::string& label,
                            engine::Color color, std::function<void()> onClick) {
   const float radius = std::min(rect.sizeDelta.x, rect.sizeDelta.y) * 0.5f;
-  return engine::CreateButton(
-      e, id, parent,
-      {.id = id,
-       .rect = rect,
-       .color = color,
-       .cornerRadius = radius,
-       .label = label,
-       .labelStyle = {.size = kButton, .color = engine::colors::kWhite, .bold = true, .minSize = 28.0f,
-                      .outline = engine::Color{0, 0, 0, 0.25f}, .outlineWidth = 3.0f},
-       .onClick = std::move(onClick)});
+  return engine::CreateButton(e, id, parent,
+                              {.id = id,
+                               .rect = rect,
+                               .color = color,
+                               .cornerRadius = radius,
+                               .label = label,
+                               .labelStyle = {.size = kButton,
+                                              .color = engine::colors::kWhite,
+                                              .bold = true,
+                                              .minSize = 28.0f,
+                                              .outline = engine::Color{0, 0, 0, 0.25f},
+                                              .outlineWidth = 3.0f},
+                               .onClick = std::move(onClick)});
 }
 
 engine::Image* Backdrop(engine::Engine& e, engine::GameObject& parent, engine::Color color) {
-  return engine::CreateImage(e, "Backdrop", parent, {.rect = engine::RectSettings::Stretch(), .color = color});
+  return engine::CreateImage(e, "Backdrop", parent,
+                             {.rect = engine::RectSettings::Stretch(), .color = color});
 }
 
 engine::Image* Card(engine::Engine& e, engine::GameObject& parent, const std::string& name,
                     const engine::RectSettings& rect, engine::Color color, float radius) {
-  return engine::CreateImage(e, name, parent, {.rect = rect, .color = color, .cornerRadius = radius});
+  return engine::CreateImage(e, name, parent,
+                             {.rect = rect, .color = color, .cornerRadius = radius});
 }
 
 }  // namespace style

@@ -66,6 +66,7 @@ engine::Image* Backdrop(engine::Engine& e, engine::GameObject& parent, engine::C
 
 /// A rounded card.
 engine::Image* Card(engine::Engine& e, engine::GameObject& parent, const std::string& name,
-                    const engine::RectSettings& rect, engine::Color color = kPaper, float radius = 56.0f);
+                    const engine::RectSettings& rect, engine::Color color = kPaper,
+                    float radius = 56.0f);
 
 }  // namespace style

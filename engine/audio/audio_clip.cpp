@@ -61,16 +61,16 @@ AudioClipPtr AudioClip::FromWav(std::string name, std::span<const uint8_t> bytes
   };
   if (bytes.empty()) return fail("no data");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wavFormat{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return fail(SDL_GetError());
+  if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) return fail(SDL_GetError());
 
   // Only the sample format and the channel layout go through SDL; the rate is kept, so the
   // conversion is exact and the resampler above sees whole frames.
-  int outChannels = std::min<int>(spec.channels, 2);
-  SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                               static_cast<Uint8>(outChannels), spec.freq);
+  int outChannels = std::min<int>(wavFormat.channels, 2);
+  SDL_AudioStream* stream = SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
+                                               static_cast<Uint8>(outChannels), wavFormat.freq);
   if (!stream) {
     SDL_FreeWAV(buffer);
     return fail(SDL_GetError());
@@ -84,7 +84,7 @@ AudioClipPtr AudioClip::FromWav(std::string name, std::span<const uint8_t> bytes
   if (put != 0 || got < 0) return fail(SDL_GetError());
   pcm.resize(static_cast<size_t>(got) / sizeof(int16_t));
   pcm.resize(pcm.size() - pcm.size() % static_cast<size_t>(outChannels));
-  return FromPcm(std::move(name), Resample(pcm, outChannels, spec.freq), outChannels);
+  return FromPcm(std::move(name), Resample(pcm, outChannels, wavFormat.freq), outChannels);
 }
 
 AudioClipPtr AudioClip::FromWavFile(std::string name, const std::string& path, std::string* error) {

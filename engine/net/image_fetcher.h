@@ -30,7 +30,7 @@ namespace engine {
 class EventLog;
 
 /// A decoded picture: RGBA, 8 bits a channel, rows from the top, no padding between rows.
-struct Image {
+struct DecodedImage {
   int width = 0;
   int height = 0;
   /// width * height * 4 bytes.
@@ -56,7 +56,7 @@ struct ImageFetchResult {
   /// One line saying why it failed; empty on success.
   std::string message;
   /// The picture on success; empty (0 × 0) on failure.
-  Image image;
+  DecodedImage image;
 
   bool ok() const { return error == FetchError::kNone; }
 };

@@ -176,6 +176,33 @@ Sprite Sprites::FromSvg(const std::string& key, std::string_view svgText) {
   return asset;
 }
 
+Sprite Sprites::FromPixels(const std::string& key, int width, int height,
+                           std::span<const uint8_t> rgba) {
+  std::string fullKey = "pixels:" + key;
+  Sprite& slot = byKey_[fullKey];
+  if (!slot) {
+    slot = std::make_shared<SpriteAsset>();
+    slot->key = fullKey;
+  }
+  SpriteAsset& asset = *slot;
+  DropRasters(asset);
+  asset.svg.clear();
+  const bool sizeOk = width > 0 && height > 0 && width <= kMaxRasterSide && height <= kMaxRasterSide;
+  if (!sizeOk || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    asset.rgba.clear();
+    asset.naturalSize = {1, 1};
+    asset.valid = false;
+    engine_.ReportError("sprite '" + fullKey + "': " + std::to_string(width) + "x" +
+                        std::to_string(height) + " pixels with " + std::to_string(rgba.size()) +
+                        " bytes is not a usable picture");
+    return slot;
+  }
+  asset.rgba.assign(rgba.begin(), rgba.end());
+  asset.naturalSize = {static_cast<float>(width), static_cast<float>(height)};
+  asset.valid = true;
+  return slot;
+}
+
 void Sprites::Assign(SpriteAsset& asset, std::string svg, const std::string& what) {
   // A small trial raster tells a usable document from a broken one before anything draws it.
   SDL_Surface* probe = Rasterise(svg, 64, 64);
@@ -204,6 +231,7 @@ SDL_Texture* Sprites::Texture(SDL_Renderer* renderer, const SpriteAsset& sprite,
   if (!renderer || !sprite.valid) return nullptr;
   Entry& entry = rasters_[&sprite];
   if (entry.failed) return nullptr;
+  if (!sprite.rgba.empty()) return PixelTexture(renderer, sprite, entry);
   SpriteRasterSize want{QuantiseRasterSize(pixelW), QuantiseRasterSize(pixelH)};
   ++useClock_;
   for (Raster& r : entry.rasters) {
@@ -242,6 +270,32 @@ SDL_Texture* Sprites::Texture(SDL_Renderer* renderer, const SpriteAsset& sprite,
     entry.rasters.erase(oldest);
   }
   entry.rasters.push_back(raster);
+  return texture;
+}
+
+SDL_Texture* Sprites::PixelTexture(SDL_Renderer* renderer, const SpriteAsset& sprite, Entry& entry) {
+  ++useClock_;
+  if (!entry.rasters.empty()) {
+    entry.rasters.front().lastUse = useClock_;
+    return entry.rasters.front().texture;
+  }
+  const int w = static_cast<int>(sprite.naturalSize.x);
+  const int h = static_cast<int>(sprite.naturalSize.y);
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (texture && SDL_UpdateTexture(texture, nullptr, sprite.rgba.data(), w * 4) != 0) {
+    SDL_DestroyTexture(texture);
+    texture = nullptr;
+  }
+  if (!texture) {
+    entry.failed = true;
+    engine_.ReportError("sprite '" + sprite.key + "': cannot make a " + std::to_string(w) + "x" +
+                        std::to_string(h) + " texture: " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  entry.rasters.push_back({{w, h}, {w, h}, texture, useClock_});
   return texture;
 }
 

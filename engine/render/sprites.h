@@ -1,5 +1,6 @@
 // Vector sprites: SVG pictures loaded from assets/art/<name>.svg or made from SVG text in memory,
-// rasterised lazily at the pixel size they are drawn at. Each sprite keeps a few rasters (sizes
+// rasterised lazily at the pixel size they are drawn at. A sprite can also be made from decoded
+// pixels (a downloaded picture); it has one texture at its own size, scaled when drawn. Each sprite keeps a few rasters (sizes
 // quantised to steps of about 6 %) and drops the least recently used one beyond that, so a sprite
 // stays crisp at any window size without re-rasterising every frame.
 //
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +37,9 @@ struct SpriteAsset {
   Vec2 naturalSize{1.0f, 1.0f};
   /// False for a missing or unreadable SVG: it draws as a placeholder.
   bool valid = false;
+  /// For a sprite made from pixels: RGBA, 8 bits a channel, rows from the top, unpadded,
+  /// naturalSize.x × naturalSize.y × 4 bytes. Empty for an SVG sprite.
+  std::vector<uint8_t> rgba;
 
   /// Width over height of the picture.
   float aspect() const { return naturalSize.y > 0.0f ? naturalSize.x / naturalSize.y : 1.0f; }
@@ -64,6 +69,12 @@ class Sprites {
   /// text under a known key replaces its picture for everything that draws it. Broken SVG is one
   /// `error` event and a placeholder. Never null; valid while the engine lives.
   Sprite FromSvg(const std::string& key, std::string_view svgText);
+
+  /// A sprite from decoded pixels (RGBA rows from the top, `width` × `height` × 4 bytes). The
+  /// same key always returns the same sprite; new pixels under a known key replace its picture.
+  /// Sizes outside 1..4096 or a buffer of the wrong length are one `error` event and a
+  /// placeholder. Never null; valid while the engine lives.
+  Sprite FromPixels(const std::string& key, int width, int height, std::span<const uint8_t> rgba);
 
   /// Raster pixel size used for a sprite drawn `pixels` wide (or high): rounded up to a step.
   static int QuantiseRasterSize(float pixels);
@@ -96,6 +107,8 @@ class Sprites {
   /// Fills `asset` from `svg`; reports `what` once when the SVG cannot be used.
   void Assign(SpriteAsset& asset, std::string svg, const std::string& what);
   void DropRasters(const SpriteAsset& asset);
+  /// The one texture of a sprite made from pixels, made on first use.
+  SDL_Texture* PixelTexture(SDL_Renderer* renderer, const SpriteAsset& sprite, Entry& entry);
 
   Engine& engine_;
   // Assets are never removed while the cache lives, so their addresses key the rasters safely.

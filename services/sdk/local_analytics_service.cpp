@@ -18,15 +18,9 @@ LocalAnalyticsService::~LocalAnalyticsService() {
 
 void LocalAnalyticsService::CheckDependencies(std::function<void(DependencyStatus)> done) {
   DependencyStatus status = settings_.dependencyStatus;
-  std::thread worker([done = std::move(done), status] {
+  completions_.Run([done = std::move(done), status] {
     if (done) done(status);
-  });
-  if (settings_.waitForCompletion) {
-    worker.join();
-    return;
-  }
-  std::lock_guard lock(workersMutex_);
-  workers_.push_back(std::move(worker));
+  }, settings_.waitForCompletion);
 }
 
 void LocalAnalyticsService::LogEvent(const std::string& name,
@@ -66,18 +60,7 @@ void LocalAnalyticsService::AppendLine(const std::string& line) {
 }
 
 void LocalAnalyticsService::WaitForCompletions() {
-  // A completion may start another one, so take turns until none is left.
-  for (;;) {
-    std::vector<std::thread> workers;
-    {
-      std::lock_guard lock(workersMutex_);
-      if (workers_.empty()) return;
-      workers.swap(workers_);
-    }
-    for (std::thread& worker : workers) {
-      if (worker.joinable()) worker.join();
-    }
-  }
+  completions_.WaitForAll();
 }
 
 }  // namespace sdk

@@ -4,6 +4,8 @@
 // event of the event log on the main thread.
 #pragma once
 
+#include "services/sdk/completion_threads.h"
+
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -52,8 +54,7 @@ class LocalAnalyticsService : public AnalyticsService {
   std::mutex fileMutex_;  // guards file_ and fileFailed_
   std::FILE* file_ = nullptr;
   bool fileFailed_ = false;
-  std::mutex workersMutex_;  // guards workers_
-  std::vector<std::thread> workers_;
+  CompletionThreads completions_;
 };
 
 }  // namespace sdk

@@ -97,16 +97,10 @@ void LocalRemoteConfigService::SetDefaults(std::map<std::string, std::string> de
 }
 
 void LocalRemoteConfigService::Fetch(std::function<void(const FetchInfo&)> done) {
-  std::thread worker([this, done = std::move(done)] {
+  completions_.Run([this, done = std::move(done)] {
     FetchInfo info = FetchFromFile();
     if (done) done(info);
-  });
-  if (settings_.waitForCompletion) {
-    worker.join();
-    return;
-  }
-  std::lock_guard lock(workersMutex_);
-  workers_.push_back(std::move(worker));
+  }, settings_.waitForCompletion);
 }
 
 FetchInfo LocalRemoteConfigService::FetchFromFile() {
@@ -163,18 +157,7 @@ std::string LocalRemoteConfigService::GetString(const std::string& key) const {
 }
 
 void LocalRemoteConfigService::WaitForCompletions() {
-  // A completion may start another one, so take turns until none is left.
-  for (;;) {
-    std::vector<std::thread> workers;
-    {
-      std::lock_guard lock(workersMutex_);
-      if (workers_.empty()) return;
-      workers.swap(workers_);
-    }
-    for (std::thread& worker : workers) {
-      if (worker.joinable()) worker.join();
-    }
-  }
+  completions_.WaitForAll();
 }
 
 }  // namespace sdk

@@ -8,6 +8,8 @@
 // dropped and reported, and the others are kept.
 #pragma once
 
+#include "services/sdk/completion_threads.h"
+
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -75,8 +77,7 @@ class LocalRemoteConfigService : public RemoteConfigService {
   std::map<std::string, std::string> fetched_;
   std::map<std::string, std::string> active_;
   bool hasFetched_ = false;
-  std::mutex workersMutex_;  // guards workers_
-  std::vector<std::thread> workers_;
+  CompletionThreads completions_;
 };
 
 }  // namespace sdk

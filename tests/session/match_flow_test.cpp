@@ -63,7 +63,8 @@ TEST_F(SessionTest, ButtonsComeUpFourSecondsAfterTheEnd) {
   Boot({"tutorial_TugWar=1"});
   EXPECT_FALSE(session()->MostrarIntersticial()) << "interstitials are switched off here";
   PlayThroughCountdown();
-  for (int i = 0; i < 600 && !FirebaseManager::Instance->isFirebaseReady_; ++i) e->RunFrame(1.0 / 60.0, {});
+  for (int i = 0; i < 600 && !FirebaseManager::Instance->isFirebaseReady_; ++i)
+    e->RunFrame(1.0 / 60.0, {});
   ASSERT_TRUE(FirebaseManager::Instance->isFirebaseReady_);
   game()->AddPuntos(1, 1);
   game()->Terminar();
@@ -79,7 +80,8 @@ TEST_F(SessionTest, ButtonsComeUpFourSecondsAfterTheEnd) {
   // The match against the CPU reached the analytics service.
   bool sent = false;
   for (const auto& ev : recorder->OfKind("analytics")) {
-    if (ev["name"] == "pinwickgames" && ev["params"].dump().find("cpu_TugWar_normal") != std::string::npos &&
+    if (ev["name"] == "pinwickgames" &&
+        ev["params"].dump().find("cpu_TugWar_normal") != std::string::npos &&
         ev["params"].dump().find("ganar") != std::string::npos) {
       sent = true;
     }

@@ -24,16 +24,40 @@ struct OutcomeCase {
   const char* word;  // analytics outcome word; "" = no event
 };
 
-void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OutcomeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const OutcomeCase kCases[] = {
     {"free win vs CPU", "solo", false, -1, -1, 2, 1, "audio_win", {1, 0}, -1, false, "ganar"},
     {"free loss vs CPU", "solo", false, -1, -1, 0, 3, "audio_lose", {0, 1}, -1, false, "perder"},
     {"free draw vs CPU", "solo", false, -1, -1, 3, 3, "audio_draw", {1, 1}, -1, false, "empatar"},
     {"challenge 5 won over 4", "solo", true, 5, 4, 1, 0, "audio_win", {0, 0}, 5, true, "ganar"},
-    {"challenge 3 won again over 7", "solo", true, 3, 7, 1, 0, "audio_win", {0, 0}, 7, true, "ganar"},
+    {"challenge 3 won again over 7",
+     "solo",
+     true,
+     3,
+     7,
+     1,
+     0,
+     "audio_win",
+     {0, 0},
+     7,
+     true,
+     "ganar"},
     {"challenge lost", "solo", true, 6, 5, 0, 1, "audio_lose", {0, 0}, 5, false, "perder"},
-    {"two players, player 2 wins", "players2", false, -1, -1, 1, 2, "audio_draw", {0, 1}, -1, false, ""},
+    {"two players, player 2 wins",
+     "players2",
+     false,
+     -1,
+     -1,
+     1,
+     2,
+     "audio_draw",
+     {0, 1},
+     -1,
+     false,
+     ""},
     {"two players draw", "players2", false, -1, -1, 2, 2, "audio_draw", {1, 1}, -1, false, ""},
 };
 
@@ -77,10 +101,12 @@ TEST_P(OutcomeTest, DecidesBadgesTallyProgressAndEvent) {
 
   const std::string expectedLog = std::string(">>>FIREBASE EVENT: cpu_TugWar_dificil << ") + c.word;
   bool logged = false;
-  for (const auto& line : recorder->Logs()) logged = logged || line.find(">>>FIREBASE EVENT: cpu_") != std::string::npos;
+  for (const auto& line : recorder->Logs())
+    logged = logged || line.find(">>>FIREBASE EVENT: cpu_") != std::string::npos;
   if (*c.word) {
     bool found = false;
-    for (const auto& line : recorder->Logs()) found = found || line.find(expectedLog) != std::string::npos;
+    for (const auto& line : recorder->Logs())
+      found = found || line.find(expectedLog) != std::string::npos;
     EXPECT_TRUE(found) << expectedLog;
   } else {
     EXPECT_FALSE(logged) << "two-player matches send no analytics";
@@ -109,7 +135,8 @@ TEST_P(OutcomeTest, DecidesBadgesTallyProgressAndEvent) {
 INSTANTIATE_TEST_SUITE_P(Outcomes, OutcomeTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<OutcomeCase>& param) {
                            std::string n = param.param.name;
-                           for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           for (char& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return n;
                          });
 

@@ -79,9 +79,11 @@ class SessionTest : public ::testing::Test {
   }
 
   /// Real time of the first event of `kind` whose `field` equals `value`; -1 when none.
-  double TimeOf(const std::string& kind, const std::string& field, const engine::Json& value) const {
+  double TimeOf(const std::string& kind, const std::string& field,
+                const engine::Json& value) const {
     for (const auto& ev : recorder->events) {
-      if (ev["kind"] == kind && ev.contains(field) && ev[field] == value) return ev["t"].get<double>();
+      if (ev["kind"] == kind && ev.contains(field) && ev[field] == value)
+        return ev["t"].get<double>();
     }
     return -1.0;
   }

@@ -258,7 +258,7 @@ TEST(ImageFetcherTest, PngPixelsArriveAsRgbaRowsFromTheTop) {
   ASSERT_TRUE(fetcher.WaitUntilIdle(std::chrono::seconds(30)));
   fetcher.Poll();
   ASSERT_TRUE(request.done());
-  const engine::Image& image = request.result().image;
+  const engine::DecodedImage& image = request.result().image;
   ASSERT_EQ(image.rgba.size(), 3u * 2u * 4u);
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 3; ++x) {

@@ -229,5 +229,57 @@ TEST_F(SpriteTest, TintAndAlphaMultiplyThePicture) {
   EXPECT_TRUE(Near(RenderAndRead(45, 80), {0.5f, 0, 0, 1}, 0.06f));
 }
 
+// ---- sprites from pixels ----------------------------------------------------------------------
+
+// A 2×2 picture with the same quadrants as kQuadrants, as a decoder hands it over.
+std::vector<uint8_t> QuadrantPixels() {
+  return {255, 0, 0, 255, 0, 255, 0, 255,    // top row: red, green
+          0, 0, 255, 255, 255, 255, 0, 255};  // bottom row: blue, yellow
+}
+
+TEST_F(SpriteTest, PixelsDrawUprightAndScaledToTheRect) {
+  AddCamera();
+  std::vector<uint8_t> rgba = QuadrantPixels();
+  Sprite s = e.renderer().sprites().FromPixels("promo", 2, 2, rgba);
+  ASSERT_TRUE(s->valid);
+  EXPECT_FLOAT_EQ(s->aspect(), 1.0f);
+  AddSprite(s);
+  // Sample well inside each quarter: linear scaling blends only near the middle.
+  EXPECT_TRUE(Near(RenderAndRead(45 - 14, 80 - 14), kRed, 0.1f)) << Describe(Pixel(45 - 14, 80 - 14));
+  EXPECT_TRUE(Near(Pixel(45 + 13, 80 - 14), kGreen, 0.1f));
+  EXPECT_TRUE(Near(Pixel(45 - 14, 80 + 13), kBlue, 0.1f));
+  EXPECT_TRUE(Near(Pixel(45 + 13, 80 + 13), kYellow, 0.1f));
+}
+
+TEST_F(SpriteTest, PixelsOfTheWrongShapeAreAnErrorAndAPlaceholder) {
+  struct Case {
+    int w, h;
+    size_t bytes;
+  };
+  for (Case c : {Case{2, 2, 15}, Case{0, 2, 0}, Case{2, -1, 0}, Case{5000, 1, 20000}}) {
+    errors.clear();
+    std::vector<uint8_t> rgba(c.bytes, 255);
+    Sprite s = e.renderer().sprites().FromPixels("bad", c.w, c.h, rgba);
+    EXPECT_FALSE(s->valid) << c.w << "x" << c.h;
+    EXPECT_TRUE(s->rgba.empty());
+    EXPECT_EQ(errors.size(), 1u) << c.w << "x" << c.h;
+  }
+}
+
+TEST_F(SpriteTest, NewPixelsUnderAKnownKeyReplaceThePicture) {
+  AddCamera();
+  std::vector<uint8_t> red(4 * 4 * 4, 0), green(4 * 4 * 4, 0);
+  for (size_t i = 0; i < red.size(); i += 4) {
+    red[i] = 255;
+    green[i + 1] = 255;
+    red[i + 3] = green[i + 3] = 255;
+  }
+  Sprite s = e.renderer().sprites().FromPixels("swap", 4, 4, red);
+  AddSprite(s);
+  EXPECT_TRUE(Near(RenderAndRead(45, 80), kRed, 0.06f));
+  EXPECT_EQ(e.renderer().sprites().FromPixels("swap", 4, 4, green), s);
+  EXPECT_TRUE(Near(RenderAndRead(45, 80), kGreen, 0.06f));
+}
+
 }  // namespace
 }  // namespace engine::testing

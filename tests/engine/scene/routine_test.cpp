@@ -143,3 +143,30 @@ TEST(Time, LongStallIsClamped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Waits on a condition whose state lives only in the lambda's captures.
+class ConditionWaiter : public Component {
+ public:
+  std::shared_ptr<int> counter = std::make_shared<int>(0);
+  bool done = false;
+  engine::Routine Run() {
+    co_await engine::WaitUntil([c = counter] { return ++*c >= 3; });
+    done = true;
+  }
+};
+
+TEST(Routines, WaitUntilKeepsItsCapturesAliveAndChecksOncePerFrame) {
+  Engine e;
+  auto* w = e.CreateObject("W")->AddComponent<ConditionWaiter>();
+  w->StartCoroutine(w->Run());
+  EXPECT_GE(w->counter.use_count(), 2) << "the condition's copy of the capture is gone";
+  RunFrames(e, 2);
+  EXPECT_FALSE(w->done);
+  RunFrames(e, 2);
+  EXPECT_TRUE(w->done);
+  EXPECT_EQ(*w->counter, 3);
+}
+
+}  // namespace

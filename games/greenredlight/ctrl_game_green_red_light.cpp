@@ -1,0 +1,53 @@
+#include "games/greenredlight/ctrl_game_green_red_light.h"
+
+#include "engine/engine.h"
+#include "engine/physics/physics_world.h"
+#include "games/greenredlight/ctrl_correr_green_red_light.h"
+#include "games/greenredlight/ctrl_corredor_green_red_light.h"
+#include "games/greenredlight/ctrl_ia_green_red_light.h"
+
+Ctrl_GameGreenRedLight* Ctrl_GameGreenRedLight::Instance = nullptr;
+
+void Ctrl_GameGreenRedLight::Awake() { Instance = this; }
+
+void Ctrl_GameGreenRedLight::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void Ctrl_GameGreenRedLight::Start() {
+  Instance = this;
+  Iniciar();
+  if (!vsCPU) return;
+  if (lCorredores.size() > 1 && lCorredores[1]) {
+    if (auto* ia = lCorredores[1]->GetComponent<Ctrl_IAGreenRedLight>()) ia->SetEnabled(true);
+  }
+  if (lBotonesCorrer.size() > 1 && lBotonesCorrer[1]) {
+    // Alone against the CPU, player 1 may use either pair of keys.
+    if (Ctrl_CorrerGreenRedLight* p1 = lBotonesCorrer[0]) {
+      const Ctrl_CorrerGreenRedLight* p2 = lBotonesCorrer[1];
+      p1->leftKeys.insert(p1->leftKeys.end(), p2->rightKeys.begin(), p2->rightKeys.end());
+      p1->rightKeys.insert(p1->rightKeys.end(), p2->leftKeys.begin(), p2->leftKeys.end());
+    }
+    lBotonesCorrer[1]->gameObject().SetActive(false);
+  }
+}
+
+void Ctrl_GameGreenRedLight::AddPuntos(int iJugador, int iPuntos) {
+  Game::AddPuntos(iJugador, iPuntos);
+  Terminar();
+}
+
+void Ctrl_GameGreenRedLight::LlegadaMeta(int iJugador) {
+  const int64_t paso = engine().physics().totalStepCount();
+  if (pasoMeta_ >= 0 && pasoMeta_ != paso) return;  // the race was decided in an earlier step
+  pasoMeta_ = paso;
+  Game::AddPuntos(iJugador, 1);
+  // Both runners may arrive in the same step; the result is decided once both have scored.
+  terminarPendiente_ = true;
+}
+
+void Ctrl_GameGreenRedLight::Update() {
+  if (!terminarPendiente_) return;
+  terminarPendiente_ = false;
+  Terminar();
+}

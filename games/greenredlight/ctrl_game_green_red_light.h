@@ -1,0 +1,47 @@
+// The match controller of Red Light, Green Light: two runners on straight tracks, one shared
+// light, a pair of step buttons per player, and the CPU on runner 2 in a match against it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "session/game.h"
+
+class Ctrl_CorrerGreenRedLight;
+class Ctrl_CorredorGreenRedLight;
+class Ctrl_LuzGreenRedLight;
+
+class Ctrl_GameGreenRedLight : public Game {
+ public:
+  /// The controller of the running scene; null outside it.
+  static Ctrl_GameGreenRedLight* Instance;
+
+  /// Index = player - 1.
+  std::vector<Ctrl_CorrerGreenRedLight*> lBotonesCorrer;
+  std::vector<Ctrl_CorredorGreenRedLight*> lCorredores;
+  Ctrl_LuzGreenRedLight* luz = nullptr;
+  engine::AudioClipPtr audio_paso;
+  engine::AudioClipPtr audio_luzVerde;
+  engine::AudioClipPtr audio_luzRoja;
+  engine::AudioClipPtr audio_falta;
+  engine::AudioClipPtr audio_intermitente;
+
+  /// Adds the points and ends the match at once.
+  void AddPuntos(int iJugador, int iPuntos) override;
+
+  /// A runner entered the finish area: scores its point when the race is still open or was
+  /// decided in this same physics step (a tie), and ends the match after the step's callbacks.
+  void LlegadaMeta(int iJugador);
+  /// True once a runner has reached the finish.
+  bool metaAlcanzada() const { return pasoMeta_ >= 0; }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  int64_t pasoMeta_ = -1;  // physics step of the first arrival
+  bool terminarPendiente_ = false;
+};

@@ -1,0 +1,38 @@
+#include "games/greenredlight/ctrl_luz_green_red_light.h"
+
+#include "audio/audio_manager.h"
+#include "engine/engine.h"
+#include "games/greenredlight/ctrl_game_green_red_light.h"
+
+namespace {
+
+void Play(const engine::AudioClipPtr Ctrl_GameGreenRedLight::*clip) {
+  Ctrl_GameGreenRedLight* game = Ctrl_GameGreenRedLight::Instance;
+  if (game && AudioManager::Instance) AudioManager::Instance->PlaySound(game->*clip, 1.0f, true);
+}
+
+}  // namespace
+
+void Ctrl_LuzGreenRedLight::Start() {
+  if (goVerde) goVerde->SetActive(true);
+  StartCoroutine(EsperarCambio());
+}
+
+engine::Routine Ctrl_LuzGreenRedLight::EsperarCambio() {
+  engine::Random& random = engine().random();
+  const float wait = verde ? random.Range(tMinVerde, tMaxVerde) : random.Range(tMinRojo, tMaxRojo);
+  co_await engine::WaitSeconds(wait);
+  if (verde) {
+    for (int k = 0; k < 4; ++k) {
+      const bool on = k % 2 == 0;
+      if (goVerde) goVerde->SetActive(on);
+      if (on) Play(&Ctrl_GameGreenRedLight::audio_intermitente);
+      co_await engine::WaitSeconds(kBlinkStep);
+    }
+  }
+  Play(verde ? &Ctrl_GameGreenRedLight::audio_luzRoja : &Ctrl_GameGreenRedLight::audio_luzVerde);
+  verde = !verde;
+  if (goVerde) goVerde->SetActive(verde);
+  if (goRojo) goRojo->SetActive(!verde);
+  StartCoroutine(EsperarCambio());
+}

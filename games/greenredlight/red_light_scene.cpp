@@ -1,0 +1,495 @@
+// The scene "RedLightGreenLight". Sections:
+//   art       generated pictures (footprints, the lit frame, the unlit light)
+//   world     lanes, start and finish, the runners and their cameras
+//   light     the shared light, one copy in each player's half
+//   buttons   each player's pair of step buttons with their keyboard hints
+//   progress  a small track map per half showing both runners
+//   build     the controller and the wiring
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/particle_burst.h"
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/render/shape_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/sprites.h"
+#include "engine/scene/scene_registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_system.h"
+#include "games/greenredlight/ctrl_corredor_green_red_light.h"
+#include "games/greenredlight/ctrl_correr_green_red_light.h"
+#include "games/greenredlight/ctrl_game_green_red_light.h"
+#include "games/greenredlight/ctrl_ia_green_red_light.h"
+#include "games/greenredlight/ctrl_luz_green_red_light.h"
+#include "games/greenredlight/red_light_sounds.h"
+#include "games/greenredlight/red_light_tunables.h"
+#include "localisation/text_codes.h"
+#include "session/match_ui.h"
+#include "session/ui_style.h"
+
+namespace {
+
+using engine::AnimClip;
+using engine::Color;
+using engine::GameObject;
+using engine::RectSettings;
+using engine::Vec2;
+
+constexpr Color kGrass = Color::Hex(0x8CCB5E);
+constexpr Color kGrassDark = Color::Hex(0x6DAE48);
+constexpr Color kLane = Color::Hex(0xF2D8A7);
+constexpr Color kLaneEdge = Color::Hex(0xFFF8EC);
+
+/// Mirror of an anchor through the screen's centre: where the far player's copy of a widget goes.
+Vec2 Far(Vec2 anchor) { return {1.0f - anchor.x, 1.0f - anchor.y}; }
+
+// ---- art --------------------------------------------------------------------------------------
+
+std::string FootSvg(bool left) {
+  const std::string flip = left ? " transform=\"translate(200,0) scale(-1,1)\"" : "";
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\" viewBox=\"0 0 200 200\">"
+         "<g fill=\"#FFF8EC\" stroke=\"#2B2D42\" stroke-width=\"6\"" +
+         flip +
+         ">"
+         "<path d=\"M 70 92 C 64 130 68 176 104 182 C 140 186 146 150 142 118 C 138 88 128 70 104 70 C 86 70 74 78 70 92 Z\"/>"
+         "<circle cx=\"78\" cy=\"44\" r=\"17\"/><circle cx=\"106\" cy=\"34\" r=\"12\"/>"
+         "<circle cx=\"127\" cy=\"40\" r=\"10\"/><circle cx=\"143\" cy=\"53\" r=\"9\"/>"
+         "<circle cx=\"152\" cy=\"71\" r=\"8\"/></g></svg>";
+}
+
+std::string FrameSvg() {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"500\" height=\"300\" viewBox=\"0 0 500 300\">"
+         "<rect x=\"9\" y=\"9\" width=\"482\" height=\"282\" rx=\"62\" ry=\"62\" fill=\"none\" stroke=\"#FFC93C\" "
+         "stroke-width=\"18\"/><rect x=\"24\" y=\"24\" width=\"452\" height=\"252\" rx=\"50\" ry=\"50\" fill=\"none\" "
+         "stroke=\"#FFFFFF\" stroke-width=\"5\" opacity=\"0.8\"/></svg>";
+}
+
+/// The light with both lamps dark: what shows between the flashes of the warning blink.
+engine::Sprite UnlitLightSprite(engine::Engine& e) {
+  engine::Sprite red = e.renderer().sprites().Load("traffic_light_red");
+  if (!red || !red->valid) return red;
+  std::string svg = red->svg;
+  auto replaceAll = [&svg](const std::string& from, const std::string& to) {
+    for (size_t at = svg.find(from); at != std::string::npos; at = svg.find(from, at + to.size())) {
+      svg.replace(at, from.size(), to);
+    }
+  };
+  replaceAll("fill=\"#FF4D6D\" stroke=\"none\" opacity=\"0.35\"", "fill=\"none\" stroke=\"none\"");
+  replaceAll("fill=\"#FF4D6D\" stroke=\"#FFF8EC\"", "fill=\"#6E3446\" stroke=\"#6E3446\"");
+  replaceAll("<rect x=\"84\" y=\"138\" width=\"88\" height=\"24\" rx=\"12\" ry=\"12\" fill=\"#FFFFFF\"",
+             "<rect x=\"84\" y=\"138\" width=\"88\" height=\"24\" rx=\"12\" ry=\"12\" fill=\"#8A4A5C\"");
+  replaceAll("opacity=\"0.7\"/>\n<circle cx=\"128\" cy=\"334\"", "opacity=\"0\"/>\n<circle cx=\"128\" cy=\"334\"");
+  return e.renderer().sprites().FromSvg("traffic_light_off", svg);
+}
+
+// ---- world ------------------------------------------------------------------------------------
+
+engine::ShapeRenderer* Shape(engine::Engine& e, GameObject& parent, const std::string& name, Vec2 at, int order) {
+  GameObject* go = e.CreateObject(name, &parent);
+  go->transform().localPosition = at;
+  auto* shape = go->AddComponent<engine::ShapeRenderer>();
+  shape->sortingOrder = order;
+  return shape;
+}
+
+engine::ShapeRenderer* Rectangle(engine::Engine& e, GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
+                                 Color color, int order) {
+  auto* shape = Shape(e, parent, name, at, order);
+  shape->shape = engine::ShapeKind::kRectangle;
+  shape->size = size;
+  shape->fillColor = color;
+  return shape;
+}
+
+/// A pseudo-random value in [0, 1) from an integer, so the decoration never draws from the game's
+/// random source (which would change every seeded match).
+float Hash01(int n) {
+  uint32_t x = static_cast<uint32_t>(n) * 2654435761u;
+  x ^= x >> 15;
+  x *= 2246822519u;
+  x ^= x >> 13;
+  return static_cast<float>(x & 0xFFFFu) / 65536.0f;
+}
+
+void BuildTrack(engine::Engine& e, const RedLightTunables& t) {
+  GameObject* track = e.CreateObject("Pista");
+  const float half = t.laneSpacing * 0.5f;
+  const float laneWidth = std::min(2.4f, t.laneSpacing - 0.4f);
+  const float from = -t.cameraSize * 2.0f;
+  const float to = t.trackLength + t.cameraSize * 2.5f;
+
+  // Bushes and flowers on the grass, both sides.
+  for (int i = 0; i < static_cast<int>((to - from) / 1.7f); ++i) {
+    const float y = from + i * 1.7f + Hash01(i) * 1.2f;
+    const float side = (i % 2 == 0) ? -1.0f : 1.0f;
+    const float x = side * (half + laneWidth * 0.5f + 0.8f + Hash01(i + 1000) * 2.4f);
+    auto* bush = Shape(e, *track, "Arbusto", {x, y}, -9);
+    bush->radius = 0.35f + Hash01(i + 2000) * 0.35f;
+    bush->fillColor = kGrassDark;
+    if (i % 3 == 0) {
+      auto* flower = Shape(e, *track, "Flor", {x + 0.15f, y + 0.1f}, -8);
+      flower->radius = 0.1f;
+      flower->fillColor = (i % 2 == 0) ? style::kGold : Color::Hex(0xFFFFFF);
+    }
+  }
+
+  for (int lane = 0; lane < 2; ++lane) {
+    const float x = lane == 0 ? -half : half;
+    const std::string name = "Carril" + std::to_string(lane + 1);
+    auto* ground = Shape(e, *track, name, {x, (from + to) * 0.5f}, -7);
+    ground->shape = engine::ShapeKind::kRoundedRectangle;
+    ground->size = {laneWidth, to - from};
+    ground->cornerRadius = 0.3f;
+    ground->fillColor = kLane;
+    ground->outlineColor = kLaneEdge;
+    ground->outlineWidth = 0.12f;
+    // Distance marks every two units, a little stronger every ten.
+    for (int m = 2; m < static_cast<int>(t.trackLength); m += 2) {
+      const bool major = m % 10 == 0;
+      Rectangle(e, *track, "Marca", {x, static_cast<float>(m)}, {laneWidth * (major ? 0.8f : 0.35f), 0.06f},
+                kLaneEdge.WithAlpha(major ? 0.9f : 0.6f), -6);
+    }
+  }
+
+  // Start line across both lanes.
+  Rectangle(e, *track, "Salida", {0.0f, -0.55f}, {t.laneSpacing + laneWidth, 0.14f}, kLaneEdge, -5);
+  // Finish: a chequered band and a flag on each side.
+  const int squares = static_cast<int>((t.laneSpacing + laneWidth) / 0.4f);
+  const float width = squares * 0.4f;
+  for (int row = 0; row < 2; ++row) {
+    for (int i = 0; i < squares; ++i) {
+      const bool dark = (i + row) % 2 == 0;
+      Rectangle(e, *track, "Cuadro", {-width * 0.5f + 0.2f + i * 0.4f, t.trackLength + 0.2f + row * 0.4f},
+                {0.4f, 0.4f}, dark ? style::kInk : kLaneEdge, -5);
+    }
+  }
+  for (int side = 0; side < 2; ++side) {
+    GameObject* flag = e.CreateObject("Bandera", track);
+    flag->transform().localPosition = {(side == 0 ? -1.0f : 1.0f) * (width * 0.5f + 0.6f), t.trackLength + 0.4f};
+    auto* sprite = flag->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = e.renderer().sprites().Load("flag_finish");
+    sprite->size = {1.4f, 1.4f};
+    sprite->pivot = {0.25f, 0.0f};
+    sprite->flipX = side == 1;
+    sprite->sortingOrder = 5;
+  }
+
+  // The finish area: entering it ends the race. It spans both lanes and starts at the line.
+  GameObject* meta = e.CreateObject("Meta");
+  meta->tag = "meta_chapas";
+  meta->transform().localPosition = {0.0f, t.trackLength + 1.0f};
+  auto* area = meta->AddComponent<engine::BoxCollider2D>(Vec2{t.laneSpacing + laneWidth, 2.0f});
+  area->isTrigger = true;
+}
+
+GameObject* BuildFaultEffect(engine::Engine& e, GameObject& runner) {
+  GameObject* fail = e.CreateObject("PartFail", &runner);
+  auto* burst = fail->AddComponent<engine::ParticleBurst>();
+  burst->sortingOrder = 12;
+  burst->settings.burstCount = 22;
+  burst->settings.lifetime = {0.35f, 0.8f};
+  burst->settings.speed = {1.2f, 3.2f};
+  burst->settings.startSize = 0.28f;
+  burst->settings.endSize = 0.05f;
+  burst->settings.shape = engine::ParticleShape::kStar;
+  burst->settings.palette = {style::kPlayer2, style::kOrange, style::kGold, Color::Hex(0xFFFFFF)};
+  burst->settings.drag = 1.5f;
+
+  auto* ring = Shape(e, *fail, "Flash", {}, 11);
+  ring->shape = engine::ShapeKind::kRing;
+  ring->radius = 0.8f;
+  ring->thickness = 0.16f;
+  ring->fillColor = Color::Hex(0xFF2A4B);
+  auto* animator = fail->AddComponent<engine::Animator>();
+  animator->AddState("Pulse",
+                     AnimClip::Make(0.25f)
+                         .Scale("Flash", {{0.0f, {0.7f, 0.7f}}, {0.25f, {1.5f, 1.5f}}})
+                         .Alpha("Flash", {{0.0f, 1.0f}, {0.25f, 0.0f}}),
+                     {.loop = true});
+  fail->SetActive(false);
+  return fail;
+}
+
+Ctrl_CorredorGreenRedLight* BuildRunner(engine::Engine& e, const RedLightTunables& t, int player) {
+  const float x = (player == 1 ? -0.5f : 0.5f) * t.laneSpacing;
+  GameObject* go = e.CreateObject("Corredor" + std::to_string(player));
+  go->transform().localPosition = {x, 0.0f};
+  auto* body = go->AddComponent<engine::Rigidbody2D>();
+  body->mass = t.runnerMass;
+  body->linearDrag = t.runnerDrag;
+  body->gravityScale = 0.0f;
+  body->freezeRotation = true;
+  go->AddComponent<engine::CircleCollider2D>(0.45f);
+
+  // The figure: two poses of the stride, swapped by the running clip.
+  GameObject* figure = e.CreateObject("Char", go);
+  const engine::Sprite art = e.renderer().sprites().Load(player == 1 ? "runner_blue" : "runner_red");
+  for (int pose = 0; pose < 2; ++pose) {
+    GameObject* stride = e.CreateObject(pose == 0 ? "PasoA" : "PasoB", figure);
+    auto* sprite = stride->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = art;
+    sprite->size = {1.35f, 1.35f};
+    sprite->flipX = pose == 1;
+    sprite->sortingOrder = 10;
+  }
+  auto* animator = figure->AddComponent<engine::Animator>();
+  animator->AddState("Idle",
+                     AnimClip::Make(1.2f)
+                         .Active("PasoA", {{0.0f, true}})
+                         .Active("PasoB", {{0.0f, false}})
+                         .Rotation("", {{0.0f, 0.0f}})
+                         .Scale("", {{0.0f, {1.0f, 1.0f}}, {0.6f, {1.03f, 1.03f}}, {1.2f, {1.0f, 1.0f}}}),
+                     {.loop = true});
+  animator->AddState("Run",
+                     AnimClip::Make(0.5f)
+                         .Active("PasoA", {{0.0f, true}, {0.25f, false}})
+                         .Active("PasoB", {{0.0f, false}, {0.25f, true}})
+                         .Rotation("", {{0.0f, -6.0f}, {0.25f, 6.0f}, {0.5f, -6.0f}})
+                         .Scale("", {{0.0f, {1.0f, 1.0f}}}),
+                     {.loop = true, .speed = 3.0f, .speedParameter = "velocidad"});
+  animator->AddTransition("Idle", "Run", {.conditions = {engine::Condition::Greater("velocidad", 0.04f)}});
+  animator->AddTransition("Run", "Idle", {.conditions = {engine::Condition::Less("velocidad", 0.04f)}});
+
+  GameObject* camObject = e.CreateObject("CamaraJugador" + std::to_string(player));
+  camObject->transform().localPosition = {0.0f, t.cameraAhead};
+  camObject->transform().localZ = -10.0f;
+  auto* camera = camObject->AddComponent<engine::Camera>();
+  camera->orthographicSize = t.cameraSize;
+  camera->backgroundColor = kGrass;
+  camera->depth = static_cast<float>(player);
+  camera->ShowPlayerHalf(player);
+
+  auto* runner = go->AddComponent<Ctrl_CorredorGreenRedLight>();
+  runner->goChar = figure;
+  runner->cameraPlayer = camera;
+  runner->body = body;
+  runner->iJugador = player;
+  runner->goPartFail = BuildFaultEffect(e, *go);
+  return runner;
+}
+
+// ---- light ------------------------------------------------------------------------------------
+
+constexpr Vec2 kLightAnchor{150.0f / 1080.0f, 1370.0f / 1920.0f};
+constexpr Vec2 kLightSize{190.0f, 380.0f};
+
+/// One copy of a lamp state for each half: the picture and, when `code` is set, its word.
+GameObject* LampState(engine::Engine& e, GameObject& parent, const std::string& name, const engine::Sprite& art,
+                      const char* code, Color wordColor) {
+  GameObject* state = engine::CreateUIObject(e, name, parent);
+  for (int side = 0; side < 2; ++side) {
+    const Vec2 anchor = side == 0 ? kLightAnchor : Far(kLightAnchor);
+    GameObject* holder =
+        engine::CreateUIObject(e, side == 0 ? "Cerca" : "Lejos", *state, style::Centered(anchor, {}, {280.0f, 480.0f}));
+    if (side == 1) holder->transform().localRotation = 180.0f;
+    engine::CreateImage(e, "Luz", *holder,
+                        {.rect = RectSettings::At({0.5f, 0.0f}, {}, kLightSize),
+                         .sprite = art,
+                         .preserveAspect = true,
+                         .aspectRatio = 0.5f,
+                         .raycastTarget = false});
+    if (code) {
+      engine::Text* word = style::CodeLabel(e, *holder, "Palabra", RectSettings::At({0.5f, 1.0f}, {}, {280.0f, 100.0f}), code, 64.0f,
+                       wordColor);
+      word->style.outline = style::kInk;
+      word->style.outlineWidth = 8.0f;
+      word->style.minSize = 36.0f;
+    }
+  }
+  return state;
+}
+
+Ctrl_LuzGreenRedLight* BuildLight(engine::Engine& e, GameObject& canvas, const RedLightTunables& t) {
+  GameObject* go = engine::CreateUIObject(e, "Semaforo", canvas);
+  LampState(e, *go, "Apagado", UnlitLightSprite(e), nullptr, style::kInk);
+  GameObject* verde = LampState(e, *go, "Verde", e.renderer().sprites().Load("traffic_light_green"),
+                                text_codes::kGameRedLightRun, Color::Hex(0x3DDC84));
+  GameObject* rojo = LampState(e, *go, "Rojo", e.renderer().sprites().Load("traffic_light_red"),
+                               text_codes::kGameRedLightFreeze, style::kPlayer2);
+  rojo->SetActive(false);
+  auto* luz = go->AddComponent<Ctrl_LuzGreenRedLight>();
+  luz->goVerde = verde;
+  luz->goRojo = rojo;
+  luz->tMinVerde = t.tMinVerde;
+  luz->tMaxVerde = t.tMaxVerde;
+  luz->tMinRojo = t.tMinRojo;
+  luz->tMaxRojo = t.tMaxRojo;
+  return luz;
+}
+
+// ---- buttons ----------------------------------------------------------------------------------
+
+struct KeyHint {
+  const char* left;
+  const char* right;
+};
+
+Ctrl_CorrerGreenRedLight* BuildStepButtons(engine::Engine& e, GameObject& canvas, int player,
+                                           Ctrl_CorredorGreenRedLight* runner, bool showHints) {
+  const Vec2 halfAnchor{0.5f, player == 1 ? 0.75f : 0.25f};
+  GameObject* pair = engine::CreateUIObject(e, "Pasos" + std::to_string(player), canvas,
+                                            style::Centered(halfAnchor, {}, {1080.0f, 960.0f}));
+  if (player == 2) pair->transform().localRotation = 180.0f;
+  auto* correr = pair->AddComponent<Ctrl_CorrerGreenRedLight>();
+  correr->corredor = runner;
+  correr->iJugador = player;
+  const Color color = player == 1 ? style::kPlayer1 : style::kPlayer2;
+  const engine::Sprite frame = e.renderer().sprites().FromSvg("redlight_frame", FrameSvg());
+  const KeyHint hint = player == 1 ? KeyHint{"A", "D"} : KeyHint{"\xE2\x86\x90", "\xE2\x86\x92"};
+
+  for (int side = 0; side < 2; ++side) {
+    const bool right = side == 1;
+    const std::string id = "redlight.p" + std::to_string(player) + (right ? ".right" : ".left");
+    engine::Button* button = engine::CreateButton(
+        e, right ? "Derecha" : "Izquierda", *pair,
+        {.id = id,
+         .rect = RectSettings::At({right ? 1.0f : 0.0f, 1.0f}, {right ? -36.0f : 36.0f, -30.0f}, {480.0f, 270.0f}),
+         .color = color,
+         .cornerRadius = 60.0f,
+         .onClick = [correr] { correr->ClickPaso(); }});
+    GameObject& go = button->gameObject();
+    go.AddComponent<engine::CanvasGroup>();
+    engine::CreateImage(e, "Huella", go,
+                        {.rect = RectSettings::At({0.5f, 0.5f}, {}, {200.0f, 200.0f}),
+                         .sprite = e.renderer().sprites().FromSvg(right ? "redlight_foot_r" : "redlight_foot_l",
+                                                                  FootSvg(!right)),
+                         .preserveAspect = true,
+                         .aspectRatio = 1.0f,
+                         .raycastTarget = false});
+    engine::CreateImage(e, "Marco", go, {.rect = RectSettings::Stretch(-14.0f), .sprite = frame, .raycastTarget = false});
+    GameObject* keyChip = engine::CreateUIObject(
+        e, "Tecla", go, RectSettings::At({right ? 1.0f : 0.0f, 0.0f}, {right ? -20.0f : 20.0f, 20.0f}, {96.0f, 96.0f}));
+    engine::CreateImage(e, "Fondo", *keyChip, {.color = style::kInk.WithAlpha(0.85f), .cornerRadius = 24.0f,
+                                               .raycastTarget = false});
+    engine::CreateLabel(e, "Texto", *keyChip,
+                        {.text = right ? hint.right : hint.left,
+                         .style = {.size = 60.0f, .color = style::kPaper, .bold = true}});
+    keyChip->SetActive(showHints);
+    correr->lBotones.push_back(&go);
+  }
+  if (player == 1) {
+    correr->leftKeys = {engine::Key::kA};
+    correr->rightKeys = {engine::Key::kD};
+  } else {
+    // Player 2's half is turned, so their right button sits on the screen's left: on a shared
+    // keyboard each arrow taps the button on its own side of the screen.
+    correr->leftKeys = {engine::Key::kRight};
+    correr->rightKeys = {engine::Key::kLeft};
+  }
+  return correr;
+}
+
+// ---- progress ---------------------------------------------------------------------------------
+
+/// Moves a blue and a red marker along a short bar in each half, so a player can see how far the
+/// other runner is even when it is out of view.
+class RaceProgress : public engine::Component {
+ public:
+  std::vector<Ctrl_CorredorGreenRedLight*> runners;
+  /// The markers of each half: index = half * 2 + runner.
+  std::vector<GameObject*> markers;
+  float trackLength = 1.0f;
+  float barLength = 1.0f;
+
+  void Update() override {
+    for (size_t m = 0; m < markers.size(); ++m) {
+      const Ctrl_CorredorGreenRedLight* runner = runners[m % 2];
+      const float progress = std::clamp(runner->transform().position().y / trackLength, 0.0f, 1.0f);
+      markers[m]->transform().localPosition = {0.0f, -progress * barLength};
+    }
+  }
+};
+
+void BuildProgress(engine::Engine& e, GameObject& canvas, const RedLightTunables& t,
+                   const std::vector<Ctrl_CorredorGreenRedLight*>& runners) {
+  constexpr Vec2 kAnchor{1040.0f / 1080.0f, 1390.0f / 1920.0f};
+  constexpr float kBar = 420.0f;
+  GameObject* root = engine::CreateUIObject(e, "Progreso", canvas);
+  auto* progress = root->AddComponent<RaceProgress>();
+  progress->runners = runners;
+  progress->trackLength = t.trackLength;
+  progress->barLength = kBar;
+  for (int half = 0; half < 2; ++half) {
+    GameObject* bar = engine::CreateUIObject(e, half == 0 ? "Cerca" : "Lejos", *root,
+                                             style::Centered(half == 0 ? kAnchor : Far(kAnchor), {}, {60.0f, kBar + 60.0f}));
+    if (half == 1) bar->transform().localRotation = 180.0f;
+    engine::CreateImage(e, "Barra", *bar,
+                        {.rect = RectSettings::At({0.5f, 0.5f}, {}, {16.0f, kBar}), .color = style::kInk.WithAlpha(0.5f),
+                         .cornerRadius = 8.0f, .raycastTarget = false});
+    engine::CreateImage(e, "Meta", *bar,
+                        {.rect = RectSettings::At({0.5f, 0.0f}, {0.0f, 22.0f}, {52.0f, 16.0f}), .color = style::kInk,
+                         .cornerRadius = 4.0f, .raycastTarget = false});
+    for (int r = 0; r < 2; ++r) {
+      GameObject* marker = engine::CreateUIObject(
+          e, r == 0 ? "Azul" : "Rojo", *bar, RectSettings::At({0.5f, 1.0f}, {r == 0 ? -9.0f : 9.0f, -30.0f}, {34.0f, 34.0f}));
+      engine::CreateImage(e, "Punto", *marker,
+                          {.rect = RectSettings::At({0.5f, 0.5f}, {}, {34.0f, 34.0f}),
+                           .color = r == 0 ? style::kPlayer1 : style::kPlayer2, .cornerRadius = 17.0f,
+                           .raycastTarget = false});
+      progress->markers.push_back(marker);
+    }
+  }
+}
+
+// ---- build ------------------------------------------------------------------------------------
+
+bool ShowKeyHints(const engine::Engine& e, const RedLightTunables& t) {
+  if (t.keyHints == "on") return true;
+  if (t.keyHints == "off") return false;
+  return !e.settings().headless;
+}
+
+void BuildRedLightGreenLight(engine::Engine& e) {
+  const RedLightTunables t = LoadRedLightTunables(e);
+
+  // The controller comes first so that it is the scene's Instance before anything else starts.
+  GameObject* controllerObject = e.CreateObject("GameGreenRedLight");
+  auto* game = controllerObject->AddComponent<Ctrl_GameGreenRedLight>();
+  game->juegoAct = Game::game::GreenRedLight;
+  const RedLightSounds& sounds = RedLightSounds::Get();
+  game->audio_paso = sounds.audio_paso;
+  game->audio_luzVerde = sounds.audio_luzVerde;
+  game->audio_luzRoja = sounds.audio_luzRoja;
+  game->audio_falta = sounds.audio_falta;
+  game->audio_intermitente = sounds.audio_intermitente;
+
+  BuildTrack(e, t);
+  Ctrl_CorredorGreenRedLight* runner1 = BuildRunner(e, t, 1);
+  Ctrl_CorredorGreenRedLight* runner2 = BuildRunner(e, t, 2);
+  game->lCorredores = {runner1, runner2};
+
+  engine::Canvas* canvas = engine::CreateCanvas(e, {.name = "RedLightCanvas", .sortingOrder = 5});
+  GameObject& root = canvas->gameObject();
+  // A thin line between the halves.
+  engine::CreateImage(e, "Division", root,
+                      {.rect = RectSettings::At({0.5f, 0.5f}, {}, {1080.0f, 10.0f}), .color = style::kInk,
+                       .raycastTarget = false});
+  game->luz = BuildLight(e, root, t);
+  BuildProgress(e, root, t, game->lCorredores);
+  const bool hints = ShowKeyHints(e, t);
+  game->lBotonesCorrer = {BuildStepButtons(e, root, 1, runner1, hints),
+                          BuildStepButtons(e, root, 2, runner2, hints)};
+
+  // The CPU waits, disabled, on runner 2 until a match against it enables it.
+  auto* ia = runner2->gameObject().AddComponent<Ctrl_IAGreenRedLight>();
+  ia->luz = game->luz;
+  ia->corredor = runner2;
+  ia->SetEnabled(false);
+
+  BuildMatchUI(e, *game);
+  e.ui().DeclareIds({"redlight.p1.left", "redlight.p1.right", "redlight.p2.left", "redlight.p2.right"});
+}
+
+engine::SceneRegistrar reg("RedLightGreenLight", &BuildRedLightGreenLight);
+
+}  // namespace

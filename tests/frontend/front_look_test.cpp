@@ -1,0 +1,66 @@
+// Renders the settings panel and the consent window as a player sees them, in English and in
+// Russian, and checks that each frame shows a finished panel. With RECESS_SCREENSHOT_DIR set the
+// frames are also written there as PNGs for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <thread>
+
+#include "engine/render/offscreen_renderer.h"
+#include "engine/render/render_system.h"
+#include "front_fixture.h"
+
+using testing_support::FrontTest;
+using testing_support::RunFrames;
+
+namespace {
+
+/// Distinct colours on a coarse grid: a finished screen has many, a blank one one or two.
+size_t ColourVariety(engine::Engine& e, const std::string& shot) {
+  auto off = e.renderer().CreateOffscreen(540, 960);
+  if (!off) return 0;
+  e.Render(off->sdl());
+  const char* dir = std::getenv("RECESS_SCREENSHOT_DIR");
+  if (dir && *dir) e.renderer().SaveOffscreenScreenshot(std::string(dir) + "/" + shot + ".png");
+  std::set<uint32_t> seen;
+  for (int y = 0; y < 960; y += 12) {
+    for (int x = 0; x < 540; x += 12) {
+      const engine::Color c = off->ReadPixel(x, y);
+      seen.insert((static_cast<uint32_t>(c.r * 15) << 8) | (static_cast<uint32_t>(c.g * 15) << 4) |
+                  static_cast<uint32_t>(c.b * 15));
+    }
+  }
+  return seen.size();
+}
+
+class FrontLookTest : public FrontTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FrontLookTest, SettingsPanelDrawsEveryRow) {
+  Start({std::string("PP_language=") + GetParam(), "musica=0"});
+  settings()->Mostrar();
+  RunFrames(*e, 40);
+  ColourVariety(*e, std::string("settings_loading_") + GetParam());
+  // The promotion picture cannot be had here (nothing listens on its port): the placeholder.
+  Ctrl_BotonRemoteConfigMoreGames* promo = moreGames("settings.more_games");
+  ASSERT_NE(promo, nullptr);
+  for (int i = 0; i < 5000 && !promo->pictureShown(); ++i) {
+    RunFrames(*e, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(promo->usingPlaceholder());
+  EXPECT_GT(ColourVariety(*e, std::string("settings_") + GetParam()), 14u);
+}
+
+TEST_P(FrontLookTest, ConsentWindowDrawsItsText) {
+  localeCountry = "ES";
+  Start({std::string("PP_language=") + GetParam()});
+  RunFrames(*e, 10);
+  ASSERT_EQ(PanelState("consent"), true);
+  EXPECT_GT(ColourVariety(*e, std::string("consent_") + GetParam()), 8u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FrontLookTest, ::testing::Values("EN", "RU", "FR"),
+                         [](const auto& p) { return std::string(p.param); });
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The real Red Light, Green Light scene booted headless in process with the whole game around it,
+// seeded, with the tutorial already seen.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/automation/command_line.h"
+#include "engine/engine.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/prefs/prefs.h"
+#include "games/greenredlight/ctrl_corredor_green_red_light.h"
+#include "games/greenredlight/ctrl_correr_green_red_light.h"
+#include "games/greenredlight/ctrl_game_green_red_light.h"
+#include "games/greenredlight/ctrl_ia_green_red_light.h"
+#include "games/greenredlight/ctrl_luz_green_red_light.h"
+#include "session/boot.h"
+#include "support/event_recorder.h"
+#include "support/script_driver.h"
+
+namespace testing_support {
+
+class RedLightTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    recorder.reset();
+    e.reset();
+  }
+
+  void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7) {
+    e = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
+    recorder = std::make_unique<EventRecorder>(*e);
+    e->prefs().ApplyOverride("tutorial_GreenRedLight=1");
+    engine::AppOptions options;
+    options.mode = mode;
+    options.difficulty = difficulty;
+    ASSERT_TRUE(BootGame(*e, options));
+    ASSERT_TRUE(e->LoadSceneImmediately("RedLightGreenLight"));
+    e->RunFrame(1.0 / 60.0, {});
+    ASSERT_NE(game(), nullptr);
+  }
+
+  Ctrl_GameGreenRedLight* game() const { return Ctrl_GameGreenRedLight::Instance; }
+  Ctrl_LuzGreenRedLight* luz() const { return game()->luz; }
+  Ctrl_CorrerGreenRedLight* pair(int player) const { return game()->lBotonesCorrer[static_cast<size_t>(player - 1)]; }
+  Ctrl_CorredorGreenRedLight* runner(int player) const { return game()->lCorredores[static_cast<size_t>(player - 1)]; }
+  float RunnerY(int player) const { return runner(player)->transform().position().y; }
+
+  void Frame() { e->RunFrame(1.0 / 60.0, {}); }
+  void PlayThroughCountdown() {
+    for (int i = 0; i < 60 * 10 && !game()->iniciado; ++i) Frame();
+    ASSERT_TRUE(game()->iniciado) << "the countdown never finished";
+  }
+  /// Runs frames until a `sound` event of `clip` has been written (at most `seconds`).
+  bool RunUntilSound(const std::string& clip, double seconds = 30.0) {
+    const size_t before = Count("sound", clip);
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      Frame();
+      if (Count("sound", clip) > before) return true;
+    }
+    return false;
+  }
+  /// Events of `kind` (with `clip` when given).
+  size_t Count(const std::string& kind, const std::string& clip = "") const {
+    size_t n = 0;
+    for (const auto& ev : recorder->events) {
+      if (ev["kind"] == kind && (clip.empty() || ev.value("clip", "") == clip)) ++n;
+    }
+    return n;
+  }
+  std::vector<double> SoundTimes(const std::string& clip) const {
+    std::vector<double> out;
+    for (const auto& ev : recorder->OfKind("sound")) {
+      if (ev["clip"] == clip) out.push_back(ev["gt"].get<double>());
+    }
+    return out;
+  }
+  /// The id of the button that player `player` must tap next.
+  std::string LitId(int player) const {
+    return "redlight.p" + std::to_string(player) + (pair(player)->tocaDerecha ? ".right" : ".left");
+  }
+  std::string UnlitId(int player) const {
+    return "redlight.p" + std::to_string(player) + (pair(player)->tocaDerecha ? ".left" : ".right");
+  }
+
+  std::unique_ptr<engine::Engine> e;
+  std::unique_ptr<EventRecorder> recorder;
+};
+
+}  // namespace testing_support
