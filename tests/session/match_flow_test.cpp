@@ -163,7 +163,9 @@ TEST_F(SessionTest, HomeFromThePauseReturnsToTheMenuAndFlagsIt) {
   Boot({"tutorial_TugWar=1"});
   PlayThroughCountdown();
   ASSERT_TRUE(RunScript(*e, "click match.pause\nframes 2\nclick pause.home\nframes 3"));
-  EXPECT_TRUE(session()->menuDesdeJuego);
+  // The flag makes the menu reopen the game list; the menu clears it as it opens.
+  EXPECT_EQ(PanelState("menu.games"), true);
+  EXPECT_FALSE(session()->menuDesdeJuego);
   EXPECT_EQ(e->time().timeScale(), 1.0f);
   EXPECT_EQ(e->activeScene(), "Menu");
 }
