@@ -8,32 +8,16 @@
 
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/render_system.h"
+#include "support/screen_check.h"
 #include "frontend/menu_fixture.h"
 
 using testing_support::MenuTest;
 using testing_support::RunScript;
 
+using testing_support::ColourVariety;
+using testing_support::Shot;
+
 namespace {
-
-size_t ColourVariety(engine::Engine& e) {
-  auto off = e.renderer().CreateOffscreen(540, 960);
-  if (!off) return 0;
-  e.Render(off->sdl());
-  std::set<uint32_t> seen;
-  for (int y = 0; y < 960; y += 12) {
-    for (int x = 0; x < 540; x += 12) {
-      const engine::Color c = off->ReadPixel(x, y);
-      seen.insert((static_cast<uint32_t>(c.r * 15) << 8) | (static_cast<uint32_t>(c.g * 15) << 4) |
-                  static_cast<uint32_t>(c.b * 15));
-    }
-  }
-  return seen.size();
-}
-
-void Shot(engine::Engine& e, const std::string& name) {
-  const char* dir = std::getenv("RECESS_SCREENSHOT_DIR");
-  if (dir && *dir) e.renderer().SaveOffscreenScreenshot(std::string(dir) + "/" + name + ".png");
-}
 
 TEST_F(MenuTest, EveryPanelDrawsInEveryLanguageWeCheck) {
   struct Step {

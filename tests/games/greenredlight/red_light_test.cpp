@@ -327,7 +327,7 @@ TEST_F(RedLightTest, ASeededScriptedMatchLogsTheSameEventsEveryTime) {
     TearDown();
   }
   EXPECT_EQ(hashes[0], hashes[1]);
-  EXPECT_NE(hashes[0], hashes[2]) << "the seed should change the light";
+  EXPECT_NE(hashes[0], hashes[2]) << "a different seed should change the light";
 }
 
 }  // namespace
