@@ -300,6 +300,25 @@ class LocalFullScreenAd : public Base,
   /// Worker, just before the closed event: the user watched the ad to its close button.
   virtual void Rewarded() {}
 
+  /// Main: answers a load request after the network's latency, filled or not as it decides.
+  /// `Derived` is the concrete ad, whose own load events are raised.
+  template <class Derived>
+  void LoadAfterLatency() {
+    auto core = core_.lock();
+    if (!core || destroyed_) return;
+    auto self = std::static_pointer_cast<Derived>(this->shared_from_this());
+    core->Schedule(core->settings.latencySeconds, [self, weak = core_] {
+      auto c = weak.lock();
+      if (!c || self->destroyed()) return;
+      if (c->DecideFill()) {
+        self->Fill(c->NextHouseAd());
+        self->OnAdLoaded.Raise();
+      } else {
+        self->OnAdFailedToLoad.Raise(NoFill());
+      }
+    });
+  }
+
   /// Main: asks the worker to put the ad on screen.
   void RequestPresent() {
     auto core = core_.lock();
@@ -361,19 +380,7 @@ class LocalInterstitialAd : public LocalFullScreenAd<sdk::InterstitialAd> {
 
   void LoadAd(const sdk::AdRequest& request) override {
     (void)request;
-    auto core = core_.lock();
-    if (!core || destroyed()) return;
-    auto self = std::static_pointer_cast<LocalInterstitialAd>(shared_from_this());
-    core->Schedule(core->settings.latencySeconds, [self, weak = core_] {
-      auto c = weak.lock();
-      if (!c || self->destroyed()) return;
-      if (c->DecideFill()) {
-        self->Fill(c->NextHouseAd());
-        self->OnAdLoaded.Raise();
-      } else {
-        self->OnAdFailedToLoad.Raise(NoFill());
-      }
-    });
+    LoadAfterLatency<LocalInterstitialAd>();
   }
   void Show() override { RequestPresent(); }
 
@@ -391,19 +398,7 @@ class LocalRewardedAd : public LocalFullScreenAd<sdk::RewardedAd> {
 
   void LoadAd(const sdk::AdRequest& request) override {
     (void)request;
-    auto core = core_.lock();
-    if (!core || destroyed()) return;
-    auto self = std::static_pointer_cast<LocalRewardedAd>(shared_from_this());
-    core->Schedule(core->settings.latencySeconds, [self, weak = core_] {
-      auto c = weak.lock();
-      if (!c || self->destroyed()) return;
-      if (c->DecideFill()) {
-        self->Fill(c->NextHouseAd());
-        self->OnAdLoaded.Raise();
-      } else {
-        self->OnAdFailedToLoad.Raise(NoFill());
-      }
-    });
+    LoadAfterLatency<LocalRewardedAd>();
   }
   void Show() override { RequestPresent(); }
 
