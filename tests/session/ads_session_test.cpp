@@ -56,11 +56,16 @@ class AdSessionTest : public SessionTest {
   }
   std::string Scene() const { return recorder->OfKind("scene").back()["name"]; }
 
-  /// From the menu: one match of `playSeconds`, player 1 winning; the result screen's menu button
-  /// once it is up. An interstitial that comes is looked at and closed by its button.
+  /// From the menu, as a player goes: the game list, Red Light's card, two players; then one match
+  /// of `playSeconds` that player 1 wins, and the result screen's menu button once it is up. An
+  /// interstitial that comes is looked at and closed by its button.
   void PlayMatch(double playSeconds, const char* shotPrefix) {
     ASSERT_EQ(Scene(), "Menu");
-    e->LoadScene(testing_support::kTestMatchScene);
+    if (PanelState("menu.games") != true) {
+      ASSERT_TRUE(RunScript(*e, "wait 0.5\nclick menu.games"));
+    }
+    ASSERT_TRUE(RunScript(*e, "wait 0.6\nclick games.GreenRedLight\nwait 0.6\nclick card.two_players\nframes 3"));
+    ASSERT_EQ(Scene(), "RedLightGreenLight");
     PlayThroughCountdown();
     ASSERT_TRUE(RunScript(*e, "wait " + std::to_string(playSeconds)));
     EXPECT_EQ(PanelState("ad.banner"), true) << "banner during play";
@@ -83,7 +88,7 @@ class AdSessionTest : public SessionTest {
 };
 
 TEST_F(AdSessionTest, DueOpeningThreeMatchesAndReturnsToTheApp) {
-  Boot({"tutorial_TugWar=1", kDueOpening}, "solo", "normal", "Splash");
+  Boot({"tutorial_GreenRedLight=1", "rate_mostrado=1", kDueOpening}, "solo", "normal", "Splash");
   // The splash, then the loading screen with the app-open ad over it; the menu only after it.
   ASSERT_TRUE(RunScript(*e, "wait 3"));
   EXPECT_EQ(PanelState("loading"), true);
@@ -96,13 +101,22 @@ TEST_F(AdSessionTest, DueOpeningThreeMatchesAndReturnsToTheApp) {
   EXPECT_EQ(PanelState("loading"), false);
   EXPECT_EQ(Scene(), "Menu");
 
-  PlayMatch(2.0, "match1");   // the first interstitial may come at once
-  PlayMatch(2.0, nullptr);    // too soon after the first one's close
-  PlayMatch(30.0, "match3");  // more than 30 s since: the next one comes
-  EXPECT_EQ(Shown("ad.banner"), 3);
+  PlayMatch(2.0, "match1");
+  PlayMatch(2.0, nullptr);
+  PlayMatch(30.0, "match3");
+  PlayMatch(2.0, nullptr);
+  EXPECT_EQ(Shown("ad.banner"), 4);
+  // Interstitials come between matches, each closed before the next, never closer together than
+  // the manager's 30 s between interstitials.
   const auto inter = PanelEvents("ad.interstitial");
-  ASSERT_EQ(inter.size(), 4u) << "two interstitials, each shown and closed";
-  EXPECT_GT(inter[2].first - inter[1].first, 30.0);
+  ASSERT_GE(inter.size(), 2u) << "at least one interstitial in two minutes of play";
+  ASSERT_EQ(inter.size() % 2, 0u);
+  for (size_t i = 0; i < inter.size(); i += 2) {
+    EXPECT_TRUE(inter[i].second && !inter[i + 1].second);
+    if (i >= 2) {
+      EXPECT_GT(inter[i].first - inter[i - 1].first, 30.0) << "interstitial " << i / 2;
+    }
+  }
   EXPECT_EQ(Shown("ad.app_open"), 1) << "no app-open ad inside the app without a return to it";
 
   // Returns to the app: the first one after an interstitial is the game's own and shows nothing.

@@ -61,7 +61,8 @@ class SessionTest : public ::testing::Test {
     e->RunFrame(1.0 / 60.0, {});  // the session object starts on the first frame
   }
 
-  TestGame* game() const { return e->FindObjectOfType<TestGame>(); }
+  /// The match of the current scene (the test match or a real game).
+  Game* game() const { return e->FindObjectOfType<Game>(); }
   GameManager* session() const { return GameManager::Instance; }
 
   /// Runs until the countdown has finished (the tutorial must have been seen already).
