@@ -27,9 +27,68 @@ SDL_Vertex Vertex(Vec2 p, SDL_Color c, Vec2 uv = {}) {
   return {{p.x, p.y}, c, {uv.x, uv.y}};
 }
 
+bool Near(float a, float b) {
+  return std::fabs(a - b) < 0.01f;
+}
+bool SameColor(SDL_Color a, SDL_Color b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// A quad 0-1-2-3 (triangles 0,1,2 and 0,2,3) of one colour whose edges, on screen and in the
+// texture alike, run along the axes: the common case of UI pictures, text and plain boxes.
+bool IsAxisAlignedQuad(const std::vector<SDL_Vertex>& v, const std::vector<int>& indices) {
+  static const std::vector<int> kQuad{0, 1, 2, 0, 2, 3};
+  if (v.size() != 4 || indices != kQuad) return false;
+  const auto& p = v;
+  const bool screen =
+      Near(p[1].position.y, p[0].position.y) && Near(p[1].position.x, p[2].position.x) &&
+      Near(p[3].position.x, p[0].position.x) && Near(p[3].position.y, p[2].position.y);
+  const bool texture =
+      Near(p[1].tex_coord.y, p[0].tex_coord.y) && Near(p[1].tex_coord.x, p[2].tex_coord.x) &&
+      Near(p[3].tex_coord.x, p[0].tex_coord.x) && Near(p[3].tex_coord.y, p[2].tex_coord.y);
+  return screen && texture && SameColor(p[0].color, p[1].color) &&
+         SameColor(p[0].color, p[2].color) && SameColor(p[0].color, p[3].color);
+}
+
+// The same quad drawn with the renderer's rectangle calls, which every backend (the software one
+// especially) does far faster than general triangles. Returns false when the quad does not fit.
+bool SubmitAxisAlignedQuad(SDL_Renderer* r, const std::vector<SDL_Vertex>& v,
+                           SDL_Texture* texture) {
+  const SDL_FPoint a = v[0].position, b = v[2].position;
+  const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                      std::fabs(b.y - a.y)};
+  const SDL_Color c = v[0].color;
+  if (!texture) {
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    return SDL_RenderFillRectF(r, &dst) == 0;
+  }
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+  const SDL_FPoint ta = v[0].tex_coord, tb = v[2].tex_coord;
+  const float u0 = std::min(ta.x, tb.x), u1 = std::max(ta.x, tb.x);
+  const float v0 = std::min(ta.y, tb.y), v1 = std::max(ta.y, tb.y);
+  const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                     static_cast<int>(std::lround((u1 - u0) * tw)),
+                     static_cast<int>(std::lround((v1 - v0) * th))};
+  if (src.w <= 0 || src.h <= 0) return false;
+  // Mirrored when the texture runs against the screen along an axis.
+  int flip = SDL_FLIP_NONE;
+  if ((b.x - a.x) * (tb.x - ta.x) < 0.0f) flip |= SDL_FLIP_HORIZONTAL;
+  if ((b.y - a.y) * (tb.y - ta.y) < 0.0f) flip |= SDL_FLIP_VERTICAL;
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  const bool ok = SDL_RenderCopyExF(r, texture, &src, &dst, 0.0, nullptr,
+                                    static_cast<SDL_RendererFlip>(flip)) == 0;
+  // Textures are shared by every draw; the triangle path expects them unmodulated.
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return ok;
+}
+
 void Submit(SDL_Renderer* r, const std::vector<SDL_Vertex>& v, const std::vector<int>& indices,
             SDL_Texture* texture = nullptr) {
   if (v.empty()) return;
+  if (IsAxisAlignedQuad(v, indices) && SubmitAxisAlignedQuad(r, v, texture)) return;
   SDL_RenderGeometry(r, texture, v.data(), static_cast<int>(v.size()),
                      indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
 }

@@ -70,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OrientationCase{"FlipY", 0, {1, 1}, false, true, kBlue},
                       OrientationCase{"Turned180", 180, {1, 1}, false, false, kYellow},
                       OrientationCase{"Turned90Anticlockwise", 90, {1, 1}, false, false, kGreen},
-                      OrientationCase{"MirroredByScale", 0, {-1, 1}, false, false, kGreen}),
+                      OrientationCase{"MirroredByScale", 0, {-1, 1}, false, false, kGreen},
+                      OrientationCase{"Turned180AndFlippedX", 180, {1, 1}, true, false, kBlue},
+                      OrientationCase{"Turned270", 270, {1, 1}, false, false, kBlue},
+                      OrientationCase{"TurnedSlightly", 10, {1, 1}, false, false, kRed}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // ---- crispness --------------------------------------------------------------------------------
