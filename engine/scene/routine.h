@@ -77,7 +77,9 @@ inline detail::WaitAwaitable WaitRealtime(float seconds) {
 /// Waits until the next frame.
 inline detail::WaitAwaitable NextFrame() { return {{RoutineWait::Kind::kNextFrame, 0.0, {}}}; }
 /// Waits until `condition` holds, checked once per frame. The callable must not capture
-/// anything that dies before the routine.
+/// anything that dies before the routine. Build a capturing condition in a statement of its own
+/// and `co_await WaitUntil(condition)` on the named function: GCC 12 destroys a capturing lambda
+/// written inside the co_await expression twice.
 inline detail::WaitAwaitable WaitUntil(std::function<bool()> condition) {
   return {{RoutineWait::Kind::kUntil, 0.0, std::move(condition)}};
 }

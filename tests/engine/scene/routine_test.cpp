@@ -152,7 +152,8 @@ class ConditionWaiter : public Component {
   std::shared_ptr<int> counter = std::make_shared<int>(0);
   bool done = false;
   engine::Routine Run() {
-    co_await engine::WaitUntil([c = counter] { return ++*c >= 3; });
+    std::function<bool()> ready = [c = counter] { return ++*c >= 3; };
+    co_await engine::WaitUntil(ready);
     done = true;
   }
 };

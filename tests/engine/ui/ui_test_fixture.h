@@ -63,11 +63,12 @@ class UIFixture {
     return ids;
   }
 
-  Engine e;
-  Canvas* canvas = nullptr;
+  // Declared before the engine, which still writes events (and may click) while it shuts down.
   std::vector<Json> events;
   /// Ids of buttons made by AddButton whose onClick ran, in order.
   std::vector<std::string> handled;
+  Engine e;
+  Canvas* canvas = nullptr;
 };
 
 /// The same fixture as a GoogleTest fixture.
