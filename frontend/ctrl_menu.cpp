@@ -6,6 +6,7 @@
 #include "audio/audio_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_registry.h"
@@ -19,6 +20,7 @@
 #include "services/analytics_vocabulary.h"
 #include "services/android_rate.h"
 #include "services/firebase_manager.h"
+#include "session/ctrl_tutorial.h"
 
 namespace {
 
@@ -141,6 +143,35 @@ void Ctrl_Menu::Start() {
     ClickGames();
   }
   if (engine().prefs().GetInt(kPrefRateMostrado, 0) == 0) MostrarRate();
+}
+
+void Ctrl_Menu::Update() {
+  if (engine().input().backPressed()) ClickBackKey();
+}
+
+void Ctrl_Menu::ClickBackKey() {
+  const auto shown = [](const engine::GameObject* go) { return go && go->activeInHierarchy(); };
+  // Overlays with their own answer keep the key: the settings close themselves on it, the rating
+  // prompt waits for a yes or a no, and the tutorial for its OK.
+  if (shown(goSettings) || shown(goRate)) return;
+  if (GameManager::Instance && GameManager::Instance->tutorial &&
+      GameManager::Instance->tutorial->gameObject().activeInHierarchy()) {
+    return;
+  }
+  if (shown(goChallengeWin)) {
+    HideMenuPanel(goChallengeWin);
+    Click();
+  } else if (shown(goRanking)) {
+    if (auto* ranking = goRanking->GetComponent<Ctrl_Ranking>()) ranking->ClickCerrarRanking();
+  } else if (goDificultadesCPU && shown(&goDificultadesCPU->gameObject())) {
+    ClickBackVsCPU();
+  } else if (shown(goOpcionesJuego)) {
+    ClickBackJuego();
+  } else if (shown(goNiveles)) {
+    ClickBackChallenge();
+  } else if (shown(goListaJuegos)) {
+    ClickBackGames();
+  }
 }
 
 void Ctrl_Menu::OnDestroy() {

@@ -132,8 +132,11 @@ class Ctrl_Menu : public engine::Component {
   void MostrarRanking();
   void ClickMoreGamesRemote();
   void ClickVerTutorial();
+  /// The device's back key: closes the panel on top, one step back towards the start panel.
+  void ClickBackKey();
 
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:

@@ -305,3 +305,47 @@ TEST(ChallengeLadder, RisesFromEasyToHardAndVisitsEveryGameAtEveryDifficulty) {
 }
 
 }  // namespace
+
+namespace {
+
+// The back key walks back one panel at a time and leaves prompts that need an answer alone.
+TEST_F(MenuTest, BackKeyClosesThePanelOnTopOneStepAtATime) {
+  BootMenu({"rate_mostrado=1"});
+  struct Walk {
+    const char* open;                     // script that opens a stack of panels
+    std::vector<const char*> closeOrder;  // panels the back key closes, top first
+  };
+  const Walk walks[] = {
+      {"click menu.games\nwait 0.6\nclick games.TugWar\nwait 0.6\nclick card.vs_cpu\nwait 0.6",
+       {"difficulty", "card", "menu.games"}},
+      {"click menu.challenge\nwait 0.6", {"ladder"}},
+      {"click menu.ranking\nwait 0.6", {"ranking"}},
+  };
+  for (const Walk& w : walks) {
+    ASSERT_TRUE(RunScript(*e, w.open));
+    for (size_t i = 0; i < w.closeOrder.size(); ++i) {
+      SCOPED_TRACE(w.closeOrder[i]);
+      ASSERT_EQ(PanelState(w.closeOrder[i]), true);
+      ASSERT_TRUE(RunScript(*e, "key back\nwait 0.6"));
+      EXPECT_EQ(PanelState(w.closeOrder[i]), false);
+      if (i + 1 < w.closeOrder.size()) {
+        EXPECT_EQ(PanelState(w.closeOrder[i + 1]), true) << "only the top panel closes";
+      }
+    }
+  }
+  // Back at the start panel: nothing left to close, and the scene stays.
+  ASSERT_TRUE(RunScript(*e, "key back\nwait 0.3"));
+  EXPECT_EQ(PanelState("menu.start"), true);
+  EXPECT_EQ(e->activeScene(), "Menu");
+}
+
+TEST_F(MenuTest, BackKeyLeavesTheRatingPromptForAnAnswer) {
+  BootMenu();
+  ReturnToMenu();
+  ASSERT_EQ(PanelState("rate"), true);
+  ASSERT_TRUE(RunScript(*e, "key back\nwait 0.6"));
+  EXPECT_EQ(PanelState("rate"), true);
+  EXPECT_EQ(PanelState("menu.games"), true);
+}
+
+}  // namespace
