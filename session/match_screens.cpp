@@ -3,8 +3,10 @@
 #include "audio/audio_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
+#include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "services/ads/admob_ads_manager.h"
 #include "services/firebase_manager.h"
@@ -240,4 +242,20 @@ void Ctrl_Pausa::ClickHome() {
 void Ctrl_Pausa::ClickTutorial() {
   if (GameManager::Instance && juego)
     GameManager::Instance->MostrarTutorial(juego->juegoAct, false);
+}
+
+// ---- pause control ---------------------------------------------------------------------------
+
+void MatchPauseControl::LateUpdate() {
+  if (!game || !pauseButton) return;
+  const bool ended = game->resultado && game->resultado->gameObject().activeSelf();
+  Ctrl_Pausa* pausa = game->goPausa ? game->goPausa->GetComponent<Ctrl_Pausa>() : nullptr;
+  const bool paused = game->goPausa && game->goPausa->activeSelf();
+  pauseButton->interactable = game->iniciado && !ended && !paused;
+  if (!engine().input().backPressed()) return;
+  if (paused && pausa && engine().time().timeScale() == 0.0f) {
+    pausa->ClickContinuar();
+  } else if (pauseButton->interactable) {
+    game->CLickPausa();
+  }
 }

@@ -12,6 +12,7 @@
 class Game;
 namespace engine {
 class Animator;
+class Button;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -92,6 +93,18 @@ class Ctrl_Pausa : public engine::Component {
 
  private:
   engine::Routine EsperarCerrar();
+};
+
+/// Keeps the pause button for the time of play: it takes taps only between the end of the
+/// countdown and the end of the match (pausing inside the countdown would restart game time while
+/// the count still runs). The back key pauses during play and continues from the pause panel.
+class MatchPauseControl : public engine::Component {
+ public:
+  Game* game = nullptr;
+  engine::Button* pauseButton = nullptr;
+
+  /// After every Update, so the button is ready in the very frame the countdown ends.
+  void LateUpdate() override;
 };
 
 /// Preference key of the highest challenge level won.

@@ -280,6 +280,9 @@ MatchUI BuildMatchUI(engine::Engine& e, Game& game, const MatchUISettings& setti
   GameObject& root = ui.canvas->gameObject();
   BuildScoreboard(e, root, game, settings.scoreboardY);
   BuildPause(e, root, game, ui.pauseButton);
+  auto* control = root.AddComponent<MatchPauseControl>();
+  control->game = &game;
+  control->pauseButton = ui.pauseButton;
   BuildCountdown(e, root, game);
   BuildResult(e, root, game);
   return ui;

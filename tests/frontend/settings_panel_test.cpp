@@ -1,15 +1,17 @@
 // The settings panel as a player uses it: language arrows, switches, version, links, closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "audio/audio_manager.h"
 #include "engine/anim/animator.h"
-#include "services/ads/admob_ads_manager.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
 #include "front_fixture.h"
 #include "localisation/language_code.h"
 #include "localisation/set_text.h"
+#include "services/ads/admob_ads_manager.h"
 
 using testing_support::FrontTest;
 using testing_support::RunFrames;
@@ -65,7 +67,9 @@ TEST_F(SettingsTest, EveryLanguageIsOfferedByItsOwnNameAndStoredAtOnce) {
     const std::string want = names[i % names.size()];
     EXPECT_EQ(settings()->txtIdioma->text, want);
     // Written to disk with the click, not only at the end of the run.
-    EXPECT_EQ(StoredPrefs()["PP_language"], Texts::LanguageCodeName(Texts::kAllLanguageCodes[i % 8])) << want;
+    EXPECT_EQ(StoredPrefs()["PP_language"],
+              Texts::LanguageCodeName(Texts::kAllLanguageCodes[i % 8]))
+        << want;
   }
   ASSERT_TRUE(RunScript(*e, "click settings.lang_prev"));
   EXPECT_EQ(session()->language_, LanguageCode::ID);
@@ -168,8 +172,11 @@ TEST_F(SettingsTest, ARefusedLinkIsAnErrorAndOpensNothing) {
   settings()->moreGamesAndroid = "file:///etc/passwd";
   ASSERT_TRUE(RunScript(*e, "click settings.developer"));
   EXPECT_TRUE(OpenedLinks().empty());
-  ASSERT_FALSE(Errors().empty());
-  EXPECT_NE(Errors().back().find("refused to open link"), std::string::npos);
+  // Other errors may come and go meanwhile (the promotion picture's download has no network here).
+  const auto errors = Errors();
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& text) {
+    return text.find("refused to open link") != std::string::npos;
+  }));
 }
 
 TEST_F(SettingsTest, LeavingForTheStoreMarksThePauseAsOurs) {

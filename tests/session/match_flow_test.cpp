@@ -190,3 +190,29 @@ TEST_F(SessionTest, ReplayReloadsTheMatchWithTheSameModeAndMenuGoesHome) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SessionTest, PauseTakesTapsOnlyDuringPlayAndTheBackKeyPausesAndContinues) {
+  Boot({"tutorial_TugWar=1"});
+  // During the countdown a pause would restart game time under the running count.
+  ASSERT_TRUE(RunScript(*e, "wait 1\nclick match.pause\nframes 2"));
+  EXPECT_EQ(recorder->OfKind("click").back()["taken"], false);
+  ASSERT_TRUE(RunScript(*e, "key back\nframes 2"));
+  EXPECT_NE(PanelState("pause"), true);
+
+  PlayThroughCountdown();
+  ASSERT_TRUE(RunScript(*e, "key back\nframes 2"));
+  EXPECT_EQ(PanelState("pause"), true);
+  EXPECT_EQ(e->time().timeScale(), 0.0f);
+  ASSERT_TRUE(RunScript(*e, "key back\nwait 0.6"));
+  EXPECT_EQ(PanelState("pause"), false);
+  EXPECT_EQ(e->time().timeScale(), 1.0f);
+
+  game()->Terminar();
+  ASSERT_TRUE(RunScript(*e, "frames 2\nkey back\nframes 2\nclick match.pause\nframes 2"));
+  EXPECT_NE(PanelState("pause"), true) << "no pause over the result screen";
+  EXPECT_EQ(recorder->OfKind("click").back()["taken"], false);
+}
+
+}  // namespace
