@@ -59,6 +59,11 @@ bool SceneAvailable(engine::Engine& e, const std::string& scene, const std::stri
   return false;
 }
 
+bool GameInBuild(Game::game juego) {
+  const std::string scene(GameSceneName(juego));
+  return !scene.empty() && engine::SceneRegistry::Global().Find(scene);
+}
+
 // ---- game card
 // ------------------------------------------------------------------------------------
 
@@ -80,6 +85,7 @@ void Ctrl_MenuJuegoAct::SetJuego(Game::game juego) {
   if (txtNombre) txtNombre->text = tr(lTxtNombresjuegos[at]);
   if (txtResumen) txtResumen->text = tr(lTxtResumenesJuegos[at]);
   if (bgImage) bgImage->color = lColoresJuegosFondo[at];
+  if (goProximamente) goProximamente->SetActive(!GameInBuild(juego));
 }
 
 void Ctrl_MenuJuegoAct::ClickBack() {

@@ -41,6 +41,8 @@ class Ctrl_MenuJuegoAct : public engine::Component {
   std::vector<std::string> lTxtNombresjuegos;
   std::vector<engine::Color> lColoresJuegosFondo;
   engine::Image* bgImage = nullptr;
+  /// A "coming soon" ribbon, shown for a game whose scene is not in this build.
+  engine::GameObject* goProximamente = nullptr;
   Game::game juegoAct = Game::game::GreenRedLight;
 
   /// Fills the card for `juego`. A game without an entry in the lists is logged and ignored.
@@ -48,6 +50,9 @@ class Ctrl_MenuJuegoAct : public engine::Component {
   /// Hides the card; click.
   void ClickBack();
 };
+
+/// Whether the scene that plays `juego` is part of this build.
+bool GameInBuild(Game::game juego);
 
 /// The difficulty panel: a three-step slider, a face that shows the step, tinted background and
 /// fill, and the step's name.

@@ -190,6 +190,19 @@ GameObject* BuildStartPanel(engine::Engine& e, GameObject& root, Ctrl_Menu& menu
 // ---- game list
 // --------------------------------------------------------------------------------------
 
+/// A tilted "coming soon" ribbon across the top-right corner of `parent`, `scale` times the tile
+/// size.
+GameObject* ComingSoonRibbon(engine::Engine& e, GameObject& parent, float scale) {
+  GameObject* ribbon = Panel(e, parent, "Proximamente",
+                             style::Centered({1.0f, 0.0f}, {-120.0f * scale, 60.0f * scale},
+                                             {300.0f * scale, 64.0f * scale}));
+  ribbon->transform().localRotation = 18.0f;
+  style::Card(e, *ribbon, "Band", RectSettings::Stretch(), style::kOrange, 32.0f * scale);
+  style::CodeLabel(e, *ribbon, "Text", RectSettings::Stretch(6.0f), tc::kMenuComingSoon,
+                   42.0f * scale, engine::colors::kWhite);
+  return ribbon;
+}
+
 GameObject* BuildGameList(engine::Engine& e, GameObject& root, Ctrl_Menu& menu) {
   GameObject* go = Panel(e, root, "ListaJuegos", RectSettings::Stretch());
   go->SetActive(false);
@@ -223,6 +236,7 @@ GameObject* BuildGameList(engine::Engine& e, GameObject& root, Ctrl_Menu& menu) 
     style::CodeLabel(e, face, "Name",
                      style::Centered({0.5f, 1.0f}, {0.0f, -62.0f}, {440.0f, 110.0f}),
                      tc::kGameNameCodes[static_cast<size_t>(i)], 50.0f, style::kInk);
+    if (!GameInBuild(juego)) ComingSoonRibbon(e, face, 1.0f);
     const float start = 0.03f * static_cast<float>(i);
     entrance.Scale("Grid/" + name,
                    {{0.0f, {0.6f, 0.6f}}, {start, {0.6f, 0.6f}}, {start + 0.15f, {1.0f, 1.0f}}},
@@ -271,6 +285,7 @@ GameObject* BuildGameCard(engine::Engine& e, GameObject& root, Ctrl_Menu& menu) 
       e, *box, "card.tutorial", RectSettings::At({0.5f, 0.0f}, {0.0f, 1250.0f}, {600.0f, 115.0f}),
       tc::kMenuTutorial, style::kPurple, [&menu] { menu.ClickVerTutorial(); });
   SetLabelSize(tutorial, 50.0f);
+  card->goProximamente = ComingSoonRibbon(e, *box, 1.2f);
   for (int i = 0; i < 6; ++i) {
     card->lImagenesJuegos.push_back(e.renderer().sprites().Load(kGameArt[i]));
     card->lTxtNombresjuegos.push_back(tc::kGameNameCodes[static_cast<size_t>(i)]);

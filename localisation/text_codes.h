@@ -54,6 +54,8 @@ inline constexpr const char* kMenuDifficulty = "menu_difficulty";
 inline constexpr const char* kMenuPlayer1 = "menu_player1";
 inline constexpr const char* kMenuPlayer2 = "menu_player2";
 inline constexpr const char* kMenuCpu = "menu_cpu";
+/// On the tile and card of a game whose scene is not in this build yet.
+inline constexpr const char* kMenuComingSoon = "menu_coming_soon";
 inline constexpr const char* kRankingWins = "ranking_wins";
 inline constexpr const char* kCommonClose = "common_close";
 
@@ -222,6 +224,7 @@ inline constexpr std::array kAllTextCodes = {
     kConsentLink,
     kConsentAccept,
     kLoading,
+    kMenuComingSoon,
     kAdBadge,
     kAdPlay,
     kAdPlayNow,

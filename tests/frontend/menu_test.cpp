@@ -10,6 +10,7 @@
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "frontend/ctrl_boton_nivel.h"
 #include "frontend/ctrl_menu.h"
 #include "frontend/menu_fixture.h"
@@ -346,6 +347,33 @@ TEST_F(MenuTest, BackKeyLeavesTheRatingPromptForAnAnswer) {
   ASSERT_TRUE(RunScript(*e, "key back\nwait 0.6"));
   EXPECT_EQ(PanelState("rate"), true);
   EXPECT_EQ(PanelState("menu.games"), true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuTest, GamesNotInThisBuildCarryAComingSoonRibbon) {
+  BootMenu({"rate_mostrado=1"});
+  for (Game::game g : kAllGames) {
+    SCOPED_TRACE(std::string(GameName(g)));
+    const bool inBuild = GameInBuild(g);
+    engine::Button* tile = e->ui().FindButton("games." + std::string(GameName(g)));
+    ASSERT_NE(tile, nullptr);
+    bool ribbon = false;
+    for (const engine::Transform* child : tile->transform().children()) {
+      ribbon = ribbon || child->gameObject().name == "Proximamente";
+    }
+    EXPECT_EQ(ribbon, !inBuild);
+    ASSERT_TRUE(RunScript(
+        *e, "click menu.games\nwait 0.6\nclick games." + std::string(GameName(g)) + "\nwait 0.6"));
+    auto* card = e->FindObjectOfType<Ctrl_MenuJuegoAct>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->goProximamente, nullptr);
+    EXPECT_EQ(card->goProximamente->activeSelf(), !inBuild);
+    ASSERT_TRUE(RunScript(*e, "click card.back\nwait 0.6\nclick games.back\nwait 0.6"));
+  }
+  EXPECT_TRUE(GameInBuild(Game::game::GreenRedLight));
 }
 
 }  // namespace
