@@ -16,6 +16,9 @@
 
 #include "localisation/csv_reader.h"
 #include "localisation/texts.h"
+#include "tests/support/regex_split.h"
+
+using testing_support::RegexSplit;
 
 namespace {
 
@@ -26,18 +29,6 @@ void Check(bool ok, const char* what) {
   if (ok) return;
   std::fprintf(stderr, "invariant broken: %s\n", what);
   std::abort();
-}
-
-std::vector<std::string> RegexSplit(const std::string& text, const std::regex& separator) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (std::sregex_iterator it(text.begin(), text.end(), separator), end; it != end; ++it) {
-    size_t at = static_cast<size_t>(it->position());
-    pieces.push_back(text.substr(start, at - start));
-    start = at + static_cast<size_t>(it->length());
-  }
-  pieces.push_back(text.substr(start));
-  return pieces;
 }
 
 bool SameSplit(const std::vector<std::string_view>& ours, const std::vector<std::string>& regex) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/platform/platform.h"
 #include "localisation/csv_reader.h"
 
 namespace Texts {
@@ -178,10 +177,6 @@ LanguageCode Texts::GetSystemLanguage(std::string_view systemLanguageName) {
   if (contains("Portuguese")) return LanguageCode::PT;
   if (contains("Italian")) return LanguageCode::IT;
   return LanguageCode::EN;
-}
-
-LanguageCode Texts::GetSystemLanguage(const engine::Platform& platform) {
-  return GetSystemLanguage(platform.SystemLanguage());
 }
 
 }  // namespace Texts

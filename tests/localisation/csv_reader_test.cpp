@@ -6,22 +6,11 @@
 #include <regex>
 #include <string>
 #include <vector>
+#include "support/regex_split.h"
+
+using testing_support::RegexSplit;
 
 namespace {
-
-// Splitting with a std::regex the way the reader's expressions are meant: every match is a
-// separator, the pieces between them are kept, also empty ones at either end.
-std::vector<std::string> RegexSplit(const std::string& text, const std::regex& separator) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (std::sregex_iterator it(text.begin(), text.end(), separator), end; it != end; ++it) {
-    size_t at = static_cast<size_t>(it->position());
-    pieces.push_back(text.substr(start, at - start));
-    start = at + static_cast<size_t>(it->length());
-  }
-  pieces.push_back(text.substr(start));
-  return pieces;
-}
 
 std::vector<std::string> ToStrings(const std::vector<std::string_view>& views) {
   return {views.begin(), views.end()};
