@@ -6,13 +6,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "localisation/set_text.h"
-#include "session/game_manager.h"
 
 namespace style {
-
-std::string Tr(const std::string& code) {
-  return GameManager::Instance ? GameManager::Instance->sTraduccion(code) : code;
-}
 
 engine::RectSettings Centered(engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
   engine::RectSettings r = engine::RectSettings::At(anchor, position, size);

@@ -38,9 +38,6 @@ inline constexpr float kTitle = 96.0f;
 inline constexpr float kBody = 56.0f;
 inline constexpr float kButton = 60.0f;
 
-/// The session's translation of `code` (the code itself before the session exists).
-std::string Tr(const std::string& code);
-
 /// Pinned to `anchor` of the parent with the pivot at the object's centre, so that turning it
 /// (the far player's copy) keeps it in place.
 engine::RectSettings Centered(engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
