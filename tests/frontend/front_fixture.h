@@ -87,14 +87,8 @@ class FrontTest : public ::testing::Test {
   }
   GDPR* gdpr() const { return e->FindObjectOfType<GDPR>(); }
 
-  /// The last `panel` event for `id`: true shown, false hidden; nullopt when none was written.
-  std::optional<bool> PanelState(const std::string& id) const {
-    std::optional<bool> state;
-    for (const auto& ev : recorder->OfKind("panel")) {
-      if (ev["id"] == id) state = ev["visible"].get<bool>();
-    }
-    return state;
-  }
+  /// The last `panel` event for `id` (see EventRecorder::PanelState).
+  std::optional<bool> PanelState(const std::string& id) const { return recorder->PanelState(id); }
   /// Every link the game opened (the `log` lines "open link: ...").
   std::vector<std::string> OpenedLinks() const {
     std::vector<std::string> out;

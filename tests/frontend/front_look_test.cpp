@@ -10,28 +10,20 @@
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/render_system.h"
 #include "front_fixture.h"
+#include "support/screen_check.h"
 
 using testing_support::FrontTest;
 using testing_support::RunFrames;
 
+using testing_support::Shot;
+
 namespace {
 
 /// Distinct colours on a coarse grid: a finished screen has many, a blank one one or two.
+/// Saves the frame as `shot` (with RECESS_SCREENSHOT_DIR set) and says how varied it is.
 size_t ColourVariety(engine::Engine& e, const std::string& shot) {
-  auto off = e.renderer().CreateOffscreen(540, 960);
-  if (!off) return 0;
-  e.Render(off->sdl());
-  const char* dir = std::getenv("RECESS_SCREENSHOT_DIR");
-  if (dir && *dir) e.renderer().SaveOffscreenScreenshot(std::string(dir) + "/" + shot + ".png");
-  std::set<uint32_t> seen;
-  for (int y = 0; y < 960; y += 12) {
-    for (int x = 0; x < 540; x += 12) {
-      const engine::Color c = off->ReadPixel(x, y);
-      seen.insert((static_cast<uint32_t>(c.r * 15) << 8) | (static_cast<uint32_t>(c.g * 15) << 4) |
-                  static_cast<uint32_t>(c.b * 15));
-    }
-  }
-  return seen.size();
+  Shot(e, shot);
+  return testing_support::ColourVariety(e);
 }
 
 class FrontLookTest : public FrontTest, public ::testing::WithParamInterface<const char*> {};

@@ -71,14 +71,8 @@ class SessionTest : public ::testing::Test {
     ASSERT_TRUE(game() && game()->iniciado) << "the countdown never finished";
   }
 
-  /// The last `panel` event for `id`: true shown, false hidden; nullopt when none was written.
-  std::optional<bool> PanelState(const std::string& id) const {
-    std::optional<bool> state;
-    for (const auto& ev : recorder->OfKind("panel")) {
-      if (ev["id"] == id) state = ev["visible"].get<bool>();
-    }
-    return state;
-  }
+  /// The last `panel` event for `id` (see EventRecorder::PanelState).
+  std::optional<bool> PanelState(const std::string& id) const { return recorder->PanelState(id); }
 
   /// Real time of the first event of `kind` whose `field` equals `value`; -1 when none.
   double TimeOf(const std::string& kind, const std::string& field,

@@ -1,6 +1,7 @@
 // Collects the event log in memory so tests can look at what the game did.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,20 @@ class EventRecorder {
     std::vector<std::string> out;
     for (const auto& e : OfKind("log")) out.push_back(e["text"]);
     return out;
+  }
+  /// The texts of the `error` events, one per line.
+  std::string ErrorTexts() const {
+    std::string out;
+    for (const auto& e : OfKind("error")) out += e["text"].get<std::string>() + "\n";
+    return out;
+  }
+  /// The last `panel` event for `id`: true shown, false hidden; nullopt when none was written.
+  std::optional<bool> PanelState(const std::string& id) const {
+    std::optional<bool> state;
+    for (const auto& e : OfKind("panel")) {
+      if (e["id"] == id) state = e["visible"].get<bool>();
+    }
+    return state;
   }
   void Clear() { events.clear(); }
 

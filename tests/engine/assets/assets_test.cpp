@@ -66,7 +66,7 @@ TEST_F(AssetsTest, NameThatLeavesTheTreeIsRefusedEvenWhenTheFileExists) {
   EXPECT_EQ(e.assets().Path("../outside.csv"), "");
   EXPECT_EQ(e.assets().LoadSceneTunables("../../data/outside"), std::nullopt);
   EXPECT_EQ(e.assets().ReadDataJson("../data/outside.json", true), std::nullopt);
-  auto errors = rec.Of("error");
+  auto errors = rec.OfKind("error");
   ASSERT_EQ(errors.size(), 4u);
   for (const Json& error : errors) {
     EXPECT_TRUE(error["text"].get<std::string>().starts_with("refused ")) << error["text"];
@@ -85,10 +85,10 @@ TEST_F(AssetsTest, TextAssetsAreFoundByNameWithoutTheirExtension) {
   EXPECT_EQ(e.assets().LoadText("strings"), "key,es,en\n");
   EXPECT_EQ(e.assets().LoadText("ui/help"), "help");
   EXPECT_EQ(e.assets().LoadText("config"), "{}");
-  EXPECT_TRUE(rec.Of("error").empty()) << rec.ErrorTexts();
+  EXPECT_TRUE(rec.OfKind("error").empty()) << rec.ErrorTexts();
 
   EXPECT_EQ(e.assets().LoadText("missing"), std::nullopt);
-  ASSERT_EQ(rec.Of("error").size(), 1u);
+  ASSERT_EQ(rec.OfKind("error").size(), 1u);
   EXPECT_NE(rec.ErrorTexts().find("'missing'"), std::string::npos) << rec.ErrorTexts();
 }
 
@@ -123,7 +123,7 @@ TEST_F(AssetsTest, SceneTunablesLoadOnlyWhenTheyAreAJsonObject) {
     if (tunables) {
       EXPECT_EQ(*tunables, Json::parse(c.contents));
     }
-    ASSERT_EQ(rec.Of("error").size(), c.reported ? 1u : 0u) << rec.ErrorTexts();
+    ASSERT_EQ(rec.OfKind("error").size(), c.reported ? 1u : 0u) << rec.ErrorTexts();
     if (!c.reported) continue;
     std::string text = rec.ErrorTexts();
     EXPECT_NE(text.find(tree.path() + "/scenes/TugWar.json"), std::string::npos) << text;
@@ -140,19 +140,19 @@ TEST_F(AssetsTest, DataJsonReportsMissingOnlyWhenAskedAndMalformedAlways) {
   ASSERT_TRUE(ads);
   EXPECT_EQ((*ads)["m_useBanner"], false);
   EXPECT_EQ(e.assets().ReadDataJson("absent.json", false), std::nullopt);
-  EXPECT_TRUE(rec.Of("error").empty());
+  EXPECT_TRUE(rec.OfKind("error").empty());
   EXPECT_EQ(e.assets().ReadDataJson("absent.json", true), std::nullopt);
-  EXPECT_EQ(rec.Of("error").size(), 1u);
+  EXPECT_EQ(rec.OfKind("error").size(), 1u);
   EXPECT_EQ(e.assets().ReadDataJson("remote_config.json", false), std::nullopt);
-  ASSERT_EQ(rec.Of("error").size(), 2u);
-  std::string text = rec.Of("error")[1]["text"];
+  ASSERT_EQ(rec.OfKind("error").size(), 2u);
+  std::string text = rec.OfKind("error")[1]["text"];
   EXPECT_NE(text.find("remote_config.json"), std::string::npos) << text;
   EXPECT_NE(text.find("line 1, column 7"), std::string::npos) << text;
 
   Engine inMemory;
   EventRecorder quiet(inMemory);
   EXPECT_EQ(inMemory.assets().ReadDataJson("ads.json", false), std::nullopt);
-  EXPECT_TRUE(quiet.Of("error").empty());
+  EXPECT_TRUE(quiet.OfKind("error").empty());
 }
 
 }  // namespace

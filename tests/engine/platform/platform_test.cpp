@@ -87,15 +87,15 @@ TEST(PlatformLinks, OnlyWebAndStoreLinksAreOpened) {
     EXPECT_EQ(Platform::IsAllowedUrl(url), allowed);
     EXPECT_EQ(platform.OpenURL(url), allowed);
     if (allowed) {
-      ASSERT_EQ(rec.Of("log").size(), 1u);
-      EXPECT_EQ(rec.Of("log")[0]["text"], std::string("open link: ") + url);
-      EXPECT_TRUE(rec.Of("error").empty());
+      ASSERT_EQ(rec.OfKind("log").size(), 1u);
+      EXPECT_EQ(rec.OfKind("log")[0]["text"], std::string("open link: ") + url);
+      EXPECT_TRUE(rec.OfKind("error").empty());
       EXPECT_EQ(platform.lastOpenedUrl(), url);
     } else {
-      ASSERT_EQ(rec.Of("error").size(), 1u);
+      ASSERT_EQ(rec.OfKind("error").size(), 1u);
       EXPECT_TRUE(
-          rec.Of("error")[0]["text"].get<std::string>().starts_with("refused to open link: "));
-      EXPECT_TRUE(rec.Of("log").empty());
+          rec.OfKind("error")[0]["text"].get<std::string>().starts_with("refused to open link: "));
+      EXPECT_TRUE(rec.OfKind("log").empty());
       EXPECT_EQ(platform.lastOpenedUrl(), "");
     }
   }
@@ -150,7 +150,7 @@ TEST_F(PlatformOpenerTest, LinkReachesTheOpenerAsOneArgumentWithoutAShell) {
   ASSERT_TRUE(args) << "the opener did not run";
   EXPECT_EQ(*args, "1\n" + url + "\n");
   EXPECT_FALSE(Exists(out / "pwned"));
-  EXPECT_TRUE(rec.Of("error").empty()) << rec.ErrorTexts();
+  EXPECT_TRUE(rec.OfKind("error").empty()) << rec.ErrorTexts();
 }
 
 TEST_F(PlatformOpenerTest, MissingOpenerIsAnError) {

@@ -1,5 +1,5 @@
 // Test helpers for modules that touch files: a scratch folder removed afterwards, whole-file
-// reads and writes, and a recorder of the events an engine writes.
+// reads and writes, and a quiet recorder of the events an engine writes.
 #pragma once
 
 #include <stdlib.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "support/event_recorder.h"
 
 namespace recess_test {
 
@@ -65,37 +66,13 @@ inline std::vector<std::string> ListFolder(const std::string& dir) {
   return names;
 }
 
-/// Collects every event of an engine from construction of the recorder on.
-class EventRecorder {
+/// Collects every event of an engine from construction of the recorder on; the errors these
+/// tests provoke on purpose are kept off stderr.
+class EventRecorder : public testing_support::EventRecorder {
  public:
-  explicit EventRecorder(engine::Engine& e) : engine_(e) {
-    engine_.events().echoErrors = false;
-    handle_ =
-        engine_.events().AddObserver([this](const engine::Json& ev) { events.push_back(ev); });
+  explicit EventRecorder(engine::Engine& e) : testing_support::EventRecorder(e) {
+    e.events().echoErrors = false;
   }
-  ~EventRecorder() { engine_.events().RemoveObserver(handle_); }
-  EventRecorder(const EventRecorder&) = delete;
-  EventRecorder& operator=(const EventRecorder&) = delete;
-
-  std::vector<engine::Json> Of(const std::string& kind) const {
-    std::vector<engine::Json> out;
-    for (const auto& ev : events) {
-      if (ev["kind"] == kind) out.push_back(ev);
-    }
-    return out;
-  }
-  /// The texts of the `error` events, one per line.
-  std::string ErrorTexts() const {
-    std::string out;
-    for (const auto& ev : Of("error")) out += ev["text"].get<std::string>() + "\n";
-    return out;
-  }
-
-  std::vector<engine::Json> events;
-
- private:
-  engine::Engine& engine_;
-  int handle_ = 0;
 };
 
 }  // namespace recess_test

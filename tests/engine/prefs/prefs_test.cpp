@@ -54,10 +54,10 @@ TEST_F(PrefsTest, ValuesSurviveARestart) {
     prefs.SetString("empty", "");
     prefs.SetString("text", "Ñandú \"quoted\"\n✓");
     ASSERT_TRUE(prefs.Save());
-    auto saves = rec.Of("save");
+    auto saves = rec.OfKind("save");
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0]["file"], "prefs.json");
-    auto writes = rec.Of("pref");
+    auto writes = rec.OfKind("pref");
     ASSERT_EQ(writes.size(), 6u);
     EXPECT_EQ(writes[0]["key"], "coins");
     EXPECT_EQ(writes[0]["value"], 42);
@@ -109,7 +109,7 @@ TEST_F(PrefsTest, ValuesKeepTheirType) {
   EXPECT_TRUE(prefs.HasKey("b"));
   prefs.DeleteAll();
   EXPECT_TRUE(prefs.Keys().empty());
-  auto writes = rec.Of("pref");
+  auto writes = rec.OfKind("pref");
   ASSERT_EQ(writes.size(), 5u);
   EXPECT_EQ(writes[3]["key"], "a");
   EXPECT_TRUE(writes[3]["value"].is_null());
@@ -127,8 +127,8 @@ TEST_F(PrefsTest, InMemoryStoreNeverTouchesTheDisk) {
     e.prefs().SetInt("coins", 5);
     EXPECT_TRUE(e.prefs().Save());
     EXPECT_EQ(e.prefs().GetInt("coins"), 5);
-    EXPECT_TRUE(rec.Of("save").empty());
-    EXPECT_TRUE(rec.Of("error").empty());
+    EXPECT_TRUE(rec.OfKind("save").empty());
+    EXPECT_TRUE(rec.OfKind("error").empty());
     EXPECT_EQ(e.prefs().filePath(), "");
   }
   std::filesystem::current_path(before);
@@ -176,7 +176,7 @@ TEST_P(PrefsDamagedTest, IsSetAsideUnderANewNumberAndTheGameStartsOnDefaults) {
     Prefs prefs(e);
     EXPECT_TRUE(prefs.Keys().empty());
     EXPECT_EQ(prefs.GetInt("coins", 11), 11);
-    auto errors = rec.Of("error");
+    auto errors = rec.OfKind("error");
     ASSERT_EQ(errors.size(), 1u);
     std::string text = errors[0]["text"];
     EXPECT_NE(text.find(StorePath()), std::string::npos) << text;
@@ -196,7 +196,7 @@ TEST_P(PrefsDamagedTest, IsSetAsideUnderANewNumberAndTheGameStartsOnDefaults) {
   }
   EXPECT_EQ(ReadFile(StorePath() + ".corrupt-1"), bad);
   EXPECT_EQ(ReadFile(StorePath() + ".corrupt-2"), second);
-  EXPECT_EQ(rec.Of("error").size(), 2u) << rec.ErrorTexts();
+  EXPECT_EQ(rec.OfKind("error").size(), 2u) << rec.ErrorTexts();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,12 +236,12 @@ TEST_F(PrefsTest, StoreThatCannotBeSetAsideIsNeverOverwritten) {
   EventRecorder rec(e);
   {
     Prefs prefs(e);
-    ASSERT_EQ(rec.Of("error").size(), 1u);
+    ASSERT_EQ(rec.OfKind("error").size(), 1u);
     EXPECT_NE(rec.ErrorTexts().find("could not be set aside"), std::string::npos);
     prefs.SetInt("coins", 4);
     EXPECT_FALSE(prefs.Save());
-    EXPECT_EQ(rec.Of("error").size(), 2u);
-    EXPECT_TRUE(rec.Of("save").empty());
+    EXPECT_EQ(rec.OfKind("error").size(), 2u);
+    EXPECT_TRUE(rec.OfKind("save").empty());
   }  // the shutdown save refuses too
   EXPECT_EQ(ReadFile(StorePath()), bad);
   EXPECT_EQ(ReadFile(StorePath() + ".corrupt-1"), "old copy");
@@ -381,11 +381,11 @@ TEST(PrefsOverride, ParsesKeyEqualsValue) {
     ASSERT_EQ(prefs.ApplyOverride(c.argument), c.accepted);
     if (!c.accepted) {
       EXPECT_TRUE(prefs.Keys().empty());
-      EXPECT_TRUE(rec.Of("pref").empty());
+      EXPECT_TRUE(rec.OfKind("pref").empty());
       continue;
     }
     ASSERT_EQ(prefs.Keys(), std::vector<std::string>{c.key});
-    auto writes = rec.Of("pref");
+    auto writes = rec.OfKind("pref");
     ASSERT_EQ(writes.size(), 1u);
     if (c.number) {
       EXPECT_EQ(prefs.GetInt(c.key, -99), *c.number);
