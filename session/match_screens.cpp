@@ -30,6 +30,18 @@ void ShowBanner() {
   if (AdmobAdsManager::Instance) AdmobAdsManager::Instance->ShowBanner();
 }
 
+/// The result screen's and the pause panel's way out of the match: time runs again, the click
+/// sounds, and the match scene starts over or the menu loads.
+void LeaveMatch(engine::Engine& e, bool toMenu) {
+  e.time().SetTimeScale(1.0f);
+  PlayClick();
+  if (toMenu) {
+    e.LoadScene("Menu");
+  } else {
+    e.ReloadScene();
+  }
+}
+
 void SetTrigger(engine::Component& owner, const char* trigger) {
   if (auto* animator = owner.GetComponent<engine::Animator>()) animator->SetTrigger(trigger);
 }
@@ -195,17 +207,9 @@ void Ctrl_Resultado::MostrarBotones() {
   SetTrigger(*this, "botones");
 }
 
-void Ctrl_Resultado::ClickReplay() {
-  engine().time().SetTimeScale(1.0f);
-  PlayClick();
-  engine().ReloadScene();
-}
+void Ctrl_Resultado::ClickReplay() { LeaveMatch(engine(), false); }
 
-void Ctrl_Resultado::ClickMenu() {
-  engine().time().SetTimeScale(1.0f);
-  PlayClick();
-  engine().LoadScene("Menu");
-}
+void Ctrl_Resultado::ClickMenu() { LeaveMatch(engine(), true); }
 
 // ---- pause panel -----------------------------------------------------------------------------
 
@@ -226,17 +230,11 @@ engine::Routine Ctrl_Pausa::EsperarCerrar() {
   gameObject().SetActive(false);
 }
 
-void Ctrl_Pausa::ClickRestart() {
-  engine().time().SetTimeScale(1.0f);
-  PlayClick();
-  engine().ReloadScene();
-}
+void Ctrl_Pausa::ClickRestart() { LeaveMatch(engine(), false); }
 
 void Ctrl_Pausa::ClickHome() {
-  engine().time().SetTimeScale(1.0f);
-  PlayClick();
   if (GameManager::Instance) GameManager::Instance->menuDesdeJuego = true;
-  engine().LoadScene("Menu");
+  LeaveMatch(engine(), true);
 }
 
 void Ctrl_Pausa::ClickTutorial() {
