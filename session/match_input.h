@@ -1,0 +1,44 @@
+// The one rule for keys and pads in a match: a key acts exactly when a tap on its control would
+// be taken. Pause, countdown backdrops, the result screen, the tutorial and ads all cover the
+// controls with UI that swallows taps, so asking the UI what a tap at the control's centre would
+// reach keeps keys honest without every game repeating the list of overlays.
+#pragma once
+
+#include <vector>
+
+#include "engine/input/input_event.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+class Button;
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace match_input {
+
+/// True when a tap at the centre of `button` would press it now (visible, interactable, nothing
+/// on top catches the tap).
+bool TapWouldBeTaken(engine::Engine& engine, const engine::Button& button);
+
+/// For controls that read raw touches (joysticks, drag pads): true when a touch at the centre of
+/// `control`'s rect would reach it, i.e. `control` is active and no UI graphic outside its own
+/// subtree catches the touch. A control under no canvas is judged by its screen centre being free.
+bool TouchWouldReach(engine::Engine& engine, const engine::GameObject& control);
+
+}  // namespace match_input
+
+/// Taps buttons from the keyboard. Each binding names a button and the keys that tap it; a key
+/// that goes down taps its button only when a real tap would be taken (see above).
+class KeyTaps : public engine::Component {
+ public:
+  struct Binding {
+    /// Not owned; must live as long as this component (the same scene).
+    engine::Button* button = nullptr;
+    std::vector<engine::Key> keys;
+  };
+  std::vector<Binding> bindings;
+
+  void Bind(engine::Button* button, std::vector<engine::Key> keys);
+  void Update() override;
+};
