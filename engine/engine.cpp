@@ -12,6 +12,11 @@
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/ui_system.h"
 
+// The asserts state programmer errors and stay on in every build (see CMakeLists.txt).
+#ifdef NDEBUG
+#error "Recess is built with its asserts on: remove NDEBUG from the compile flags"
+#endif
+
 namespace engine {
 
 Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), random_(settings_.seed) {

@@ -16,8 +16,12 @@
 namespace engine {
 
 int RunApp(const AppOptions& options, const AppHooks& hooks) {
+  if (std::string error; hooks.checkOptions && !hooks.checkOptions(options, error)) {
+    std::fprintf(stderr, "recess: %s\n", error.c_str());
+    return 2;
+  }
   if (options.help) {
-    std::fputs(UsageText().c_str(), stdout);
+    std::fputs(UsageText(hooks.matchOptionsUsage).c_str(), stdout);
     return 0;
   }
   if (options.version) {
