@@ -11,6 +11,7 @@
 #include "engine/ui/ui_test_fixture.h"
 #include "games/joystick/ctrl_joystick.h"
 #include "session/ui_style.h"
+#include "support/script_driver.h"
 
 namespace {
 
@@ -364,6 +365,32 @@ TEST_F(JoystickTest, TheDumpListsEachStickWithItsIdKindRectAndState) {
   EXPECT_TRUE(e.ui().IsKnownId("spin.p2.stick"));
   p2->gameObject().SetActive(false);
   EXPECT_TRUE(DumpEntry("spin.p2.stick").is_null()) << "a hidden stick is not listed";
+}
+
+TEST_F(JoystickTest, AScriptSteersWithRawTouchesAndReadsTheStickBackFromTheDump) {
+  // Window fractions: player 1's stick is centred at (0.5, 0.75) and spans 1/3 of the width,
+  // so 0.55 is half its 110-unit travel (55 of 1080 units) to the right.
+  ASSERT_TRUE(testing_support::RunScript(e,
+                                         "touch down 7 0.5 0.75\n"
+                                         "frames 1\n"
+                                         "touch move 7 0.5509259 0.75\n"
+                                         "frames 1\n"
+                                         "dump\n"
+                                         "touch up 7 0.5509259 0.75\n"
+                                         "frames 1\n"
+                                         "dump\n"));
+  std::vector<engine::Json> sticks;
+  for (const engine::Json& ev : events) {
+    if (ev["kind"] != "ui") continue;
+    for (const engine::Json& w : ev["widgets"]) {
+      if (w["id"] == "spin.p1.stick") sticks.push_back(w);
+    }
+  }
+  ASSERT_EQ(sticks.size(), 2u);
+  EXPECT_EQ(sticks[0]["pressed"], true);
+  EXPECT_NEAR(sticks[0]["x"].get<float>(), 0.5f, 1e-2f);
+  EXPECT_EQ(sticks[1]["pressed"], false);
+  EXPECT_EQ(sticks[1]["x"], 0.0);
 }
 
 }  // namespace
