@@ -58,6 +58,14 @@ struct JoystickKeys {
   engine::Key right = engine::Key::kUnknown;
 };
 
+/// The usual bindings of a desktop shared by two players: W A S D for player 1, the arrows for
+/// player 2. Like every stick key they act in the stick's own frame, so on player 2's turned
+/// stick the up arrow pushes towards the screen's bottom (away from player 2's seat).
+inline constexpr JoystickKeys kJoystickKeysP1{engine::Key::kW, engine::Key::kS, engine::Key::kA,
+                                              engine::Key::kD};
+inline constexpr JoystickKeys kJoystickKeysP2{engine::Key::kUp, engine::Key::kDown,
+                                              engine::Key::kLeft, engine::Key::kRight};
+
 class Ctrl_JoyStick : public engine::Component, public engine::DumpedWidget {
  public:
   // ---- scene values ---------------------------------------------------------------------------

@@ -37,7 +37,7 @@ class JoystickTest : public ::testing::Test, public engine::uitest::UIFixture {
     p1 = BuildJoystick(e, *bottom, Settings("spin.p1.stick", style::kPlayer1));
     p2 = BuildJoystick(e, *top, Settings("spin.p2.stick", style::kPlayer2));
     p1->SetKeys(Key::kW, Key::kS, Key::kA, Key::kD);
-    p2->SetKeys(Key::kUp, Key::kDown, Key::kLeft, Key::kRight);
+    p2->keys = kJoystickKeysP2;
   }
 
   static JoystickSettings Settings(const std::string& id, engine::Color color) {
@@ -306,6 +306,7 @@ TEST_F(JoystickTest, KeysActOnlyWhenATouchWouldReachTheStick) {
   backdrop->gameObject().SetActive(false);
   Frame();
   ExpectMov(p2, {0.0f, 1.0f}, "panel closed, key still held");
+  EXPECT_NEAR(p2->ScreenMov().y, -1.0f, 1e-3f) << "player 2's up is the screen's down";
   EXPECT_FLOAT_EQ(Alpha(p2), 0.5f);
 }
 
