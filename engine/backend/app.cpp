@@ -16,10 +16,6 @@
 namespace engine {
 
 int RunApp(const AppOptions& options, const AppHooks& hooks) {
-  if (std::string error; hooks.checkOptions && !hooks.checkOptions(options, error)) {
-    std::fprintf(stderr, "recess: %s\n", error.c_str());
-    return 2;
-  }
   if (options.help) {
     std::fputs(UsageText(hooks.matchOptionsUsage).c_str(), stdout);
     return 0;
@@ -27,6 +23,10 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   if (options.version) {
     std::printf("recess %s\n", RECESS_VERSION);
     return 0;
+  }
+  if (std::string error; hooks.checkOptions && !hooks.checkOptions(options, error)) {
+    std::fprintf(stderr, "recess: %s\n", error.c_str());
+    return 2;
   }
 
   std::optional<Script> script;

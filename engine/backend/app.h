@@ -20,7 +20,7 @@ struct AppHooks {
   /// objects that live for the whole run and applies --mode/--difficulty. Returns false (after
   /// writing a message to stderr) to stop with a usage error.
   std::function<bool(Engine&, const AppOptions&)> boot;
-  /// Runs first, before anything is opened or written: checks the options whose values the game
+  /// Runs before anything is opened or written: checks the options whose values the game
   /// names (--mode, --difficulty). Returns false and sets `error` to a one-line message for a
   /// usage error.
   std::function<bool(const AppOptions&, std::string& error)> checkOptions;
