@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics_world.h"

@@ -1,5 +1,7 @@
 #include "session/match_screens.h"
 
+#include <nlohmann/json.hpp>
+
 #include "audio/audio_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
