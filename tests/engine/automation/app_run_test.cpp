@@ -110,7 +110,7 @@ TEST_F(AppRun, TheGameChecksItsMatchOptionsBeforeAnythingIsWritten) {
       {"--difficulty easy", "--difficulty must be facil, normal or dificil, not 'easy'"},
   };
   for (auto [args, expected] : cases) {
-    RunResult r = Run(std::string("--scene GreenRedLight ") + args + " " + EventsArg());
+    RunResult r = Run(std::string("--scene RedLightGreenLight ") + args + " " + EventsArg());
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.stderrText.find(expected), std::string::npos) << r.stderrText;
     EXPECT_FALSE(fs::exists(dir_ / "events.jsonl")) << args;
