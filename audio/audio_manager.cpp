@@ -177,15 +177,6 @@ void AudioManager::SetVolume(bool opt) {
   engine().prefs().Save();
 }
 
-void AudioManager::ToggleVolume() {
-  volume_ = !volume_;
-  float v = volume_ ? 1.0f : 0.0f;
-  for (Source* s : fxSources_) s->volume = v;
-  if (musicSource_) musicSource_->volume = v;
-  SaveSwitch(kPrefSound, volume_);
-  engine().prefs().Save();
-}
-
 // ---- every frame ------------------------------------------------------------------------------
 
 void AudioManager::OnSceneLoaded() {

@@ -54,8 +54,6 @@ void EventLog::Emit(std::string_view kind, const Json& fields) {
   for (auto& entry : observers) entry.fn(event);
 }
 
-void EventLog::Emit(std::string_view kind) { Emit(kind, Json::object()); }
-
 void EventLog::Scene(const std::string& name) { Emit("scene", {{"name", name}}); }
 void EventLog::Panel(const std::string& id, bool visible) {
   Emit("panel", {{"id", id}, {"visible", visible}});

@@ -32,8 +32,6 @@ class EventLog {
 
   /// Writes one event of `kind`; `fields` is a JSON object whose members follow the common ones.
   void Emit(std::string_view kind, const Json& fields);
-  /// Writes one event of `kind` with only the common fields.
-  void Emit(std::string_view kind);
 
   // Typed helpers for the engine's own kinds.
   void Scene(const std::string& name);
