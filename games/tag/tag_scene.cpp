@@ -436,7 +436,7 @@ engine::TrailRenderer* BuildBootTrail(engine::Engine& e, GameObject& parent) {
 GameObject* BuildRadar(engine::Engine& e, GameObject& parent) {
   GameObject* go = e.CreateObject("Radar", &parent);
   GameObject* holder = e.CreateObject("Flecha", go);
-  holder->transform().localPosition = {0.0f, 1.6f};
+  holder->transform().localPosition = {0.0f, 1.9f};
   auto* arrow = Shape(e, *holder, "Punta", {}, 14);
   arrow->shape = engine::ShapeKind::kPolygon;
   arrow->points = ArrowPoints();
@@ -446,7 +446,7 @@ GameObject* BuildRadar(engine::Engine& e, GameObject& parent) {
   holder->transform().localScale = {1.3f, 1.3f};
   auto* animator = go->AddComponent<engine::Animator>();
   animator->AddState("Late", AnimClip::Make(0.6f).Position(
-                                 "Flecha", {{0.0f, {0.0f, 1.5f}}, {0.3f, {0.0f, 1.9f}}, {0.6f, {0.0f, 1.5f}}},
+                                 "Flecha", {{0.0f, {0.0f, 1.8f}}, {0.3f, {0.0f, 2.2f}}, {0.6f, {0.0f, 1.8f}}},
                                  engine::Ease::kInOut),
                      {.loop = true});
   go->SetActive(false);
@@ -462,19 +462,19 @@ Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int playe
   body->freezeRotation = true;
   go->AddComponent<engine::CircleCollider2D>(kRunnerRadius);
 
-  Disc(e, *go, "Sombra", {0.1f, -0.12f}, 0.62f, style::kInk.WithAlpha(0.2f), 8);
+  Disc(e, *go, "Sombra", {0.1f, -0.12f}, 0.7f, style::kInk.WithAlpha(0.2f), 8);
   // goChar (the animator) → Rot (faces the motion) → two poses of the stride and the cap.
   GameObject* figure = e.CreateObject("Char", go);
   GameObject* rot = e.CreateObject("Rot", figure);
   const engine::Sprite art = e.renderer().sprites().Load(player == 1 ? "runner_blue" : "runner_red");
   for (int pose = 0; pose < 2; ++pose) {
-    auto* sprite = Picture(e, *rot, pose == 0 ? "PasoA" : "PasoB", art, {1.5f, 1.5f}, 10);
+    auto* sprite = Picture(e, *rot, pose == 0 ? "PasoA" : "PasoB", art, {2.0f, 2.0f}, 10);
     sprite->flipX = pose == 1;
   }
   GameObject* cap = e.CreateObject("GorraOro", rot);
   auto* capSprite = cap->AddComponent<engine::SpriteRenderer>();
   capSprite->sprite = e.renderer().sprites().Load("cap_gold");
-  capSprite->size = {1.05f, 1.05f};
+  capSprite->size = {1.35f, 1.35f};
   capSprite->sortingOrder = 12;
   cap->SetActive(false);
 
@@ -495,11 +495,12 @@ Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int playe
   animator->AddTransition("Idle", "Run", {.conditions = {engine::Condition::Greater("velocidad", 0.04f)}});
   animator->AddTransition("Run", "Idle", {.conditions = {engine::Condition::Less("velocidad", 0.04f)}});
 
-  // The view keeps its runner a little nearer the player's far edge than the centre, clear of
-  // the stick; alone against the CPU the view is twice as tall, so the runner sits higher.
+  // The view keeps its runner above the stick: in a half it sits well above the centre; alone
+  // against the CPU the view is twice as tall and the runner stays near its middle.
   const bool two = match_kit::TwoPlayers();
-  const float lift = two ? 1.2f : 3.5f;
-  const Vec2 offset = player == 1 ? Vec2{0.0f, -lift} : Vec2{0.0f, lift};
+  const float lift = two ? 2.6f : 1.0f;
+  // Player 2's camera is turned, so the same offset puts its runner above the centre as they see it.
+  const Vec2 offset{0.0f, -lift};
   engine::Camera* camera = match_kit::BuildPlayerCamera(
       e, player, {.orthographicSize = t.cameraSize, .background = kGrass, .position = kStart[player - 1] + offset});
 
@@ -525,7 +526,7 @@ Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int playe
 
 // ---- hud --------------------------------------------------------------------------------------
 
-constexpr float kStickSize = 500.0f;
+constexpr float kStickSize = 440.0f;
 
 Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, int player, bool hints) {
   GameObject* half = match_kit::PlayerHalf(e, canvas, player, "Mitad" + std::to_string(player));
@@ -536,7 +537,7 @@ Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, int player, boo
        .rect = style::Centered({0.5f, 1.0f}, {0.0f, -(style::kBannerReserve + kStickSize * 0.5f - 10.0f)},
                                {kStickSize, kStickSize}),
        .color = color,
-       .movMax = 120.0f,
+       .movMax = 100.0f,
        .keys = player == 1 ? kJoystickKeysP1 : kJoystickKeysP2});
   const std::string label = player == 1 ? "WASD" : "\xE2\x86\x91\xE2\x86\x90\xE2\x86\x93\xE2\x86\x92";
   match_kit::KeyChip(e, stick->gameObject(), RectSettings::At({1.0f, 0.0f}, {-30.0f, 60.0f}, {130.0f, 70.0f}), label,

@@ -32,7 +32,7 @@ struct TagTunables {
   /// The CPU runner's path agent: how fast it gets up to speed (units / s²).
   float agentAcceleration = 60.0f;
   /// Half the height of the playground each player's camera shows, world units.
-  float cameraSize = 7.5f;
+  float cameraSize = 8.0f;
   /// Keyboard hints on the sticks: "auto" (shown unless headless), "on" or "off".
   std::string keyHints = "auto";
 };
