@@ -31,11 +31,13 @@ class TagTest : public ::testing::Test {
     e.reset();
   }
 
-  void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7) {
+  void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7,
+            const std::string& language = "EN") {
     e = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
     e->events().echoErrors = false;
     recorder = std::make_unique<EventRecorder>(*e);
     e->prefs().ApplyOverride("tutorial_Tag=1");
+    e->prefs().ApplyOverride("PP_language=" + language);
     engine::AppOptions options;
     options.mode = mode;
     options.difficulty = difficulty;
@@ -45,8 +47,9 @@ class TagTest : public ::testing::Test {
     ASSERT_NE(game(), nullptr);
   }
   /// Boots and plays through the countdown.
-  void Start(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7) {
-    Boot(mode, difficulty, seed);
+  void Start(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7,
+             const std::string& language = "EN") {
+    Boot(mode, difficulty, seed, language);
     for (int i = 0; i < 60 * 10 && !game()->iniciado; ++i) Frame();
     ASSERT_TRUE(game()->iniciado) << "the countdown never finished";
   }
