@@ -545,6 +545,27 @@ Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, int player, boo
   return stick;
 }
 
+/// Alone against the CPU, player 1 may steer with either hand: the stick follows whichever of
+/// its two key sets (W A S D or the arrows) is held. It runs after the stick in the frame, so a
+/// switch of hands takes effect one frame later.
+class EitherKeySet : public engine::Component {
+ public:
+  Ctrl_JoyStick* stick = nullptr;
+
+  void Update() override {
+    if (!stick) return;
+    const engine::Input& input = engine().input();
+    auto anyHeld = [&input](const JoystickKeys& k) {
+      return input.GetKey(k.up) || input.GetKey(k.down) || input.GetKey(k.left) || input.GetKey(k.right);
+    };
+    if (anyHeld(kJoystickKeysP1)) {
+      stick->keys = kJoystickKeysP1;
+    } else if (anyHeld(kJoystickKeysP2)) {
+      stick->keys = kJoystickKeysP2;
+    }
+  }
+};
+
 /// Shows a small golden cap beside the score of whoever wears it, in both halves, so each player
 /// sees at a glance who holds it (a shape, not only a colour).
 class CapBadges : public engine::Component {
@@ -653,6 +674,7 @@ void BuildTag(engine::Engine& e) {
   game->lJoysticks = {stick1, stick2};
   runner1->joystick = stick1;
   runner2->joystick = stick2;
+  if (!match_kit::TwoPlayers()) stick1->gameObject().AddComponent<EitherKeySet>()->stick = stick1;
   BuildCapBadges(e, root, game->lCorredores);
 
   match_kit::FinishMatchScene(e, *game, {.ids = {"tag.p1.stick", "tag.p2.stick"}});

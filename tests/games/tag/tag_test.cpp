@@ -272,6 +272,33 @@ TEST_F(TagTest, TheSticksAreListedAndPlayerTwosIsGoneAgainstTheCpu) {
   EXPECT_TRUE(cpu()->enabled());
 }
 
+TEST_F(TagTest, KeysSteerLikeAFullyDeflectedStick) {
+  using T = engine::InputEvent::Type;
+  struct Case {
+    const char* mode;
+    engine::Key key;
+    int player;
+    Vec2 direction;  // world
+  };
+  // Each stick's keys act in its own frame and each view is turned like its stick, so an up key
+  // runs towards the top of its player's own view (world +y for both).
+  const Case cases[] = {{"players2", engine::Key::kW, 1, {0, 1}},   {"players2", engine::Key::kD, 1, {1, 0}},
+                        {"players2", engine::Key::kUp, 2, {0, 1}}, {"players2", engine::Key::kUp, 1, {0, 0}},
+                        {"solo", engine::Key::kW, 1, {0, 1}},       {"solo", engine::Key::kLeft, 1, {-1, 0}}};
+  for (const Case& c : cases) {
+    Start(c.mode);
+    ClearBoots();
+    Put(c.player, c.player == 1 ? kOpenA : kOpenB);
+    Frame({{.type = T::kKeyDown, .key = c.key}});
+    Frames(3);
+    const Vec2 v = runner(c.player)->body->velocity();
+    EXPECT_NEAR(v.x, c.direction.x * 10.0f, 1e-3f) << c.mode << " " << static_cast<int>(c.key);
+    EXPECT_NEAR(v.y, c.direction.y * 10.0f, 1e-3f) << c.mode << " " << static_cast<int>(c.key);
+    Frame({{.type = T::kKeyUp, .key = c.key}});
+    TearDown();
+  }
+}
+
 // ---- the CPU runner -----------------------------------------------------------------------------
 
 struct VisionCase {
