@@ -12,6 +12,8 @@
 
 #include "engine/engine.h"
 #include "engine/core/time.h"
+#include "engine/render/offscreen_renderer.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "session/game_catalogue.h"
 #include "session/match_kit.h"
@@ -188,6 +190,22 @@ TEST_P(MatchSceneTest, PauseStopsTimeAndContinueResumesIt) {
   ASSERT_TRUE(RunScript(*e, "key back\nwait 1"));
   EXPECT_EQ(PanelState("pause"), false);
   EXPECT_EQ(e->time().timeScale(), 1.0f);
+}
+
+// A window redraws only what changes; once the pause panel has come up, nothing on screen moves,
+// so a paused game costs next to nothing.
+TEST_P(MatchSceneTest, ThePausedScreenStandsStill) {
+  BootMatch();
+  PlayThroughCountdown();
+  RunFrames(*e, 30);
+  ASSERT_TRUE(RunScript(*e, "click match.pause\nwait 2"));
+  auto target = e->renderer().CreateOffscreen(270, 480);
+  ASSERT_NE(target, nullptr);
+  const uint64_t still = e->renderer().Fingerprint(target->sdl());
+  for (int i = 0; i < 60; ++i) {
+    e->RunFrame(kFrame, {});
+    ASSERT_EQ(e->renderer().Fingerprint(target->sdl()), still) << "the paused screen changed at frame " << i;
+  }
 }
 
 TEST_P(MatchSceneTest, TheBackKeyNeverLeavesThePauseUnderTheTutorial) {
