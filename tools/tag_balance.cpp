@@ -53,8 +53,8 @@ class TagPlayer {
     const Ctrl_CorredorTag* self = game->lCorredores[0];
     const Ctrl_CorredorTag* cpu = game->lCorredores[1];
     history_.push_back({self->transform().position(), cpu->transform().position(),
-                        game->goGorra->transform().position(), game->goGorra->activeSelf(), self->conGorra,
-                        cpu->conGorra});
+                        game->goGorra->transform().position(), game->goGorra->activeSelf(),
+                        self->conGorra, cpu->conGorra});
     if (static_cast<int>(history_.size()) > kReactionFrames + 1) history_.pop_front();
     if (static_cast<int>(history_.size()) <= kReactionFrames) return;
 
@@ -70,7 +70,8 @@ class TagPlayer {
     for (const auto& w : e.ui().Dump()) {
       if (w.value("id", "") != "tag.p1.stick") continue;
       const auto& r = w["rect"];
-      stick_ = Vec2{r[0].get<float>() + r[2].get<float>() * 0.5f, r[1].get<float>() + r[3].get<float>() * 0.5f};
+      stick_ = Vec2{r[0].get<float>() + r[2].get<float>() * 0.5f,
+                    r[1].get<float>() + r[3].get<float>() * 0.5f};
       return true;
     }
     return false;
@@ -104,7 +105,8 @@ class TagPlayer {
   }
 
   void Steer(engine::Engine& e, std::vector<engine::InputEvent>& events, Vec2 here) {
-    while (path_.size() > 1 && Vec2::Distance(path_.front(), here) < 0.4f) path_.erase(path_.begin());
+    while (path_.size() > 1 && Vec2::Distance(path_.front(), here) < 0.4f)
+      path_.erase(path_.begin());
     if (path_.empty()) {
       Lift(events);
       return;
@@ -153,11 +155,15 @@ int main(int argc, char** argv) {
       {.title = "Tag",
        .scene = "Tag",
        .game = "Tag",
-       .player = "goes for the cap, or for the CPU while it wears it, along the navigation mesh, and runs to "
-                 "the spot furthest from the CPU while wearing it; reacts to what it saw 0.25 s earlier, "
-                 "re-plans 5 times a second, aims with a 10 degree normal error, ignores boots and mud",
+       .player =
+           "goes for the cap, or for the CPU while it wears it, along the navigation mesh, and "
+           "runs to "
+           "the spot furthest from the CPU while wearing it; reacts to what it saw 0.25 s earlier, "
+           "re-plans 5 times a second, aims with a 10 degree normal error, ignores boots and mud",
        .makePlayer = [](engine::Engine&, uint64_t seed) -> balance::Player {
          auto player = std::make_shared<TagPlayer>(seed);
-         return [player](engine::Engine& e, std::vector<engine::InputEvent>& events) { (*player)(e, events); };
+         return [player](engine::Engine& e, std::vector<engine::InputEvent>& events) {
+           (*player)(e, events);
+         };
        }});
 }

@@ -150,10 +150,13 @@ engine::Routine Ctrl_CorredorTag::EsperarQuitarStunned() {
 
 void Ctrl_CorredorTag::SetVelocidadAnim(float value) {
   if (!goChar) return;
-  if (auto* animator = goChar->GetComponent<engine::Animator>()) animator->SetFloat("velocidad", value);
+  if (auto* animator = goChar->GetComponent<engine::Animator>())
+    animator->SetFloat("velocidad", value);
 }
 
-void Ctrl_CorredorTag::MostrarLodo(bool visible) { ShowObject(goPartLodo, visible); }
+void Ctrl_CorredorTag::MostrarLodo(bool visible) {
+  ShowObject(goPartLodo, visible);
+}
 
 void Ctrl_CorredorTag::SeguirCamara() {
   if (!cameraPlayer) return;

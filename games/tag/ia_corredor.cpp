@@ -15,7 +15,8 @@ namespace {
 
 std::string FormatVec(engine::Vec2 v) {
   char text[64];
-  std::snprintf(text, sizeof text, "(%.2f, %.2f)", static_cast<double>(v.x), static_cast<double>(v.y));
+  std::snprintf(text, sizeof text, "(%.2f, %.2f)", static_cast<double>(v.x),
+                static_cast<double>(v.y));
   return text;
 }
 
@@ -56,10 +57,12 @@ void IA_Corredor::RecalcularPosObj() {
   if (!game) return;
   switch (estadoAct) {
     case estado::buscando:
-      if (engine::GameObject* spot = PuntoAlAzar(game->lPuntosPosibles)) goPosObj = spot->transform().position();
+      if (engine::GameObject* spot = PuntoAlAzar(game->lPuntosPosibles))
+        goPosObj = spot->transform().position();
       break;
     case estado::escapando:
-      if (engine::GameObject* spot = PuntoAlAzar(lPuntosEscape)) goPosObj = spot->transform().position();
+      if (engine::GameObject* spot = PuntoAlAzar(lPuntosEscape))
+        goPosObj = spot->transform().position();
       break;
     case estado::persiguiendo:
       if (!game->lCorredores.empty()) goPosObj = game->lCorredores[0]->transform().position();
@@ -77,7 +80,8 @@ void IA_Corredor::Update() {
   bool mirarBotas = true;
   switch (estadoAct) {
     case estado::buscando:
-      if (game->goGorra && engine::Vec2::Distance(here, game->goGorra->transform().position()) <= distanciaVision) {
+      if (game->goGorra &&
+          engine::Vec2::Distance(here, game->goGorra->transform().position()) <= distanciaVision) {
         goPosObj = game->goGorra->transform().position();
         mirarBotas = false;
       }
@@ -109,7 +113,9 @@ void IA_Corredor::Update() {
 
   const engine::Vec2 v = agente->velocity();
   if (v.Length() > 0.0f) {
-    if (corredor->goCharRot) corredor->goCharRot->transform().localRotation = std::atan2(v.y, v.x) * engine::kRadToDeg - 90.0f;
+    if (corredor->goCharRot)
+      corredor->goCharRot->transform().localRotation =
+          std::atan2(v.y, v.x) * engine::kRadToDeg - 90.0f;
     if (corredor->numBarrosTocando >= 1) corredor->MostrarLodo(true);
   } else {
     corredor->SetVelocidadAnim(0.0f);

@@ -58,10 +58,10 @@ struct Block {
 // The sandbox in the middle is the loop to run round; benches, slides and hedges make corners
 // to cut and lanes to dodge through.
 constexpr Block kBlocks[] = {
-    {"sandbox", {0.0f, 0.0f}, {6.0f, 6.0f}},    {"bench", {-8.0f, 11.0f}, {5.0f, 1.2f}},
-    {"bench", {8.0f, -11.0f}, {5.0f, 1.2f}},    {"slide", {-9.0f, -2.0f}, {2.4f, 5.0f}},
-    {"slide", {9.0f, 3.0f}, {2.4f, 5.0f}},      {"hedge", {-12.0f, 6.0f}, {1.2f, 5.0f}},
-    {"hedge", {12.0f, -7.0f}, {1.2f, 5.0f}},    {"hedge", {-4.0f, -14.5f}, {5.0f, 1.2f}},
+    {"sandbox", {0.0f, 0.0f}, {6.0f, 6.0f}}, {"bench", {-8.0f, 11.0f}, {5.0f, 1.2f}},
+    {"bench", {8.0f, -11.0f}, {5.0f, 1.2f}}, {"slide", {-9.0f, -2.0f}, {2.4f, 5.0f}},
+    {"slide", {9.0f, 3.0f}, {2.4f, 5.0f}},   {"hedge", {-12.0f, 6.0f}, {1.2f, 5.0f}},
+    {"hedge", {12.0f, -7.0f}, {1.2f, 5.0f}}, {"hedge", {-4.0f, -14.5f}, {5.0f, 1.2f}},
     {"hedge", {4.0f, 14.5f}, {5.0f, 1.2f}},
 };
 
@@ -69,21 +69,24 @@ struct Tree {
   Vec2 center;
   float radius;
 };
-constexpr Tree kTrees[] = {{{-10.5f, -15.5f}, 1.2f}, {{10.5f, 15.5f}, 1.2f}, {{-11.0f, 16.5f}, 1.0f},
-                           {{11.0f, -16.5f}, 1.0f},  {{5.5f, 6.5f}, 0.9f},    {{-5.5f, -6.5f}, 0.9f}};
+constexpr Tree kTrees[] = {{{-10.5f, -15.5f}, 1.2f}, {{10.5f, 15.5f}, 1.2f},
+                           {{-11.0f, 16.5f}, 1.0f},  {{11.0f, -16.5f}, 1.0f},
+                           {{5.5f, 6.5f}, 0.9f},     {{-5.5f, -6.5f}, 0.9f}};
 
 struct Mud {
   Vec2 center;
   Vec2 size;
 };
 // Two patches overlap north-west of the sandbox: a runner can stand in both at once.
-constexpr Mud kMud[] = {{{-7.0f, 15.0f}, {4.0f, 3.0f}}, {{-4.2f, 14.5f}, {3.2f, 2.6f}}, {{6.0f, -15.0f}, {4.5f, 3.0f}},
-                        {{-13.0f, -8.0f}, {3.2f, 4.0f}}, {{13.0f, 9.0f}, {3.2f, 4.0f}},  {{-4.6f, 0.0f}, {2.2f, 4.6f}}};
+constexpr Mud kMud[] = {{{-7.0f, 15.0f}, {4.0f, 3.0f}}, {{-4.2f, 14.5f}, {3.2f, 2.6f}},
+                        {{6.0f, -15.0f}, {4.5f, 3.0f}}, {{-13.0f, -8.0f}, {3.2f, 4.0f}},
+                        {{13.0f, 9.0f}, {3.2f, 4.0f}},  {{-4.6f, 0.0f}, {2.2f, 4.6f}}};
 
 // Where the golden cap and the boots may appear (and where the CPU wanders while searching).
-constexpr Vec2 kSpots[] = {{-12.0f, 18.5f}, {0.0f, 18.5f},  {12.0f, 18.0f}, {-5.0f, 7.5f},  {5.0f, 9.5f},
-                           {-12.5f, 0.5f},  {12.5f, -1.0f}, {-5.0f, -9.0f}, {5.0f, -7.5f},  {-12.0f, -18.5f},
-                           {0.0f, -18.5f},  {12.0f, -18.0f}, {0.0f, 10.5f}, {0.0f, -10.5f}, {6.5f, 0.5f}};
+constexpr Vec2 kSpots[] = {{-12.0f, 18.5f}, {0.0f, 18.5f},    {12.0f, 18.0f}, {-5.0f, 7.5f},
+                           {5.0f, 9.5f},    {-12.5f, 0.5f},   {12.5f, -1.0f}, {-5.0f, -9.0f},
+                           {5.0f, -7.5f},   {-12.0f, -18.5f}, {0.0f, -18.5f}, {12.0f, -18.0f},
+                           {0.0f, 10.5f},   {0.0f, -10.5f},   {6.5f, 0.5f}};
 // Where the CPU runs to while it wears the cap: the far corners and edges.
 constexpr Vec2 kEscapes[] = {{-13.5f, 19.5f}, {13.5f, 19.5f}, {-13.5f, -19.5f}, {13.5f, -19.5f},
                              {0.0f, 20.0f},   {0.0f, -20.0f}, {-13.5f, -2.5f},  {13.5f, 3.0f}};
@@ -105,26 +108,36 @@ constexpr Color kMudDark = Color::Hex(0x6B4427);
 
 /// A running shoe with a wing, seen from the side: the boot that doubles the speed.
 std::string BootSvg() {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\" viewBox=\"0 0 200 200\">"
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\" viewBox=\"0 0 200 "
+         "200\">"
          "<ellipse cx=\"104\" cy=\"170\" rx=\"74\" ry=\"14\" fill=\"#2B2D42\" opacity=\"0.18\"/>"
-         "<path d=\"M 120 40 C 150 28 186 36 190 52 C 170 54 150 60 134 72 Z\" fill=\"#FFFFFF\" stroke=\"#2B2D42\" "
+         "<path d=\"M 120 40 C 150 28 186 36 190 52 C 170 54 150 60 134 72 Z\" fill=\"#FFFFFF\" "
+         "stroke=\"#2B2D42\" "
          "stroke-width=\"7\" stroke-linejoin=\"round\"/>"
-         "<path d=\"M 126 58 C 154 52 178 60 182 74 C 164 74 148 78 136 86 Z\" fill=\"#FFFFFF\" stroke=\"#2B2D42\" "
+         "<path d=\"M 126 58 C 154 52 178 60 182 74 C 164 74 148 78 136 86 Z\" fill=\"#FFFFFF\" "
+         "stroke=\"#2B2D42\" "
          "stroke-width=\"7\" stroke-linejoin=\"round\"/>"
-         "<path d=\"M 52 44 L 112 44 L 120 110 C 150 112 176 124 180 146 L 180 156 L 26 156 L 30 118 C 40 100 48 80 52 44 Z\" "
+         "<path d=\"M 52 44 L 112 44 L 120 110 C 150 112 176 124 180 146 L 180 156 L 26 156 L 30 "
+         "118 C 40 100 48 80 52 44 Z\" "
          "fill=\"#FF9F1C\" stroke=\"#2B2D42\" stroke-width=\"8\" stroke-linejoin=\"round\"/>"
-         "<path d=\"M 24 140 L 182 140 L 182 160 C 120 166 70 166 24 160 Z\" fill=\"#FFF8EC\" stroke=\"#2B2D42\" "
+         "<path d=\"M 24 140 L 182 140 L 182 160 C 120 166 70 166 24 160 Z\" fill=\"#FFF8EC\" "
+         "stroke=\"#2B2D42\" "
          "stroke-width=\"8\" stroke-linejoin=\"round\"/>"
-         "<path d=\"M 84 66 L 66 98 L 84 98 L 72 128 L 104 88 L 86 88 L 100 66 Z\" fill=\"#FFC93C\" stroke=\"#2B2D42\" "
+         "<path d=\"M 84 66 L 66 98 L 84 98 L 72 128 L 104 88 L 86 88 L 100 66 Z\" "
+         "fill=\"#FFC93C\" stroke=\"#2B2D42\" "
          "stroke-width=\"5\" stroke-linejoin=\"round\"/>"
-         "<path d=\"M 124 112 L 150 112 M 128 124 L 160 124\" stroke=\"#2B2D42\" stroke-width=\"6\" "
+         "<path d=\"M 124 112 L 150 112 M 128 124 L 160 124\" stroke=\"#2B2D42\" "
+         "stroke-width=\"6\" "
          "stroke-linecap=\"round\"/></svg>";
 }
 
 /// The radar's arrow head, pointing up (+y), with a bold outline.
-std::vector<Vec2> ArrowPoints() { return {{0.0f, 0.55f}, {0.5f, -0.25f}, {0.0f, -0.05f}, {-0.5f, -0.25f}}; }
+std::vector<Vec2> ArrowPoints() {
+  return {{0.0f, 0.55f}, {0.5f, -0.25f}, {0.0f, -0.05f}, {-0.5f, -0.25f}};
+}
 
-engine::ShapeRenderer* Shape(engine::Engine& e, GameObject& parent, const std::string& name, Vec2 at, int order) {
+engine::ShapeRenderer* Shape(engine::Engine& e, GameObject& parent, const std::string& name,
+                             Vec2 at, int order) {
   GameObject* go = e.CreateObject(name, &parent);
   go->transform().localPosition = at;
   auto* shape = go->AddComponent<engine::ShapeRenderer>();
@@ -132,8 +145,9 @@ engine::ShapeRenderer* Shape(engine::Engine& e, GameObject& parent, const std::s
   return shape;
 }
 
-engine::ShapeRenderer* RoundBox(engine::Engine& e, GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
-                                Color fill, int order, float corner = 0.3f, float outline = 0.12f) {
+engine::ShapeRenderer* RoundBox(engine::Engine& e, GameObject& parent, const std::string& name,
+                                Vec2 at, Vec2 size, Color fill, int order, float corner = 0.3f,
+                                float outline = 0.12f) {
   auto* shape = Shape(e, parent, name, at, order);
   shape->shape = engine::ShapeKind::kRoundedRectangle;
   shape->size = size;
@@ -144,8 +158,8 @@ engine::ShapeRenderer* RoundBox(engine::Engine& e, GameObject& parent, const std
   return shape;
 }
 
-engine::ShapeRenderer* Disc(engine::Engine& e, GameObject& parent, const std::string& name, Vec2 at, float radius,
-                            Color fill, int order, float outline = 0.0f) {
+engine::ShapeRenderer* Disc(engine::Engine& e, GameObject& parent, const std::string& name, Vec2 at,
+                            float radius, Color fill, int order, float outline = 0.0f) {
   auto* shape = Shape(e, parent, name, at, order);
   shape->shape = engine::ShapeKind::kCircle;
   shape->radius = radius;
@@ -177,7 +191,9 @@ float Hash01(int n) {
 
 // ---- world ------------------------------------------------------------------------------------
 
-void StaticBox(GameObject& go, Vec2 size) { go.AddComponent<engine::BoxCollider2D>(size); }
+void StaticBox(GameObject& go, Vec2 size) {
+  go.AddComponent<engine::BoxCollider2D>(size);
+}
 
 void BuildBlock(engine::Engine& e, GameObject& parent, const Block& b) {
   GameObject* go = e.CreateObject(b.kind, &parent);
@@ -190,17 +206,23 @@ void BuildBlock(engine::Engine& e, GameObject& parent, const Block& b) {
     // A bucket and a spade left in the sand.
     Disc(e, *go, "Cubo", {-1.0f, 0.8f}, 0.55f, style::kPlayer2, 3, 0.1f);
     Disc(e, *go, "CuboDentro", {-1.0f, 0.8f}, 0.32f, Color::Hex(0xC9354F), 4);
-    RoundBox(e, *go, "Pala", {1.0f, -0.9f}, {0.35f, 1.5f}, style::kGold, 3, 0.15f, 0.08f)->gameObject().transform().localRotation = 35.0f;
+    RoundBox(e, *go, "Pala", {1.0f, -0.9f}, {0.35f, 1.5f}, style::kGold, 3, 0.15f, 0.08f)
+        ->gameObject()
+        .transform()
+        .localRotation = 35.0f;
     Disc(e, *go, "Castillo", {0.9f, 1.0f}, 0.45f, Color::Hex(0xE9C27A), 3, 0.08f);
   } else if (kind == "bench") {
     RoundBox(e, *go, "Asiento", {}, b.size, kWood, 1, 0.2f);
     for (int i = -1; i <= 1; i += 2) {
-      RoundBox(e, *go, "Tabla", {0.0f, i * b.size.y * 0.22f}, {b.size.x - 0.4f, 0.06f}, kWoodDark, 2, 0.03f, 0.0f);
+      RoundBox(e, *go, "Tabla", {0.0f, i * b.size.y * 0.22f}, {b.size.x - 0.4f, 0.06f}, kWoodDark,
+               2, 0.03f, 0.0f);
     }
   } else if (kind == "slide") {
     RoundBox(e, *go, "Rampa", {}, b.size, style::kOrange, 1, 0.5f);
-    RoundBox(e, *go, "Pista", {0.0f, -0.3f}, {b.size.x * 0.5f, b.size.y - 1.4f}, style::kGold, 2, 0.3f, 0.08f);
-    RoundBox(e, *go, "Escalera", {0.0f, b.size.y * 0.5f - 0.6f}, {b.size.x - 0.4f, 0.8f}, style::kPurple, 2, 0.2f, 0.08f);
+    RoundBox(e, *go, "Pista", {0.0f, -0.3f}, {b.size.x * 0.5f, b.size.y - 1.4f}, style::kGold, 2,
+             0.3f, 0.08f);
+    RoundBox(e, *go, "Escalera", {0.0f, b.size.y * 0.5f - 0.6f}, {b.size.x - 0.4f, 0.8f},
+             style::kPurple, 2, 0.2f, 0.08f);
   } else {
     RoundBox(e, *go, "Seto", {}, b.size, kHedge, 1, 0.55f);
     const int bumps = static_cast<int>(std::max(b.size.x, b.size.y) / 1.2f);
@@ -217,8 +239,10 @@ void BuildTree(engine::Engine& e, GameObject& parent, const Tree& t, int index) 
   go->transform().localPosition = t.center;
   go->AddComponent<engine::CircleCollider2D>(t.radius);
   Disc(e, *go, "Sombra", {0.25f, -0.25f}, t.radius + 0.1f, style::kInk.WithAlpha(0.18f), 0);
-  Disc(e, *go, "Copa", {}, t.radius + 0.15f, index % 2 == 0 ? Color::Hex(0x3F8F3A) : Color::Hex(0x4FA044), 15, 0.14f);
-  Disc(e, *go, "Brillo", {-t.radius * 0.3f, t.radius * 0.3f}, t.radius * 0.45f, Color::Hex(0x7BC86C), 16);
+  Disc(e, *go, "Copa", {}, t.radius + 0.15f,
+       index % 2 == 0 ? Color::Hex(0x3F8F3A) : Color::Hex(0x4FA044), 15, 0.14f);
+  Disc(e, *go, "Brillo", {-t.radius * 0.3f, t.radius * 0.3f}, t.radius * 0.45f,
+       Color::Hex(0x7BC86C), 16);
 }
 
 void BuildFloorAndFence(engine::Engine& e, GameObject& parent) {
@@ -234,7 +258,8 @@ void BuildFloorAndFence(engine::Engine& e, GameObject& parent) {
   RoundBox(e, parent, "Suelo", mid, size + Vec2{0.6f, 0.6f}, kFloor, -11, 0.8f, 0.0f);
   // Chalk games drawn on the floor: a hopscotch and two circles.
   for (int i = 0; i < 5; ++i) {
-    auto* box = RoundBox(e, parent, "Rayuela", {-8.5f, -10.0f + i * 1.3f}, {1.2f, 1.2f}, kFloor, -10, 0.05f, 0.07f);
+    auto* box = RoundBox(e, parent, "Rayuela", {-8.5f, -10.0f + i * 1.3f}, {1.2f, 1.2f}, kFloor,
+                         -10, 0.05f, 0.07f);
     box->outlineColor = kFloorLine;
   }
   for (const Vec2 at : {Vec2{8.0f, 11.0f}, Vec2{-8.0f, -17.0f}}) {
@@ -275,10 +300,12 @@ std::vector<GameObject*> BuildMud(engine::Engine& e, GameObject& parent) {
     go->transform().localPosition = m.center;
     auto* area = go->AddComponent<engine::BoxCollider2D>(m.size);
     area->isTrigger = true;
-    auto* puddle = RoundBox(e, *go, "Charco", {}, m.size, kMudColor, -8, std::min(m.size.x, m.size.y) * 0.45f, 0.1f);
+    auto* puddle = RoundBox(e, *go, "Charco", {}, m.size, kMudColor, -8,
+                            std::min(m.size.x, m.size.y) * 0.45f, 0.1f);
     puddle->outlineColor = kMudDark;
     for (int i = 0; i < 4; ++i) {
-      const Vec2 at{(Hash01(n * 7 + i) - 0.5f) * m.size.x * 0.6f, (Hash01(n * 7 + i + 50) - 0.5f) * m.size.y * 0.6f};
+      const Vec2 at{(Hash01(n * 7 + i) - 0.5f) * m.size.x * 0.6f,
+                    (Hash01(n * 7 + i + 50) - 0.5f) * m.size.y * 0.6f};
       Disc(e, *go, "Burbuja", at, 0.18f + Hash01(n * 7 + i + 90) * 0.2f, kMudDark, -7);
     }
     out.push_back(go);
@@ -314,11 +341,13 @@ GameObject* BuildGoldenCap(engine::Engine& e, GameObject& parent) {
   sprite->size = {1.3f, 1.3f};
   sprite->sortingOrder = 5;
   auto* animator = go->AddComponent<engine::Animator>();
-  animator->AddState("Brilla", AnimClip::Make(1.0f)
-                                   .Scale("Brillo", {{0.0f, {0.8f, 0.8f}}, {1.0f, {1.6f, 1.6f}}})
-                                   .Alpha("Brillo", {{0.0f, 1.0f}, {1.0f, 0.0f}})
-                                   .Scale("Figura", {{0.0f, {1.0f, 1.0f}}, {0.5f, {1.12f, 1.12f}}, {1.0f, {1.0f, 1.0f}}}),
-                       {.loop = true});
+  animator->AddState(
+      "Brilla",
+      AnimClip::Make(1.0f)
+          .Scale("Brillo", {{0.0f, {0.8f, 0.8f}}, {1.0f, {1.6f, 1.6f}}})
+          .Alpha("Brillo", {{0.0f, 1.0f}, {1.0f, 0.0f}})
+          .Scale("Figura", {{0.0f, {1.0f, 1.0f}}, {0.5f, {1.12f, 1.12f}}, {1.0f, {1.0f, 1.0f}}}),
+      {.loop = true});
   return go;
 }
 
@@ -340,11 +369,13 @@ GameObject* MakeBoot(engine::Engine& e, GameObject& parent, const engine::Sprite
   sprite->size = {1.2f, 1.2f};
   sprite->sortingOrder = 4;
   auto* animator = go->AddComponent<engine::Animator>();
-  animator->AddState("Salta", AnimClip::Make(0.8f)
-                                  .Position("Figura", {{0.0f, {0.0f, 0.0f}}, {0.4f, {0.0f, 0.25f}}, {0.8f, {0.0f, 0.0f}}},
-                                            engine::Ease::kInOut)
-                                  .Rotation("Figura", {{0.0f, -6.0f}, {0.4f, 6.0f}, {0.8f, -6.0f}}),
-                       {.loop = true});
+  animator->AddState(
+      "Salta",
+      AnimClip::Make(0.8f)
+          .Position("Figura", {{0.0f, {0.0f, 0.0f}}, {0.4f, {0.0f, 0.25f}}, {0.8f, {0.0f, 0.0f}}},
+                    engine::Ease::kInOut)
+          .Rotation("Figura", {{0.0f, -6.0f}, {0.4f, 6.0f}, {0.8f, -6.0f}}),
+      {.loop = true});
   return go;
 }
 
@@ -367,7 +398,8 @@ GameObject* BuildStunEffect(engine::Engine& e, GameObject& parent) {
   GameObject* orbit = e.CreateObject("Orbita", go);
   for (int i = 0; i < 3; ++i) {
     const Vec2 at = Vec2{0.0f, 0.75f}.Rotated(120.0f * static_cast<float>(i));
-    Picture(e, *orbit, "Estrella", star, {0.5f, 0.5f}, 13)->gameObject().transform().localPosition = at;
+    Picture(e, *orbit, "Estrella", star, {0.5f, 0.5f}, 13)->gameObject().transform().localPosition =
+        at;
   }
   auto* ring = Shape(e, *go, "Mareo", {}, 12);
   ring->shape = engine::ShapeKind::kRing;
@@ -384,10 +416,12 @@ GameObject* BuildStunEffect(engine::Engine& e, GameObject& parent) {
   burst->settings.palette = {style::kGold, Color::Hex(0xFFFFFF), style::kOrange};
   burst->settings.drag = 2.0f;
   auto* animator = go->AddComponent<engine::Animator>();
-  animator->AddState("Gira", AnimClip::Make(0.9f)
-                                 .Rotation("Orbita", {{0.0f, 0.0f}, {0.9f, 360.0f}})
-                                 .Scale("Mareo", {{0.0f, {1.0f, 0.8f}}, {0.45f, {0.8f, 1.0f}}, {0.9f, {1.0f, 0.8f}}}),
-                     {.loop = true});
+  animator->AddState(
+      "Gira",
+      AnimClip::Make(0.9f)
+          .Rotation("Orbita", {{0.0f, 0.0f}, {0.9f, 360.0f}})
+          .Scale("Mareo", {{0.0f, {1.0f, 0.8f}}, {0.45f, {0.8f, 1.0f}}, {0.9f, {1.0f, 0.8f}}}),
+      {.loop = true});
   go->SetActive(false);
   return go;
 }
@@ -411,7 +445,8 @@ GameObject* BuildMudSplash(engine::Engine& e, GameObject& parent) {
   AnimClip splash = AnimClip::Make(0.5f);
   for (int i = 0; i < 4; ++i) {
     const float phase = (i % 2 == 0) ? 0.0f : 0.25f;
-    splash.Scale("Gota" + std::to_string(i), {{phase, {0.6f, 0.6f}}, {phase + 0.25f, {1.3f, 1.3f}}});
+    splash.Scale("Gota" + std::to_string(i),
+                 {{phase, {0.6f, 0.6f}}, {phase + 0.25f, {1.3f, 1.3f}}});
   }
   animator->AddState("Salpica", splash, {.loop = true});
   go->SetActive(false);
@@ -445,10 +480,12 @@ GameObject* BuildRadar(engine::Engine& e, GameObject& parent) {
   arrow->outlineWidth = 0.1f;
   holder->transform().localScale = {1.3f, 1.3f};
   auto* animator = go->AddComponent<engine::Animator>();
-  animator->AddState("Late", AnimClip::Make(0.6f).Position(
-                                 "Flecha", {{0.0f, {0.0f, 1.8f}}, {0.3f, {0.0f, 2.2f}}, {0.6f, {0.0f, 1.8f}}},
-                                 engine::Ease::kInOut),
-                     {.loop = true});
+  animator->AddState(
+      "Late",
+      AnimClip::Make(0.6f).Position(
+          "Flecha", {{0.0f, {0.0f, 1.8f}}, {0.3f, {0.0f, 2.2f}}, {0.6f, {0.0f, 1.8f}}},
+          engine::Ease::kInOut),
+      {.loop = true});
   go->SetActive(false);
   return go;
 }
@@ -466,7 +503,8 @@ Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int playe
   // goChar (the animator) → Rot (faces the motion) → two poses of the stride and the cap.
   GameObject* figure = e.CreateObject("Char", go);
   GameObject* rot = e.CreateObject("Rot", figure);
-  const engine::Sprite art = e.renderer().sprites().Load(player == 1 ? "runner_blue" : "runner_red");
+  const engine::Sprite art =
+      e.renderer().sprites().Load(player == 1 ? "runner_blue" : "runner_red");
   for (int pose = 0; pose < 2; ++pose) {
     auto* sprite = Picture(e, *rot, pose == 0 ? "PasoA" : "PasoB", art, {2.0f, 2.0f}, 10);
     sprite->flipX = pose == 1;
@@ -479,30 +517,39 @@ Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int playe
   cap->SetActive(false);
 
   auto* animator = figure->AddComponent<engine::Animator>();
-  animator->AddState("Idle",
-                     AnimClip::Make(1.2f)
-                         .Active("Rot/PasoA", {{0.0f, true}})
-                         .Active("Rot/PasoB", {{0.0f, false}})
-                         .Scale("", {{0.0f, {1.0f, 1.0f}}, {0.6f, {1.04f, 1.04f}}, {1.2f, {1.0f, 1.0f}}}),
-                     {.loop = true});
+  animator->AddState(
+      "Idle",
+      AnimClip::Make(1.2f)
+          .Active("Rot/PasoA", {{0.0f, true}})
+          .Active("Rot/PasoB", {{0.0f, false}})
+          .Scale("", {{0.0f, {1.0f, 1.0f}}, {0.6f, {1.04f, 1.04f}}, {1.2f, {1.0f, 1.0f}}}),
+      {.loop = true});
   animator->AddState("Run",
                      AnimClip::Make(0.4f)
                          .Active("Rot/PasoA", {{0.0f, true}, {0.2f, false}})
                          .Active("Rot/PasoB", {{0.0f, false}, {0.2f, true}})
-                         .Scale("", {{0.0f, {1.0f, 1.0f}}, {0.1f, {1.06f, 0.96f}}, {0.2f, {1.0f, 1.0f}},
-                                     {0.3f, {1.06f, 0.96f}}, {0.4f, {1.0f, 1.0f}}}),
+                         .Scale("", {{0.0f, {1.0f, 1.0f}},
+                                     {0.1f, {1.06f, 0.96f}},
+                                     {0.2f, {1.0f, 1.0f}},
+                                     {0.3f, {1.06f, 0.96f}},
+                                     {0.4f, {1.0f, 1.0f}}}),
                      {.loop = true, .speed = 1.0f, .speedParameter = "velocidad"});
-  animator->AddTransition("Idle", "Run", {.conditions = {engine::Condition::Greater("velocidad", 0.04f)}});
-  animator->AddTransition("Run", "Idle", {.conditions = {engine::Condition::Less("velocidad", 0.04f)}});
+  animator->AddTransition("Idle", "Run",
+                          {.conditions = {engine::Condition::Greater("velocidad", 0.04f)}});
+  animator->AddTransition("Run", "Idle",
+                          {.conditions = {engine::Condition::Less("velocidad", 0.04f)}});
 
   // The view keeps its runner above the stick: in a half it sits well above the centre; alone
   // against the CPU the view is twice as tall and the runner stays near its middle.
   const bool two = match_kit::TwoPlayers();
   const float lift = two ? 2.6f : 1.0f;
-  // Player 2's camera is turned, so the same offset puts its runner above the centre as they see it.
+  // Player 2's camera is turned, so the same offset puts its runner above the centre as they see
+  // it.
   const Vec2 offset{0.0f, -lift};
-  engine::Camera* camera = match_kit::BuildPlayerCamera(
-      e, player, {.orthographicSize = t.cameraSize, .background = kGrass, .position = kStart[player - 1] + offset});
+  engine::Camera* camera = match_kit::BuildPlayerCamera(e, player,
+                                                        {.orthographicSize = t.cameraSize,
+                                                         .background = kGrass,
+                                                         .position = kStart[player - 1] + offset});
 
   auto* runner = go->AddComponent<Ctrl_CorredorTag>();
   runner->goChar = figure;
@@ -531,16 +578,19 @@ constexpr float kStickSize = 440.0f;
 Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, int player, bool hints) {
   GameObject* half = match_kit::PlayerHalf(e, canvas, player, "Mitad" + std::to_string(player));
   const Color color = player == 1 ? style::kPlayer1 : style::kPlayer2;
-  Ctrl_JoyStick* stick = BuildJoystick(
-      e, *half,
-      {.id = "tag.p" + std::to_string(player) + ".stick",
-       .rect = style::Centered({0.5f, 1.0f}, {0.0f, -(style::kBannerReserve + kStickSize * 0.5f - 10.0f)},
-                               {kStickSize, kStickSize}),
-       .color = color,
-       .movMax = 100.0f,
-       .keys = player == 1 ? kJoystickKeysP1 : kJoystickKeysP2});
-  const std::string label = player == 1 ? "WASD" : "\xE2\x86\x91\xE2\x86\x90\xE2\x86\x93\xE2\x86\x92";
-  match_kit::KeyChip(e, stick->gameObject(), RectSettings::At({1.0f, 0.0f}, {-30.0f, 60.0f}, {130.0f, 70.0f}), label,
+  Ctrl_JoyStick* stick =
+      BuildJoystick(e, *half,
+                    {.id = "tag.p" + std::to_string(player) + ".stick",
+                     .rect = style::Centered(
+                         {0.5f, 1.0f}, {0.0f, -(style::kBannerReserve + kStickSize * 0.5f - 10.0f)},
+                         {kStickSize, kStickSize}),
+                     .color = color,
+                     .movMax = 100.0f,
+                     .keys = player == 1 ? kJoystickKeysP1 : kJoystickKeysP2});
+  const std::string label =
+      player == 1 ? "WASD" : "\xE2\x86\x91\xE2\x86\x90\xE2\x86\x93\xE2\x86\x92";
+  match_kit::KeyChip(e, stick->gameObject(),
+                     RectSettings::At({1.0f, 0.0f}, {-30.0f, 60.0f}, {130.0f, 70.0f}), label,
                      hints);
   return stick;
 }
@@ -556,7 +606,8 @@ class EitherKeySet : public engine::Component {
     if (!stick) return;
     const engine::Input& input = engine().input();
     auto anyHeld = [&input](const JoystickKeys& k) {
-      return input.GetKey(k.up) || input.GetKey(k.down) || input.GetKey(k.left) || input.GetKey(k.right);
+      return input.GetKey(k.up) || input.GetKey(k.down) || input.GetKey(k.left) ||
+             input.GetKey(k.right);
     };
     if (anyHeld(kJoystickKeysP1)) {
       stick->keys = kJoystickKeysP1;
@@ -582,7 +633,8 @@ class CapBadges : public engine::Component {
   }
 };
 
-void BuildCapBadges(engine::Engine& e, GameObject& canvas, const std::vector<Ctrl_CorredorTag*>& runners) {
+void BuildCapBadges(engine::Engine& e, GameObject& canvas,
+                    const std::vector<Ctrl_CorredorTag*>& runners) {
   GameObject* root = engine::CreateUIObject(e, "Insignias", canvas);
   auto* badges = root->AddComponent<CapBadges>();
   badges->runners = runners;
@@ -592,12 +644,17 @@ void BuildCapBadges(engine::Engine& e, GameObject& canvas, const std::vector<Ctr
   const Vec2 anchors[2] = {{1.0f, 0.5f + 65.0f / 1920.0f}, {1.0f, 0.5f - 65.0f / 1920.0f}};
   for (int p = 0; p < 2; ++p) {
     GameObject* badge =
-        engine::CreateUIObject(e, "Gorra" + std::to_string(p + 1), *root, style::Centered(anchors[p], {-230.0f, 0.0f}, {110.0f, 110.0f}));
+        engine::CreateUIObject(e, "Gorra" + std::to_string(p + 1), *root,
+                               style::Centered(anchors[p], {-230.0f, 0.0f}, {110.0f, 110.0f}));
     if (p == 1) badge->transform().localRotation = 180.0f;
-    engine::CreateImage(e, "Fondo", *badge,
-                        {.color = style::kInk.WithAlpha(0.85f), .cornerRadius = 55.0f, .raycastTarget = false});
+    engine::CreateImage(
+        e, "Fondo", *badge,
+        {.color = style::kInk.WithAlpha(0.85f), .cornerRadius = 55.0f, .raycastTarget = false});
     engine::CreateImage(e, "Icono", *badge,
-                        {.rect = RectSettings::Stretch(10.0f), .sprite = cap, .preserveAspect = true, .aspectRatio = 1.0f,
+                        {.rect = RectSettings::Stretch(10.0f),
+                         .sprite = cap,
+                         .preserveAspect = true,
+                         .aspectRatio = 1.0f,
                          .raycastTarget = false});
     badge->SetActive(false);
     badges->badges.push_back(badge);
@@ -632,7 +689,8 @@ void BuildTag(engine::Engine& e) {
   GameObject* spots = e.CreateObject("Puntos", patio);
   game->lPuntosPosibles = BuildSpots(e, *spots, "Punto", kSpots, std::size(kSpots));
   GameObject* escapes = e.CreateObject("Escapes", patio);
-  const std::vector<GameObject*> escapeSpots = BuildSpots(e, *escapes, "Escape", kEscapes, std::size(kEscapes));
+  const std::vector<GameObject*> escapeSpots =
+      BuildSpots(e, *escapes, "Escape", kEscapes, std::size(kEscapes));
 
   game->goGorra = BuildGoldenCap(e, *patio);
   GameObject* boots = e.CreateObject("Botas", patio);
@@ -666,7 +724,8 @@ void BuildTag(engine::Engine& e) {
   GameObject& root = canvas->gameObject();
   if (match_kit::TwoPlayers())
     engine::CreateImage(e, "Division", root,
-                        {.rect = RectSettings::At({0.5f, 0.5f}, {}, {1080.0f, 10.0f}), .color = style::kInk,
+                        {.rect = RectSettings::At({0.5f, 0.5f}, {}, {1080.0f, 10.0f}),
+                         .color = style::kInk,
                          .raycastTarget = false});
   const bool hints = match_kit::ShowKeyHints(e, t.keyHints);
   Ctrl_JoyStick* stick1 = BuildStick(e, root, 1, hints);

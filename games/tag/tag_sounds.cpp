@@ -9,21 +9,22 @@ using engine::SynthRecipe;
 using engine::Waveform;
 
 SynthRecipe MudRecipe() {
-  return {.voices = {{.waveform = Waveform::kNoise,
-                      .startHz = 900.0f,
-                      .endHz = 180.0f,
-                      .duration = 0.28f,
-                      .volume = 0.8f,
-                      .envelope = {.attack = 0.01f, .decay = 0.1f, .sustain = 0.5f, .release = 0.1f}},
-                     {.waveform = Waveform::kSine,
-                      .startHz = 140.0f,
-                      .endHz = 70.0f,
-                      .duration = 0.22f,
-                      .volume = 0.6f,
-                      .envelope = {.attack = 0.01f, .decay = 0.08f, .sustain = 0.4f, .release = 0.08f},
-                      .vibrato = {.rate = 18.0f, .depth = 1.5f}}},
-          .gain = 0.55f,
-          .seed = 11};
+  return {
+      .voices = {{.waveform = Waveform::kNoise,
+                  .startHz = 900.0f,
+                  .endHz = 180.0f,
+                  .duration = 0.28f,
+                  .volume = 0.8f,
+                  .envelope = {.attack = 0.01f, .decay = 0.1f, .sustain = 0.5f, .release = 0.1f}},
+                 {.waveform = Waveform::kSine,
+                  .startHz = 140.0f,
+                  .endHz = 70.0f,
+                  .duration = 0.22f,
+                  .volume = 0.6f,
+                  .envelope = {.attack = 0.01f, .decay = 0.08f, .sustain = 0.4f, .release = 0.08f},
+                  .vibrato = {.rate = 18.0f, .depth = 1.5f}}},
+      .gain = 0.55f,
+      .seed = 11};
 }
 
 SynthRecipe PointRecipe() {
@@ -38,35 +39,37 @@ SynthRecipe PointRecipe() {
 }
 
 SynthRecipe DizzyRecipe() {
-  return {.voices = {{.waveform = Waveform::kTriangle,
-                      .startHz = 1200.0f,
-                      .endHz = 300.0f,
-                      .duration = 0.7f,
-                      .volume = 0.8f,
-                      .envelope = {.attack = 0.01f, .decay = 0.2f, .sustain = 0.6f, .release = 0.2f},
-                      .vibrato = {.rate = 9.0f, .depth = 2.0f}},
-                     {.waveform = Waveform::kSine,
-                      .startHz = 1500.0f,
-                      .endHz = 380.0f,
-                      .start = 0.05f,
-                      .duration = 0.65f,
-                      .volume = 0.35f,
-                      .vibrato = {.rate = 7.0f, .depth = 3.0f}}},
-          .gain = 0.6f};
+  return {
+      .voices = {{.waveform = Waveform::kTriangle,
+                  .startHz = 1200.0f,
+                  .endHz = 300.0f,
+                  .duration = 0.7f,
+                  .volume = 0.8f,
+                  .envelope = {.attack = 0.01f, .decay = 0.2f, .sustain = 0.6f, .release = 0.2f},
+                  .vibrato = {.rate = 9.0f, .depth = 2.0f}},
+                 {.waveform = Waveform::kSine,
+                  .startHz = 1500.0f,
+                  .endHz = 380.0f,
+                  .start = 0.05f,
+                  .duration = 0.65f,
+                  .volume = 0.35f,
+                  .vibrato = {.rate = 7.0f, .depth = 3.0f}}},
+      .gain = 0.6f};
 }
 
 SynthRecipe BumpRecipe() {
-  return {.voices = {{.waveform = Waveform::kSine,
-                      .startHz = 180.0f,
-                      .endHz = 55.0f,
-                      .duration = 0.25f,
-                      .volume = 1.0f,
-                      .envelope = {.attack = 0.002f, .decay = 0.08f, .sustain = 0.3f, .release = 0.1f}},
-                     {.waveform = Waveform::kNoise,
-                      .startHz = 0.0f,
-                      .duration = 0.08f,
-                      .volume = 0.6f,
-                      .envelope = {.attack = 0.001f, .decay = 0.03f, .sustain = 0.2f, .release = 0.03f}}},
+  return {.voices =
+              {{.waveform = Waveform::kSine,
+                .startHz = 180.0f,
+                .endHz = 55.0f,
+                .duration = 0.25f,
+                .volume = 1.0f,
+                .envelope = {.attack = 0.002f, .decay = 0.08f, .sustain = 0.3f, .release = 0.1f}},
+               {.waveform = Waveform::kNoise,
+                .startHz = 0.0f,
+                .duration = 0.08f,
+                .volume = 0.6f,
+                .envelope = {.attack = 0.001f, .decay = 0.03f, .sustain = 0.2f, .release = 0.03f}}},
           .gain = 0.8f,
           .seed = 5};
 }

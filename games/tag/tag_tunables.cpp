@@ -24,8 +24,11 @@ const SceneTunables<TagTunables>& Schema() {
 
 }  // namespace
 
-TagTunables ApplyTagTunables(const engine::Json& json, const std::function<void(const std::string&)>& report) {
+TagTunables ApplyTagTunables(const engine::Json& json,
+                             const std::function<void(const std::string&)>& report) {
   return Schema().Apply(json, report);
 }
 
-TagTunables LoadTagTunables(engine::Engine& engine) { return Schema().Load(engine); }
+TagTunables LoadTagTunables(engine::Engine& engine) {
+  return Schema().Load(engine);
+}

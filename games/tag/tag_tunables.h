@@ -39,7 +39,8 @@ struct TagTunables {
 
 /// The defaults with `json`'s entries applied. Every unknown key, wrong type or out-of-range value
 /// is one `error` event naming it (through `report`), and that value keeps its default.
-TagTunables ApplyTagTunables(const engine::Json& json, const std::function<void(const std::string&)>& report);
+TagTunables ApplyTagTunables(const engine::Json& json,
+                             const std::function<void(const std::string&)>& report);
 
 /// The tunables of the scene: the defaults, overridden from assets/scenes/Tag.json when it exists.
 TagTunables LoadTagTunables(engine::Engine& engine);

@@ -33,7 +33,8 @@ class TagTest : public ::testing::Test {
 
   void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7,
             const std::string& language = "EN") {
-    e = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
+    e = std::make_unique<engine::Engine>(
+        engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
     e->events().echoErrors = false;
     recorder = std::make_unique<EventRecorder>(*e);
     e->prefs().ApplyOverride("tutorial_Tag=1");
@@ -55,15 +56,21 @@ class TagTest : public ::testing::Test {
   }
 
   Ctrl_GameTag* game() const { return Ctrl_GameTag::Instance; }
-  Ctrl_CorredorTag* runner(int player) const { return game()->lCorredores[static_cast<size_t>(player - 1)]; }
+  Ctrl_CorredorTag* runner(int player) const {
+    return game()->lCorredores[static_cast<size_t>(player - 1)];
+  }
   IA_Corredor* cpu() const { return runner(2)->GetComponent<IA_Corredor>(); }
   engine::Vec2 Pos(int player) const { return runner(player)->transform().position(); }
   float Speed(int player) const { return runner(player)->body->velocity().Length(); }
   void Put(int player, engine::Vec2 at) { runner(player)->transform().SetPosition(at); }
-  int Score(int player) const { return game()->scoreboard->lPuntos[static_cast<size_t>(player - 1)]; }
+  int Score(int player) const {
+    return game()->scoreboard->lPuntos[static_cast<size_t>(player - 1)];
+  }
 
   /// One frame, with `events` as its input (touches as window fractions).
-  void Frame(const std::vector<engine::InputEvent>& events = {}) { e->RunFrame(1.0 / 60.0, events); }
+  void Frame(const std::vector<engine::InputEvent>& events = {}) {
+    e->RunFrame(1.0 / 60.0, events);
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
@@ -95,7 +102,8 @@ class TagTest : public ::testing::Test {
     for (const auto& w : e->ui().Dump()) {
       if (w.value("id", "") != id) continue;
       const auto& r = w["rect"];
-      const engine::Vec2 centre{r[0].get<float>() + r[2].get<float>() * 0.5f, r[1].get<float>() + r[3].get<float>() * 0.5f};
+      const engine::Vec2 centre{r[0].get<float>() + r[2].get<float>() * 0.5f,
+                                r[1].get<float>() + r[3].get<float>() * 0.5f};
       return e->screen().ScreenToWindowFraction(centre);
     }
     return std::nullopt;

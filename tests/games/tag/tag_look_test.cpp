@@ -60,6 +60,8 @@ TEST_P(TagLookTest, StartChaseStunAndResult) {
 INSTANTIATE_TEST_SUITE_P(Modes, TagLookTest,
                          ::testing::Values(LookCase{"players2", "EN"}, LookCase{"solo", "EN"},
                                            LookCase{"players2", "DE"}, LookCase{"solo", "DE"}),
-                         [](const auto& param) { return std::string(param.param.mode) + "_" + param.param.language; });
+                         [](const auto& param) {
+                           return std::string(param.param.mode) + "_" + param.param.language;
+                         });
 
 }  // namespace

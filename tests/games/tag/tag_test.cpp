@@ -47,7 +47,8 @@ TEST_F(TagTest, TheCapScoresAtOnceThenOnceASecondUntilTheFortyFifthPointEndsTheM
   const std::vector<double> points = SoundTimes("audio_punto");
   ASSERT_EQ(points.size(), 45u) << "the winning point plays its sound too";
   // "More than a second" on a 60 Hz clock: the 60th or 61st frame, as the float times round.
-  for (size_t i = 1; i < points.size(); ++i) EXPECT_NEAR(points[i] - points[i - 1], 1.0 + kFrame * 0.5, kFrame * 0.5 + 1e-3);
+  for (size_t i = 1; i < points.size(); ++i)
+    EXPECT_NEAR(points[i] - points[i - 1], 1.0 + kFrame * 0.5, kFrame * 0.5 + 1e-3);
   EXPECT_LT(points.front() - pickedAt, 2 * kFrame);
   Frames(30);
   const auto results = recorder->OfKind("result");
@@ -75,8 +76,12 @@ TEST_F(TagTest, AStealStunsTheWearerAndProtectsTheTakerForTwoAndAHalfSeconds) {
   // The stunned runner stands still however its stick is pushed.
   std::optional<Vec2> stick = StickCentre("tag.p2.stick");
   ASSERT_TRUE(stick);
-  Frame({{.type = engine::InputEvent::Type::kTouchDown, .finger = 9, .x = stick->x, .y = stick->y}});
-  Frame({{.type = engine::InputEvent::Type::kTouchMove, .finger = 9, .x = stick->x + 0.1f, .y = stick->y}});
+  Frame(
+      {{.type = engine::InputEvent::Type::kTouchDown, .finger = 9, .x = stick->x, .y = stick->y}});
+  Frame({{.type = engine::InputEvent::Type::kTouchMove,
+          .finger = 9,
+          .x = stick->x + 0.1f,
+          .y = stick->y}});
   const Vec2 held = Pos(2);
   Frames(30);
   EXPECT_EQ(Speed(2), 0.0f);
@@ -97,7 +102,10 @@ TEST_F(TagTest, AStealStunsTheWearerAndProtectsTheTakerForTwoAndAHalfSeconds) {
   EXPECT_FALSE(runner(2)->goPartStunned->activeSelf());
   Frames(2);
   EXPECT_NEAR(Speed(2), 10.0f, 1e-3f) << "the stick steers again";
-  Frame({{.type = engine::InputEvent::Type::kTouchUp, .finger = 9, .x = stick->x + 0.1f, .y = stick->y}});
+  Frame({{.type = engine::InputEvent::Type::kTouchUp,
+          .finger = 9,
+          .x = stick->x + 0.1f,
+          .y = stick->y}});
 
   // Now the cap can be taken back.
   Put(2, Pos(1) + Vec2{0.9f, 0.0f});
@@ -115,11 +123,18 @@ TEST_F(TagTest, ASecondBootRestartsItsFiveSecondsAtTheSameDoubledSpeed) {
   const double first = e->time().time();
   const std::optional<Vec2> stick = StickCentre("tag.p1.stick");
   ASSERT_TRUE(stick);
-  Frame({{.type = engine::InputEvent::Type::kTouchDown, .finger = 3, .x = stick->x, .y = stick->y}});
-  Frame({{.type = engine::InputEvent::Type::kTouchMove, .finger = 3, .x = stick->x + 0.1f, .y = stick->y}});
+  Frame(
+      {{.type = engine::InputEvent::Type::kTouchDown, .finger = 3, .x = stick->x, .y = stick->y}});
+  Frame({{.type = engine::InputEvent::Type::kTouchMove,
+          .finger = 3,
+          .x = stick->x + 0.1f,
+          .y = stick->y}});
   Frames(2);
   EXPECT_NEAR(Speed(1), 20.0f, 1e-3f);
-  Frame({{.type = engine::InputEvent::Type::kTouchUp, .finger = 3, .x = stick->x + 0.1f, .y = stick->y}});
+  Frame({{.type = engine::InputEvent::Type::kTouchUp,
+          .finger = 3,
+          .x = stick->x + 0.1f,
+          .y = stick->y}});
   ASSERT_TRUE(RunWhile([&] { return e->time().time() < first + 3.0; }, 400));
   Put(1, kOpenA);
   BootAt(kOpenA);
@@ -127,7 +142,8 @@ TEST_F(TagTest, ASecondBootRestartsItsFiveSecondsAtTheSameDoubledSpeed) {
   const double second = e->time().time();
   EXPECT_NEAR(runner(1)->tZapatoRestante, 5.0f, 2 * kFrame);
   ASSERT_TRUE(RunWhile([&] { return runner(1)->conZapato; }, 60 * 8));
-  EXPECT_NEAR(e->time().time() - second, 5.0, 2 * kFrame) << "5 s from the second boot, not 8 in all";
+  EXPECT_NEAR(e->time().time() - second, 5.0, 2 * kFrame)
+      << "5 s from the second boot, not 8 in all";
   EXPECT_FALSE(runner(1)->trailBota->gameObject().activeSelf());
   EXPECT_EQ(Count("sound", "audio_item"), 2u);
 }
@@ -146,10 +162,15 @@ TEST_F(TagTest, TwoOverlappingMudPatchesSlowUntilTheRunnerLeavesBoth) {
   EXPECT_FALSE(runner(1)->goPartLodo->activeSelf());
   const std::vector<double> mud = SoundTimes("audio_barro");
   ASSERT_EQ(mud.size(), 4u);
-  for (size_t i = 1; i < mud.size(); ++i) EXPECT_NEAR(mud[i] - mud[i - 1], 0.5 + kFrame * 0.5, kFrame * 0.5 + 1e-3);
+  for (size_t i = 1; i < mud.size(); ++i)
+    EXPECT_NEAR(mud[i] - mud[i - 1], 0.5 + kFrame * 0.5, kFrame * 0.5 + 1e-3);
   // Walk east out of the western patch: still in the other one.
-  Frame({{.type = engine::InputEvent::Type::kTouchDown, .finger = 4, .x = stick->x, .y = stick->y}});
-  Frame({{.type = engine::InputEvent::Type::kTouchMove, .finger = 4, .x = stick->x + 0.1f, .y = stick->y}});
+  Frame(
+      {{.type = engine::InputEvent::Type::kTouchDown, .finger = 4, .x = stick->x, .y = stick->y}});
+  Frame({{.type = engine::InputEvent::Type::kTouchMove,
+          .finger = 4,
+          .x = stick->x + 0.1f,
+          .y = stick->y}});
   Frames(2);
   EXPECT_NEAR(Speed(1), 5.0f, 1e-3f);
   EXPECT_TRUE(runner(1)->goPartLodo->activeSelf());
@@ -195,12 +216,19 @@ TEST_F(TagTest, AnyDeflectionOfTheStickRunsAtFullSpeed) {
   const float full = 50.0f / 540.0f;
   for (const float deflection : {0.2f, 0.5f, 1.0f, 2.0f}) {
     Put(1, kOpenA);
-    Frame({{.type = engine::InputEvent::Type::kTouchDown, .finger = 5, .x = stick->x, .y = stick->y}});
-    Frame({{.type = engine::InputEvent::Type::kTouchMove, .finger = 5, .x = stick->x + full * deflection, .y = stick->y}});
+    Frame({{.type = engine::InputEvent::Type::kTouchDown,
+            .finger = 5,
+            .x = stick->x,
+            .y = stick->y}});
+    Frame({{.type = engine::InputEvent::Type::kTouchMove,
+            .finger = 5,
+            .x = stick->x + full * deflection,
+            .y = stick->y}});
     Frames(2);
     EXPECT_NEAR(Speed(1), 10.0f, 1e-3f) << deflection;
     EXPECT_GT(runner(1)->body->velocity().x, 9.9f) << "it runs to the right";
-    Frame({{.type = engine::InputEvent::Type::kTouchUp, .finger = 5, .x = stick->x, .y = stick->y}});
+    Frame(
+        {{.type = engine::InputEvent::Type::kTouchUp, .finger = 5, .x = stick->x, .y = stick->y}});
     Frames(1);
     EXPECT_EQ(Speed(1), 0.0f) << "a released stick stops the runner";
   }
@@ -232,7 +260,9 @@ TEST_F(TagTest, TheRadarShowsTheChaserTheWayToTheWearerFromSixUnits) {
     EXPECT_EQ(game()->lRadares[0]->activeSelf(), c.shows) << c.offset.x << "," << c.offset.y;
     EXPECT_FALSE(game()->lRadares[1]->activeSelf()) << "the wearer has no arrow";
     if (c.shows) {
-      EXPECT_NEAR(std::remainder(game()->lRadares[0]->transform().localRotation - c.rotation, 360.0f), 0.0f, 0.5f);
+      EXPECT_NEAR(
+          std::remainder(game()->lRadares[0]->transform().localRotation - c.rotation, 360.0f), 0.0f,
+          0.5f);
     }
   }
   // The other way round: player 1 wears it, player 2's arrow points at them.
@@ -282,9 +312,10 @@ TEST_F(TagTest, KeysSteerLikeAFullyDeflectedStick) {
   };
   // Each stick's keys act in its own frame and each view is turned like its stick, so an up key
   // runs towards the top of its player's own view (world +y for both).
-  const Case cases[] = {{"players2", engine::Key::kW, 1, {0, 1}},   {"players2", engine::Key::kD, 1, {1, 0}},
-                        {"players2", engine::Key::kUp, 2, {0, 1}}, {"players2", engine::Key::kUp, 1, {0, 0}},
-                        {"solo", engine::Key::kW, 1, {0, 1}},       {"solo", engine::Key::kLeft, 1, {-1, 0}}};
+  const Case cases[] = {
+      {"players2", engine::Key::kW, 1, {0, 1}},  {"players2", engine::Key::kD, 1, {1, 0}},
+      {"players2", engine::Key::kUp, 2, {0, 1}}, {"players2", engine::Key::kUp, 1, {0, 0}},
+      {"solo", engine::Key::kW, 1, {0, 1}},      {"solo", engine::Key::kLeft, 1, {-1, 0}}};
   for (const Case& c : cases) {
     Start(c.mode);
     ClearBoots();
@@ -332,7 +363,8 @@ TEST_P(TagCpuTest, TheDifficultySetsVisionAndSpeedAndABootPullsAChasingCpu) {
   // The player far off, at the escape spot furthest from the CPU.
   Vec2 far = Pos(2);
   for (engine::GameObject* s : ia->lPuntosEscape) {
-    if (Vec2::Distance(s->transform().position(), Pos(2)) > Vec2::Distance(far, Pos(2))) far = s->transform().position();
+    if (Vec2::Distance(s->transform().position(), Pos(2)) > Vec2::Distance(far, Pos(2)))
+      far = s->transform().position();
   }
   Put(1, far);
   Frame();
@@ -356,7 +388,8 @@ TEST_P(TagCpuTest, TheDifficultySetsVisionAndSpeedAndABootPullsAChasingCpu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, TagCpuTest,
-                         ::testing::Values(VisionCase{"facil", 7.0f, 8.0f}, VisionCase{"normal", 11.0f, 10.0f},
+                         ::testing::Values(VisionCase{"facil", 7.0f, 8.0f},
+                                           VisionCase{"normal", 11.0f, 10.0f},
                                            VisionCase{"dificil", 16.0f, 11.0f}),
                          [](const auto& param) { return std::string(param.param.difficulty); });
 
