@@ -89,6 +89,7 @@ void Ctrl_CorredorTag::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!go.activeInHierarchy() || conGorra) return;
     PonerCorona();
     go.SetActive(false);
+    Destello();
     if (game) Play(game->audio_item);
   } else if (go.tag == "bota_tag") {
     // A boot already taken (by the other runner in the same step) is gone.
@@ -96,6 +97,7 @@ void Ctrl_CorredorTag::OnTriggerEnter2D(engine::Collider2D& other) {
     conZapato = true;
     if (trailBota) ShowObject(&trailBota->gameObject(), true);
     tZapatoRestante = tZapatoMax;
+    Destello();
     Play(game->audio_item);
   }
 }
@@ -167,4 +169,10 @@ void Ctrl_CorredorTag::SeguirCamara() {
 
 void Ctrl_CorredorTag::Play(const engine::AudioClipPtr& clip) {
   if (AudioManager::Instance) AudioManager::Instance->PlaySound(clip, 1.0f, true);
+}
+
+void Ctrl_CorredorTag::Destello() {
+  if (!goPartItem) return;
+  goPartItem->SetActive(false);
+  goPartItem->SetActive(true);
 }

@@ -65,6 +65,8 @@ class Ctrl_CorredorTag : public engine::Component {
   /// World units per second.
   float velocidadBase = 10.0f;
 
+  /// A burst of sparkles replayed on every pick-up (the cap or a boot); may be null.
+  engine::GameObject* goPartItem = nullptr;
   /// Seconds the robbed runner stands stunned, and the taker cannot be robbed.
   float tStunned = 2.5f;
   float tInvencible = 2.5f;
@@ -89,6 +91,7 @@ class Ctrl_CorredorTag : public engine::Component {
  private:
   void SeguirCamara();
   void Play(const engine::AudioClipPtr& clip);
+  void Destello();
 
   /// The running stun and invincibility waits; a new one replaces the old one, so the later
   /// steal decides when the flag clears.

@@ -453,6 +453,21 @@ GameObject* BuildMudSplash(engine::Engine& e, GameObject& parent) {
   return go;
 }
 
+GameObject* BuildPickUpSparkle(engine::Engine& e, GameObject& parent) {
+  GameObject* go = e.CreateObject("PartItem", &parent);
+  auto* burst = go->AddComponent<engine::ParticleBurst>();
+  burst->sortingOrder = 14;
+  burst->settings.burstCount = 18;
+  burst->settings.lifetime = {0.3f, 0.7f};
+  burst->settings.speed = {2.5f, 5.0f};
+  burst->settings.startSize = 0.35f;
+  burst->settings.shape = engine::ParticleShape::kStar;
+  burst->settings.palette = {style::kGold, Color::Hex(0xFFFFFF), Color::Hex(0xFFE49A)};
+  burst->settings.drag = 2.5f;
+  go->SetActive(false);
+  return go;
+}
+
 engine::TrailRenderer* BuildBootTrail(engine::Engine& e, GameObject& parent) {
   GameObject* go = e.CreateObject("TrailBota", &parent);
   auto* trail = go->AddComponent<engine::TrailRenderer>(engine::TrailSettings{
@@ -561,6 +576,7 @@ Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int playe
   runner->goPartStunned = BuildStunEffect(e, *go);
   runner->goPartLodo = BuildMudSplash(e, *go);
   runner->trailBota = BuildBootTrail(e, *go);
+  runner->goPartItem = BuildPickUpSparkle(e, *go);
   runner->velocidadBase = t.velocidadBase;
   runner->multiplicadorZapato = t.multiplicadorZapato;
   runner->tZapatoMax = t.tZapatoMax;

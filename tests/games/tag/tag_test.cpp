@@ -348,9 +348,11 @@ TEST_P(TagCpuTest, TheDifficultySetsVisionAndSpeedAndABootPullsAChasingCpu) {
   EXPECT_EQ(ia->estadoAct, IA_Corredor::estado::buscando);
   ClearBoots();
 
-  // A cap 8 units away is seen from normal up.
-  // Well along a path, so the "within 1 unit" rule picks no new destination in the frame looked at.
+  // A cap 8 units away is seen from normal up. It waits out of reach meanwhile, and the CPU is
+  // well along a path, so the "within 1 unit" rule picks no new destination in the frame looked at.
+  game()->goGorra->transform().SetPosition({100.0f, 100.0f});
   ASSERT_TRUE(RunWhile([&] { return ia->agente->remainingDistance() <= 3.0f; }, 120));
+  ASSERT_EQ(ia->estadoAct, IA_Corredor::estado::buscando);
   const Vec2 cap = Pos(2) + Vec2{8.0f, 0.0f};
   game()->goGorra->transform().SetPosition(cap);
   Frame();
