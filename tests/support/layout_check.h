@@ -3,9 +3,9 @@
 // pixel), then reports what a player would see as broken:
 //   - a label whose text does not fit its own rect even at its smallest allowed size;
 //   - a label shrunk below a readable size;
-//   - a label whose laid-out text runs outside its parent's rect, or, when that rect is drawn (a
-//     button, a badge, a card), keeps less than a small side margin inside it (a button label
-//     touching the button's rounded ends);
+//   - a label whose laid-out text runs outside the box it is drawn on (its nearest ancestor with a
+//     drawn rect: a button, a badge, a card, a full-screen panel; else the canvas), or keeps less
+//     than a small side margin inside it (a button label touching the button's rounded ends);
 //   - a button, a label or a labelled badge that partly covers something solid drawn before it on
 //     the same canvas (another button, a label, a card or a picture), unless an opaque shape drawn
 //     in between already hides that part. Sitting wholly on a card is fine; faint decorations
@@ -33,7 +33,7 @@ namespace testing_support {
 struct LayoutRules {
   /// Smallest size a label may be drawn at, canvas units (about 2 mm on a phone).
   float minTextSize = 24.0f;
-  /// Room a label keeps at its parent's left and right edges: this share of the size it is drawn
+  /// Room a label keeps at the left and right edges of the box it is drawn on: this share of the size it is drawn
   /// at, and never less than minSideMargin canvas units.
   float sideMargin = 0.25f;
   float minSideMargin = 8.0f;
@@ -88,6 +88,13 @@ inline bool IsAncestor(const engine::GameObject& ancestor, const engine::GameObj
   return false;
 }
 
+/// An object on the way down from a canvas root, with its resolved node.
+struct Frame {
+  const engine::GameObject* object = nullptr;
+  const engine::UINode* node = nullptr;
+  const Frame* up = nullptr;
+};
+
 /// One drawn thing, in drawing order.
 struct Drawn {
   const engine::GameObject* object = nullptr;
@@ -125,15 +132,15 @@ class Walker {
  private:
   static bool Shown(const engine::GameObject& o) { return o.activeSelf() && !o.destroyed(); }
 
-  void Visit(const engine::GameObject& object, const engine::UINode& node,
-             const engine::UINode* parent) {
+  void Visit(const engine::GameObject& object, const engine::UINode& node, const Frame* up) {
+    const Frame here{&object, &node, up};
     if (node.alpha <= 0.0f) return;
     const Box box = BoundsOf(node.toCanvas, node.rect);
     const bool button = object.GetComponent<engine::Button>() != nullptr;
     for (const auto& c : object.components()) {
       if (c->destroyed() || !c->enabled()) continue;
       if (auto* text = dynamic_cast<const engine::Text*>(c.get())) {
-        VisitText(object, *text, node, parent, button);
+        VisitText(object, *text, node, up, button);
       } else if (auto* image = dynamic_cast<const engine::Image*>(c.get())) {
         // Faint decorations are no content to cover.
         if (image->color.a * node.alpha < 0.6f) continue;
@@ -148,7 +155,7 @@ class Walker {
     }
     for (const engine::Transform* child : object.transform().children()) {
       const engine::GameObject& o = child->gameObject();
-      if (Shown(o)) Visit(o, engine::UINode::Child(node, o), &node);
+      if (Shown(o)) Visit(o, engine::UINode::Child(node, o), &here);
     }
   }
 
@@ -181,9 +188,7 @@ class Walker {
   }
 
   void VisitText(const engine::GameObject& object, const engine::Text& text,
-                 const engine::UINode& node, const engine::UINode* parent, bool onButton) {
-    const engine::GameObject* parentObject =
-        object.transform().parent() ? &object.transform().parent()->gameObject() : nullptr;
+                 const engine::UINode& node, const Frame* up, bool onButton) {
     if (text.text.empty() || text.style.color.a * node.alpha <= 0.05f) return;
     const std::string what = PathOf(object) + " \"" + text.text + "\"";
     const float scale = node.toCanvas.ScaleFactor();
@@ -232,28 +237,33 @@ class Walker {
                       .text = true,
                       .content = true});
 
-    // The text in its parent's box, in the parent's own units (turned copies included).
-    if (!parent || !parentObject) return;
-    const engine::Affine2 toParent = parent->toCanvas.Inverse() * node.toCanvas;
-    const Box inParent = BoundsOf(toParent, ink);
-    const engine::Rect& pr = parent->rect;
-    const float parentScale = std::max(parent->toCanvas.ScaleFactor(), 1e-4f);
-    const float side =
-        BoxDrawn(*parentObject, *parent)
-            ? std::max(rules_.minSideMargin,
-                       rules_.sideMargin * static_cast<float>(layout.pixelSize)) /
-                  parentScale
-            : 0.0f;
-    const float slack = 0.5f / parentScale;
-    const float left = inParent.x0 - pr.x, right = pr.x + pr.w - inParent.x1;
-    const float top = inParent.y0 - pr.y, bottom = pr.y + pr.h - inParent.y1;
+    // The text in the box it is drawn on, in that box's own units (turned copies included).
+    const Frame* box = up;
+    while (box && !BoxDrawn(*box->object, *box->node)) box = box->up;
+    engine::Rect pr = engine::Canvas::kRect;
+    engine::Affine2 toBox = node.toCanvas;
+    float boxScale = 1.0f;
+    std::string where = "the canvas";
+    float side = 0.0f;
+    if (box) {
+      pr = box->node->rect;
+      toBox = box->node->toCanvas.Inverse() * node.toCanvas;
+      boxScale = std::max(box->node->toCanvas.ScaleFactor(), 1e-4f);
+      where = box->object->name;
+      side = std::max(rules_.minSideMargin,
+                      rules_.sideMargin * static_cast<float>(layout.pixelSize)) /
+             boxScale;
+    }
+    const Box inBox = BoundsOf(toBox, ink);
+    const float slack = 0.5f / boxScale;
+    const float left = inBox.x0 - pr.x, right = pr.x + pr.w - inBox.x1;
+    const float top = inBox.y0 - pr.y, bottom = pr.y + pr.h - inBox.y1;
     if (std::min(left, right) < side - slack || std::min(top, bottom) < -slack) {
-      problems_.push_back(what + ": keeps " + std::to_string(std::lround(left * parentScale)) +
-                          "/" + std::to_string(std::lround(right * parentScale)) + " (left/right) and " +
-                          std::to_string(std::lround(top * parentScale)) + "/" +
-                          std::to_string(std::lround(bottom * parentScale)) +
-                          " (top/bottom) inside its parent, wants " +
-                          std::to_string(std::lround(side * parentScale)) + " at the sides");
+      auto units = [boxScale](float v) { return std::to_string(std::lround(v * boxScale)); };
+      problems_.push_back(what + ": keeps " + units(left) + "/" + units(right) +
+                          " (left/right) and " + units(top) + "/" + units(bottom) +
+                          " (top/bottom) inside " + where + ", wants " + units(side) +
+                          " at the sides");
     }
   }
 
