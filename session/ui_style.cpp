@@ -53,19 +53,20 @@ engine::Button* PillButton(engine::Engine& e, engine::GameObject& parent, const 
                            const engine::RectSettings& rect, const std::string& label,
                            engine::Color color, std::function<void()> onClick) {
   const float radius = std::min(rect.sizeDelta.x, rect.sizeDelta.y) * 0.5f;
-  engine::Button* button = engine::CreateButton(e, id, parent,
-                              {.id = id,
-                               .rect = rect,
-                               .color = color,
-                               .cornerRadius = radius,
-                               .label = label,
-                               .labelStyle = {.size = kButton,
-                                              .color = engine::colors::kWhite,
-                                              .bold = true,
-                                              .minSize = 28.0f,
-                                              .outline = engine::Color{0, 0, 0, 0.25f},
-                                              .outlineWidth = 3.0f},
-                               .onClick = std::move(onClick)});
+  engine::Button* button =
+      engine::CreateButton(e, id, parent,
+                           {.id = id,
+                            .rect = rect,
+                            .color = color,
+                            .cornerRadius = radius,
+                            .label = label,
+                            .labelStyle = {.size = kButton,
+                                           .color = engine::colors::kWhite,
+                                           .bold = true,
+                                           .minSize = 28.0f,
+                                           .outline = engine::Color{0, 0, 0, 0.25f},
+                                           .outlineWidth = 3.0f},
+                            .onClick = std::move(onClick)});
   // The label keeps clear of the rounded ends, so a long word shrinks before it touches them.
   if (auto* text = button->gameObject().GetComponentInChildren<engine::Text>(true)) {
     const float inset = std::max(kLabelInset, radius * 0.4f);

@@ -121,12 +121,11 @@ void LocalAdDisplay::Build() {
                        true, TextAlign::kLeft);
   banner_.tagline = Line(e, strip, "Tagline", Box({0.2f, 0.5f}, {0.73f, 0.9f}), 36.0f, style::kGrey,
                          false, TextAlign::kLeft);
-  engine::Image* cta = engine::CreateImage(e, "Cta", strip,
-                                           {.rect = Column(0.76f, 0.965f,
-                                                           kBadgeGap * 2 + kBannerBadgeHeight,
-                                                           kBadgeGap * 2),
-                                            .cornerRadius = 40.0f,
-                                            .raycastTarget = false});
+  engine::Image* cta = engine::CreateImage(
+      e, "Cta", strip,
+      {.rect = Column(0.76f, 0.965f, kBadgeGap * 2 + kBannerBadgeHeight, kBadgeGap * 2),
+       .cornerRadius = 40.0f,
+       .raycastTarget = false});
   bannerCta_ = cta;
   Localise(Line(e, cta->gameObject(), "Text", RectSettings::Stretch(6.0f), 40.0f, kWhite, true),
            text_codes::kAdPlay, "Play");
@@ -189,8 +188,8 @@ void LocalAdDisplay::Build() {
   Localise(
       Line(e, cardCta_->gameObject(), "Text", RectSettings::Stretch(10.0f), 62.0f, kWhite, true),
       text_codes::kAdPlayNow, "Play now");
-  cardBadge_ = MakeBadge(*card, RectSettings::At({0, 0}, {28, 28}, {120, 56}), 36.0f, 20.0f,
-                         400.0f);
+  cardBadge_ =
+      MakeBadge(*card, RectSettings::At({0, 0}, {28, 28}, {120, 56}), 36.0f, 20.0f, 400.0f);
 
   closeButton_ = engine::CreateButton(e, "Close", *fullScreen_,
                                       {.id = kCloseButton,
@@ -205,8 +204,8 @@ void LocalAdDisplay::Build() {
 }
 
 LocalAdDisplay::AdBadge LocalAdDisplay::MakeBadge(engine::GameObject& parent,
-                                                 const RectSettings& rect, float textSize,
-                                                 float padding, float maxWidth) {
+                                                  const RectSettings& rect, float textSize,
+                                                  float padding, float maxWidth) {
   engine::Engine& e = engine();
   AdBadge badge{.padding = padding, .maxWidth = maxWidth};
   badge.back = engine::CreateImage(e, "Badge", parent,

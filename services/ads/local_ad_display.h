@@ -14,8 +14,8 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/scene/component.h"
+#include "engine/ui/rect_transform.h"
 #include "services/ads/local_ad_network.h"
 
 namespace engine {

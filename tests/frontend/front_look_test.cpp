@@ -57,7 +57,8 @@ TEST_P(FrontLookTest, ConsentWindowDrawsItsText) {
   EXPECT_GT(ColourVariety(*e, std::string("consent_") + GetParam()), 8u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FrontLookTest, ::testing::Values("EN", "ES", "FR", "PT", "RU", "DE", "IT", "ID"),
+INSTANTIATE_TEST_SUITE_P(Languages, FrontLookTest,
+                         ::testing::Values("EN", "ES", "FR", "PT", "RU", "DE", "IT", "ID"),
                          [](const auto& p) { return std::string(p.param); });
 
 }  // namespace

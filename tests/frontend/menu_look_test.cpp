@@ -9,9 +9,9 @@
 
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/render_system.h"
+#include "frontend/menu_fixture.h"
 #include "support/layout_check.h"
 #include "support/screen_check.h"
-#include "frontend/menu_fixture.h"
 
 using testing_support::MenuTest;
 using testing_support::RunScript;

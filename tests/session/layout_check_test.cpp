@@ -36,9 +36,10 @@ engine::TextStyle Style(float size, float minSize = 0.0f) {
 /// A 400 × 120 button at `position` (its top-left) whose label is inset `inset` units a side.
 void Button(engine::Engine& e, GameObject& root, const std::string& id, engine::Vec2 position,
             const std::string& label, engine::TextStyle style, float inset = 40.0f) {
-  engine::Button* b = engine::CreateButton(
-      e, id, root,
-      {.id = id, .rect = RectSettings::At({0, 0}, position, {400, 120}), .color = {0.2f, 0.4f, 1, 1}});
+  engine::Button* b = engine::CreateButton(e, id, root,
+                                           {.id = id,
+                                            .rect = RectSettings::At({0, 0}, position, {400, 120}),
+                                            .color = {0.2f, 0.4f, 1, 1}});
   engine::CreateLabel(e, "Label", b->gameObject(),
                       {.rect = {.anchorMin = {0, 0},
                                 .anchorMax = {1, 1},
@@ -82,8 +83,8 @@ const Case kCases[] = {
      "at the sides"},
     {"a label wider than the invisible holder it sits in, drawn on the screen",
      [](engine::Engine& e, GameObject& root) {
-       GameObject* holder =
-           engine::CreateUIObject(e, "Holder", root, RectSettings::At({0, 0}, {300, 300}, {60, 60}));
+       GameObject* holder = engine::CreateUIObject(e, "Holder", root,
+                                                   RectSettings::At({0, 0}, {300, 300}, {60, 60}));
        engine::CreateLabel(e, "Word", *holder,
                            {.rect = RectSettings::At({0.5f, 0.5f}, {}, {300, 80}),
                             .text = "STOP!",
@@ -127,10 +128,11 @@ const Case kCases[] = {
      ""},
     {"a label turned to face the far player, inside its button",
      [](engine::Engine& e, GameObject& root) {
-       engine::Button* b = engine::CreateButton(
-           e, "far", root,
-           {.id = "far", .rect = RectSettings::At({0, 0}, {100, 100}, {400, 120}),
-            .color = {1, 0.3f, 0.4f, 1}});
+       engine::Button* b =
+           engine::CreateButton(e, "far", root,
+                                {.id = "far",
+                                 .rect = RectSettings::At({0, 0}, {100, 100}, {400, 120}),
+                                 .color = {1, 0.3f, 0.4f, 1}});
        b->gameObject().transform().localRotation = 180.0f;
        engine::CreateLabel(e, "Label", b->gameObject(),
                            {.rect = RectSettings::Stretch(20), .text = "Play", .style = Style(48)});
@@ -158,13 +160,12 @@ TEST_P(LayoutCheckTest, ReportsWhatAPlayerWouldSeeAsBroken) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest, ::testing::ValuesIn(kCases),
-                         [](const auto& p) {
-                           std::string name;
-                           for (char c : std::string(p.param.name)) {
-                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest, ::testing::ValuesIn(kCases), [](const auto& p) {
+  std::string name;
+  for (char c : std::string(p.param.name)) {
+    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  }
+  return name;
+});
 
 }  // namespace

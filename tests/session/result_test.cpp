@@ -182,7 +182,7 @@ TEST_P(OutcomeWordsTest, EachPlayerReadsTheOutcomeTurnedTowardsThem) {
   }
   const int w = winner;
   auto words = [this, w](int player) {
-    const char* code = w == 0 ? text_codes::kResultDraw
+    const char* code = w == 0        ? text_codes::kResultDraw
                        : w == player ? text_codes::kResultYouWin
                                      : text_codes::kResultYouLose;
     return session()->sTraduccion(code);

@@ -33,8 +33,8 @@ namespace testing_support {
 struct LayoutRules {
   /// Smallest size a label may be drawn at, canvas units (about 2 mm on a phone).
   float minTextSize = 24.0f;
-  /// Room a label keeps at the left and right edges of the box it is drawn on: this share of the size it is drawn
-  /// at, and never less than minSideMargin canvas units.
+  /// Room a label keeps at the left and right edges of the box it is drawn on: this share of the
+  /// size it is drawn at, and never less than minSideMargin canvas units.
   float sideMargin = 0.25f;
   float minSideMargin = 8.0f;
   /// Overlaps up to this many canvas units on a side are ignored (anti-aliased edges that touch).
@@ -64,8 +64,7 @@ inline Box BoundsOf(const engine::Affine2& toCanvas, const engine::Rect& r) {
 }
 
 inline Box Intersection(const Box& a, const Box& b) {
-  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
-          std::min(a.y1, b.y1)};
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
 inline bool Inside(const Box& inner, const Box& outer, float tolerance) {
@@ -196,22 +195,22 @@ class Walker {
     const float boxW = std::fabs(node.rect.w) * scale, boxH = std::fabs(node.rect.h) * scale;
     const engine::TextStyle& style = text.style;
     const int size = std::max(1, static_cast<int>(std::lround(style.size * scale)));
-    const int minSize =
-        style.minSize > 0.0f ? std::max(1, static_cast<int>(std::lround(style.minSize * scale))) : 0;
-    const engine::TextLayout layout = e_.renderer().fonts().Layout(
-        text.text, {.pixelSize = size,
-                    .minPixelSize = minSize,
-                    .bold = style.bold,
-                    .wrap = style.wrap,
-                    .maxWidth = boxW,
-                    .maxHeight = boxH,
-                    .lineSpacing = style.lineSpacing});
+    const int minSize = style.minSize > 0.0f
+                            ? std::max(1, static_cast<int>(std::lround(style.minSize * scale)))
+                            : 0;
+    const engine::TextLayout layout =
+        e_.renderer().fonts().Layout(text.text, {.pixelSize = size,
+                                                 .minPixelSize = minSize,
+                                                 .bold = style.bold,
+                                                 .wrap = style.wrap,
+                                                 .maxWidth = boxW,
+                                                 .maxHeight = boxH,
+                                                 .lineSpacing = style.lineSpacing});
     if (!layout.fits) {
-      problems_.push_back(what + ": needs " + std::to_string(layout.width) + "x" +
-                          std::to_string(layout.height) + " at size " +
-                          std::to_string(layout.pixelSize) + " but its box is " +
-                          std::to_string(std::lround(boxW)) + "x" +
-                          std::to_string(std::lround(boxH)));
+      problems_.push_back(
+          what + ": needs " + std::to_string(layout.width) + "x" + std::to_string(layout.height) +
+          " at size " + std::to_string(layout.pixelSize) + " but its box is " +
+          std::to_string(std::lround(boxW)) + "x" + std::to_string(std::lround(boxH)));
     }
     if (layout.pixelSize < rules_.minTextSize) {
       problems_.push_back(what + ": drawn at size " + std::to_string(layout.pixelSize) +
@@ -250,9 +249,9 @@ class Walker {
       toBox = box->node->toCanvas.Inverse() * node.toCanvas;
       boxScale = std::max(box->node->toCanvas.ScaleFactor(), 1e-4f);
       where = box->object->name;
-      side = std::max(rules_.minSideMargin,
-                      rules_.sideMargin * static_cast<float>(layout.pixelSize)) /
-             boxScale;
+      side =
+          std::max(rules_.minSideMargin, rules_.sideMargin * static_cast<float>(layout.pixelSize)) /
+          boxScale;
     }
     const Box inBox = BoundsOf(toBox, ink);
     const float slack = 0.5f / boxScale;
