@@ -64,13 +64,22 @@ TEST_P(ScreenLayoutTest, MatchScreensFitInBothModes) {
 
 TEST_P(ScreenLayoutTest, EveryHouseAdFitsOnTheBannerAndTheFullScreenCard) {
   adsJson = R"({"local_latency_seconds": 0, "local_banner_refresh_seconds": 1,
-                "local_close_delay_seconds": 0.5, "use_app_open_ad": false,
+                "local_close_delay_seconds": 0.5, "time_between_app_open_ad_requests": 0,
                 "time_between_full_screen_ad_show": 0, "time_between_inter_ad_requests": 0})";
   Boot({"PP_language=" + Language(), "tutorial_TugWar=1"});
   auto* display = e->FindObjectOfType<Brackwyn::LocalAdDisplay>();
   ASSERT_NE(display, nullptr);
   auto* ads = Brackwyn::AdmobAdsManager::Instance;
   ASSERT_NE(ads, nullptr);
+  // The app-open card: the same card below the welcome line.
+  ASSERT_TRUE(RunScript(*e, "wait 0.5"));
+  ASSERT_TRUE(ads->IsAppOpenAdLoaded());
+  ads->ShowAppOpenAd();
+  RunFrames(*e, 2);
+  ASSERT_TRUE(display->state().fullScreen.visible);
+  ASSERT_EQ(display->state().fullScreen.format, Brackwyn::LocalAdKind::kAppOpen);
+  Look("app_open");
+  ASSERT_TRUE(RunScript(*e, "wait 0.6\nclick ad.close\nwait 0.2"));
   PlayThroughCountdown();
   const size_t count = Brackwyn::HouseAds().size();
   std::set<std::string> bannersSeen, cardsSeen;
