@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,20 @@ class Walker {
     }
   }
 
+  /// Fonts::Layout, remembered: the same labels come back on screen after screen and the
+  /// shrink-to-fit search opens the font at many sizes.
+  engine::TextLayout Lay(const std::string& text, const engine::TextLayoutRequest& r) {
+    static std::map<std::string, engine::TextLayout> cache;
+    std::string key = text + '\x1f' + std::to_string(r.pixelSize) + ',' +
+                      std::to_string(r.minPixelSize) + ',' + std::to_string(r.bold) +
+                      std::to_string(r.wrap) + ',' + std::to_string(std::lround(r.maxWidth)) + ',' +
+                      std::to_string(std::lround(r.maxHeight)) + ',' +
+                      std::to_string(std::lround(r.lineSpacing * 1000.0f));
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, e_.renderer().fonts().Layout(text, r)).first;
+    return it->second;
+  }
+
   static bool HasLabelChild(const engine::GameObject& object) {
     for (const engine::Transform* child : object.transform().children()) {
       if (child->gameObject().GetComponent<engine::Text>()) return true;
@@ -198,14 +213,13 @@ class Walker {
     const int minSize = style.minSize > 0.0f
                             ? std::max(1, static_cast<int>(std::lround(style.minSize * scale)))
                             : 0;
-    const engine::TextLayout layout =
-        e_.renderer().fonts().Layout(text.text, {.pixelSize = size,
-                                                 .minPixelSize = minSize,
-                                                 .bold = style.bold,
-                                                 .wrap = style.wrap,
-                                                 .maxWidth = boxW,
-                                                 .maxHeight = boxH,
-                                                 .lineSpacing = style.lineSpacing});
+    const engine::TextLayout layout = Lay(text.text, {.pixelSize = size,
+                                                      .minPixelSize = minSize,
+                                                      .bold = style.bold,
+                                                      .wrap = style.wrap,
+                                                      .maxWidth = boxW,
+                                                      .maxHeight = boxH,
+                                                      .lineSpacing = style.lineSpacing});
     if (!layout.fits) {
       problems_.push_back(
           what + ": needs " + std::to_string(layout.width) + "x" + std::to_string(layout.height) +
