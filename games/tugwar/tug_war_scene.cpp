@@ -268,14 +268,14 @@ void BuildWinLine(engine::Engine& e, const TugWarTunables& t, int player) {
 
 /// One puller: an animator on the placed object plays "Idle" and, on trigger "tirar", a lean
 /// back along the rope and a return.
-engine::Animator* BuildPuller(engine::Engine& e, GameObject& rope, int player, int index,
+engine::Animator* BuildPuller(engine::Engine& e, GameObject& team, int player, int index,
                               const TugWarTunables& t) {
   const float sign = player == 1 ? -1.0f : 1.0f;
   const bool ropeLeft = index % 2 == 0;
-  GameObject* go = e.CreateObject("Tirador" + std::to_string(player) + "_" + std::to_string(index + 1), &rope);
+  GameObject* go = e.CreateObject("Tirador" + std::to_string(player) + "_" + std::to_string(index + 1), &team);
   // Player 2's pullers are turned to face down the rope, so their rope side swaps on screen.
   const float side = (ropeLeft ? 1.0f : -1.0f) * (player == 1 ? 1.0f : -1.0f);
-  go->transform().localPosition = {side * 0.418f, sign * (t.distanciaMeta + 0.48f + 0.58f * static_cast<float>(index))};
+  go->transform().localPosition = {side * 0.418f, sign * (t.distanciaMeta + 0.42f + 0.54f * static_cast<float>(index))};
   if (player == 2) go->transform().localRotation = 180.0f;
   const std::string key = "tugwar_puller_" + std::to_string(player) + (ropeLeft ? "l" : "r");
   GameObject* body = e.CreateObject("Cuerpo", go);
@@ -304,9 +304,9 @@ engine::Animator* BuildPuller(engine::Engine& e, GameObject& rope, int player, i
   return animator;
 }
 
-/// The rope: a dynamic body across the field with the knot's collider at its middle; the rope,
-/// knot and both teams are drawn on it, so everything moves as one.
-engine::Rigidbody2D* BuildRope(engine::Engine& e, const TugWarTunables& t, Ctrl_GameTugWar& game) {
+/// The rope: a dynamic body across the field with the knot's collider at its middle; the rope
+/// and the knot are drawn on it.
+engine::Rigidbody2D* BuildRope(engine::Engine& e, const TugWarTunables& t) {
   GameObject* go = e.CreateObject("Cuerda");
   auto* body = go->AddComponent<engine::Rigidbody2D>();
   body->mass = t.cuerdaMasa;
@@ -323,26 +323,48 @@ engine::Rigidbody2D* BuildRope(engine::Engine& e, const TugWarTunables& t, Ctrl_
   sway->AddState("Vaiven", AnimClip::Make(1.6f).Rotation("", {{0.0f, -6.0f}, {0.8f, 6.0f}, {1.6f, -6.0f}},
                                                            engine::Ease::kInOut),
                  {.loop = true});
+  return body;
+}
 
+/// Moves a team along the rope by a share of the rope's travel. The rope is straight, so the
+/// hands stay on it wherever the team stands; the knot shows the real position, and the team
+/// that gains stays in sight above its player's bar instead of walking under it.
+class TeamFollow : public engine::Component {
+ public:
+  const engine::Rigidbody2D* rope = nullptr;
+  float share = 0.55f;
+
+  void Update() override {
+    if (rope) transform().localPosition = {0.0f, rope->position().y * share};
+  }
+};
+
+/// Both teams of three; returns each team's object (index = player - 1).
+std::vector<GameObject*> BuildTeams(engine::Engine& e, const TugWarTunables& t, Ctrl_GameTugWar& game,
+                                    const engine::Rigidbody2D& rope) {
+  std::vector<GameObject*> teams;
   for (int player = 1; player <= 2; ++player) {
+    GameObject* go = e.CreateObject("Equipo" + std::to_string(player));
+    go->AddComponent<TeamFollow>()->rope = &rope;
     auto& team = player == 1 ? game.lTiradoresP1 : game.lTiradoresP2;
     for (int i = 0; i < 3; ++i) team.push_back(BuildPuller(e, *go, player, i, t));
+    teams.push_back(go);
   }
-  return body;
+  return teams;
 }
 
 // ---- effects ----------------------------------------------------------------------------------
 
-/// The three bursts of one player's taps, at the middle of that player's team (they ride on the
-/// rope): a puff of dust, gold sparks, and a big burst of stars with a ring.
-std::vector<GameObject*> BuildTierEffects(engine::Engine& e, GameObject& rope, int player, const TugWarTunables& t) {
+/// The three bursts of one player's taps, at the middle of that player's team: a puff of dust,
+/// gold sparks, and a big burst of stars with a ring.
+std::vector<GameObject*> BuildTierEffects(engine::Engine& e, GameObject& team, int player, const TugWarTunables& t) {
   const float sign = player == 1 ? -1.0f : 1.0f;
   const Color color = player == 1 ? style::kPlayer1 : style::kPlayer2;
   std::vector<GameObject*> effects;
   const char* names[] = {"PartNormal", "PartBueno", "PartExcelente"};
   for (int tier = 0; tier < 3; ++tier) {
-    GameObject* go = e.CreateObject(std::string(names[tier]) + std::to_string(player), &rope);
-    go->transform().localPosition = {0.0f, sign * (t.distanciaMeta + 1.06f)};
+    GameObject* go = e.CreateObject(std::string(names[tier]) + std::to_string(player), &team);
+    go->transform().localPosition = {0.0f, sign * (t.distanciaMeta + 0.96f)};
     auto* burst = go->AddComponent<engine::ParticleBurst>();
     burst->sortingOrder = 12;
     engine::ParticleSettings& s = burst->settings;
@@ -426,6 +448,8 @@ void Zone(engine::Engine& e, GameObject& track, const std::string& name, float f
 /// Player `player`'s power bar in `half`, with its words for the three tiers.
 Ctrl_FuerzaTugWar* BuildBar(engine::Engine& e, GameObject& half, int player, const TugWarTunables& t,
                             const std::vector<GameObject*>& effects) {
+  // The CPU's half faces the lone player across the table: its words are turned back upright.
+  const float wordTurn = player == 2 && !match_kit::TwoPlayers() ? 180.0f : 0.0f;
   const float x = t.movXMax;
   const float width = 2.0f * x * kBarScale;
   GameObject* panel = engine::CreateUIObject(e, "Barra" + std::to_string(player), half,
@@ -482,10 +506,11 @@ Ctrl_FuerzaTugWar* BuildBar(engine::Engine& e, GameObject& half, int player, con
                        .raycastTarget = false});
 
   engine::Text* mult = engine::CreateLabel(e, "Multiplicador", *panel,
-                                           {.rect = RectSettings::At({1.0f, 0.0f}, {-28.0f, 6.0f}, {160.0f, 48.0f}),
+                                           {.rect = style::Centered({1.0f, 0.0f}, {-108.0f, 30.0f}, {160.0f, 48.0f}),
                                             .text = "\xC3\x97" "1.0",
                                             .style = {.size = 40.0f, .color = style::kInk, .bold = true,
                                                       .align = engine::TextAlign::kRight}});
+  mult->gameObject().transform().localRotation = wordTurn;
 
   auto* barra = panel->AddComponent<Ctrl_FuerzaTugWar>();
   barra->goFlecha = flecha;
@@ -498,7 +523,7 @@ Ctrl_FuerzaTugWar* BuildBar(engine::Engine& e, GameObject& half, int player, con
   const Color colors[] = {Color::Hex(0xFFB4A2), style::kGold, kZoneExcellent};
   for (int tier = 0; tier < 3; ++tier) {
     GameObject* word = engine::CreateUIObject(e, "Palabra" + std::to_string(tier), *panel,
-                                              RectSettings::At({0.5f, 0.0f}, {0.0f, -96.0f}, {560.0f, 90.0f}));
+                                              style::Centered({0.5f, 0.0f}, {0.0f, -51.0f}, {560.0f, 90.0f}));
     engine::Text* label = style::CodeLabel(e, *word, "Texto", RectSettings::Stretch(), codes[tier], 72.0f, colors[tier]);
     label->style.outline = style::kInk;
     label->style.outlineWidth = 9.0f;
@@ -513,6 +538,7 @@ Ctrl_FuerzaTugWar* BuildBar(engine::Engine& e, GameObject& half, int player, con
                              .Alpha("", {{0.0f, 1.0f}, {0.5f, 1.0f}, {0.8f, 0.0f}})
                              .Active("", {{0.0f, true}, {0.8f, false}}));
     word->SetActive(false);
+    word->transform().localRotation = wordTurn;
     barra->tierWords.push_back(word);
   }
 
@@ -545,14 +571,14 @@ engine::Button* BuildPullButton(engine::Engine& e, GameObject& half, int player,
                        .preserveAspect = true,
                        .aspectRatio = 1.0f,
                        .raycastTarget = false});
-  engine::Text* word = style::CodeLabel(e, go, "Texto", RectSettings::At({0.5f, 0.5f}, {70.0f, 0.0f}, {440.0f, 150.0f}),
+  engine::Text* word = style::CodeLabel(e, go, "Texto", RectSettings::At({0.5f, 0.5f}, {32.0f, 0.0f}, {350.0f, 150.0f}),
                                         text_codes::kGameTugWarPull, 96.0f, kChalk);
   word->style.outline = style::kInk;
   word->style.outlineWidth = 10.0f;
   word->style.minSize = 48.0f;
   // The chip names the player's own key; alone against the CPU Enter works as well.
   const engine::Key key = match_kit::KeysOf(player).action;
-  match_kit::KeyChip(e, go, RectSettings::At({1.0f, 0.0f}, {-24.0f, 24.0f}, {150.0f, 80.0f}), match_kit::KeyLabel(key),
+  match_kit::KeyChip(e, go, RectSettings::At({1.0f, 0.0f}, {-18.0f, 18.0f}, {150.0f, 72.0f}), match_kit::KeyLabel(key),
                      showHints);
   return button;
 }
@@ -560,7 +586,8 @@ engine::Button* BuildPullButton(engine::Engine& e, GameObject& half, int player,
 /// Against the CPU its half shows a plain "CPU" plate where the pull button would be.
 void BuildCpuPlate(engine::Engine& e, GameObject& half) {
   GameObject* plate = engine::CreateUIObject(
-      e, "PlacaCPU", half, RectSettings::At({0.5f, 1.0f}, {0.0f, -(style::kBannerReserve + 60.0f)}, {360.0f, 130.0f}));
+      e, "PlacaCPU", half, style::Centered({0.5f, 1.0f}, {0.0f, -(style::kBannerReserve + 125.0f)}, {360.0f, 130.0f}));
+  plate->transform().localRotation = 180.0f;  // read by the lone player on the other side
   engine::CreateImage(e, "Fondo", *plate, {.color = style::kInk.WithAlpha(0.55f), .cornerRadius = 50.0f, .raycastTarget = false});
   engine::Text* label =
       style::CodeLabel(e, *plate, "Texto", RectSettings::Stretch(10.0f), text_codes::kMenuCpu, 64.0f, kChalk);
@@ -582,8 +609,8 @@ void BuildTugWar(engine::Engine& e) {
   BuildField(e, t);
   BuildWinLine(e, t, 1);
   BuildWinLine(e, t, 2);
-  game->cuerdaBody = BuildRope(e, t, *game);
-  GameObject& rope = game->cuerdaBody->gameObject();
+  game->cuerdaBody = BuildRope(e, t);
+  const std::vector<GameObject*> teams = BuildTeams(e, t, *game, *game->cuerdaBody);
 
   engine::Canvas* canvas = engine::CreateCanvas(e, {.name = "TugWarCanvas", .sortingOrder = 5});
   GameObject& root = canvas->gameObject();
@@ -592,7 +619,7 @@ void BuildTugWar(engine::Engine& e) {
   auto* keys = root.AddComponent<KeyTaps>();
   for (int player = 1; player <= 2; ++player) {
     GameObject* half = match_kit::PlayerHalf(e, root, player, "Mitad" + std::to_string(player));
-    game->lBarrasMov.push_back(BuildBar(e, *half, player, t, BuildTierEffects(e, rope, player, t)));
+    game->lBarrasMov.push_back(BuildBar(e, *half, player, t, BuildTierEffects(e, *teams[static_cast<size_t>(player - 1)], player, t)));
     engine::Button* button = BuildPullButton(e, *half, player, game, hints && (player == 1 || two));
     game->lBotTirar.push_back(&button->gameObject());
     keys->Bind(button, match_kit::KeysFor(player, &match_kit::PlayerKeys::action));
