@@ -9,6 +9,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 #include "tug_war_fixture.h"
 
 using testing_support::RunScript;
@@ -258,6 +259,27 @@ TEST_F(TugWarTest, PullsOverlapAndTheirForcesAdd) {
   EXPECT_GT(distance[0], 0.2f) << "player 2 pulls towards +y";
   EXPECT_TRUE(recorder->OfKind("result").empty());
   EXPECT_NEAR(distance[1], 2.0f * distance[0], 0.01f * distance[0]);
+}
+
+TEST_F(TugWarTest, TwoPlayersFingersInTheSameFrameBothPull) {
+  Boot("players2");
+  PlayThroughCountdown();
+  Frames(30);
+  using T = engine::InputEvent::Type;
+  std::vector<engine::InputEvent> down, up;
+  for (int p = 1; p <= 2; ++p) {
+    engine::Button* button = e->ui().FindButton("tugwar.p" + std::to_string(p) + ".pull");
+    ASSERT_NE(button, nullptr);
+    const engine::Vec2 at = e->screen().ScreenToWindowFraction(e->ui().ScreenCenter(*button));
+    // A thumb lands off-centre and slides a little before it lifts.
+    down.push_back({.type = T::kTouchDown, .finger = 10 + p, .x = at.x + 0.08f, .y = at.y + 0.02f});
+    up.push_back({.type = T::kTouchUp, .finger = 10 + p, .x = at.x + 0.1f, .y = at.y});
+  }
+  e->RunFrame(kFrame, down);
+  e->RunFrame(kFrame, up);
+  EXPECT_EQ(PullLines(*recorder, 1), 1u);
+  EXPECT_EQ(PullLines(*recorder, 2), 1u);
+  EXPECT_EQ(RopeSounds(), 2u);
 }
 
 struct LineCase {
