@@ -22,7 +22,8 @@ void BM_TugWarMatchFrame(benchmark::State& state) {
     state.SkipWithError("the scene did not load");
     return;
   }
-  for (int i = 0; i < 60 * 10 && !(Ctrl_GameTugWar::Instance && Ctrl_GameTugWar::Instance->iniciado); ++i) {
+  for (int i = 0;
+       i < 60 * 10 && !(Ctrl_GameTugWar::Instance && Ctrl_GameTugWar::Instance->iniciado); ++i) {
     e.RunFrame(1.0 / 60.0, {});
   }
   Ctrl_GameTugWar* game = Ctrl_GameTugWar::Instance;

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
       {.title = "Tug of War",
        .scene = "TugWar",
        .game = "TugWar",
-       .player = "taps once per sweep, aiming at the arrow's centre crossing, N(+0.02 s, 0.05 s) off it",
+       .player =
+           "taps once per sweep, aiming at the arrow's centre crossing, N(+0.02 s, 0.05 s) off it",
        .makePlayer = [](engine::Engine&, uint64_t seed) { return MakePlayers(seed, false); }});
   if (code != 0) return code;
   // Two reference players: how long a match between two people who tap well lasts.
@@ -101,10 +102,13 @@ int main(int argc, char** argv) {
   balance::Tally tally;
   for (int m = 0; m < options.matches; ++m) {
     const uint64_t seed = options.seed + static_cast<uint64_t>(m);
-    tally.Add(balance::PlayMatch({.scene = "TugWar", .mode = "players2", .seed = seed, .prefs = {"tutorial_TugWar=1"}},
-                                 [seed](engine::Engine&) { return MakePlayers(seed, true); }));
+    tally.Add(balance::PlayMatch(
+        {.scene = "TugWar", .mode = "players2", .seed = seed, .prefs = {"tutorial_TugWar=1"}},
+        [seed](engine::Engine&) { return MakePlayers(seed, true); }));
   }
-  std::printf("\nTwo reference players: player 1 wins %d, draws %d, player 2 wins %d, unfinished %d, mean match %.1f s\n",
-              tally.wins, tally.draws, tally.losses, tally.unfinished, tally.MeanSeconds());
+  std::printf(
+      "\nTwo reference players: player 1 wins %d, draws %d, player 2 wins %d, unfinished %d, mean "
+      "match %.1f s\n",
+      tally.wins, tally.draws, tally.losses, tally.unfinished, tally.MeanSeconds());
   return 0;
 }

@@ -19,7 +19,8 @@ void Play(const engine::AudioClipPtr& clip) {
 
 void Ctrl_FuerzaTugWar::Start() {
   if (!cpu) return;
-  if (Ctrl_GameTugWar* game = Ctrl_GameTugWar::Instance; game && game->cpuNivel >= 0 && game->cpuNivel <= 2) {
+  if (Ctrl_GameTugWar* game = Ctrl_GameTugWar::Instance;
+      game && game->cpuNivel >= 0 && game->cpuNivel <= 2) {
     pError = kErrorCPU[game->cpuNivel];
   }
   StartCoroutine(EsperarTapCPU());
@@ -70,7 +71,8 @@ float Ctrl_FuerzaTugWar::ObtFuerzaClick() {
   if (game && nivel < game->lAudios_aciertos.size()) Play(game->lAudios_aciertos[nivel]);
   clicked = true;
   if (GameManager::Instance) {
-    GameManager::Instance->DebugPrint("Flecha x=" + std::to_string(x) + " movXMax=" + std::to_string(movXMax));
+    GameManager::Instance->DebugPrint("Flecha x=" + std::to_string(x) +
+                                      " movXMax=" + std::to_string(movXMax));
   }
   return q;
 }

@@ -32,7 +32,8 @@ void Ctrl_GameTugWar::ClickTirar(int iJugador) {
   // little stronger again.
   const float p = q > 0.0f ? q * q : 0.0f;
   if (GameManager::Instance) {
-    GameManager::Instance->DebugPrint("Tirar jugador " + std::to_string(iJugador) + " p=" + std::to_string(p));
+    GameManager::Instance->DebugPrint("Tirar jugador " + std::to_string(iJugador) +
+                                      " p=" + std::to_string(p));
   }
   if (!(p > 0.0f)) return;
   if (static_cast<size_t>(iJugador - 1) < lTiradores.size()) {

@@ -7,7 +7,8 @@
 #include "session/game_manager.h"
 
 void Ctrl_MetaTugWar::OnTriggerEnter2D(engine::Collider2D& /*other*/) {
-  if (GameManager::Instance) GameManager::Instance->DebugPrint("Meta jugador " + std::to_string(iJugador));
+  if (GameManager::Instance)
+    GameManager::Instance->DebugPrint("Meta jugador " + std::to_string(iJugador));
   Ctrl_GameTugWar* game = Ctrl_GameTugWar::Instance;
   if (!game) return;
   game->Game::AddPuntos(iJugador, 1);

@@ -24,7 +24,8 @@ const SceneTunables<TugWarTunables>& Schema() {
 /// The start must lie on the sweep; a start outside it is reported and put on the nearer bound.
 TugWarTunables Checked(TugWarTunables t, const std::function<void(const std::string&)>& report) {
   if (std::fabs(t.flechaInicio) > t.movXMax) {
-    report("TugWar.json: flechaInicio " + std::to_string(t.flechaInicio) + " is outside -movXMax..movXMax; using the bound");
+    report("TugWar.json: flechaInicio " + std::to_string(t.flechaInicio) +
+           " is outside -movXMax..movXMax; using the bound");
     t.flechaInicio = std::copysign(t.movXMax, t.flechaInicio);
   }
   return t;
@@ -32,10 +33,13 @@ TugWarTunables Checked(TugWarTunables t, const std::function<void(const std::str
 
 }  // namespace
 
-TugWarTunables ApplyTugWarTunables(const engine::Json& json, const std::function<void(const std::string&)>& report) {
+TugWarTunables ApplyTugWarTunables(const engine::Json& json,
+                                   const std::function<void(const std::string&)>& report) {
   return Checked(Schema().Apply(json, report), report);
 }
 
 TugWarTunables LoadTugWarTunables(engine::Engine& engine) {
-  return Checked(Schema().Load(engine), [&engine](const std::string& text) { scene_tunables_detail::Report(engine, text); });
+  return Checked(Schema().Load(engine), [&engine](const std::string& text) {
+    scene_tunables_detail::Report(engine, text);
+  });
 }

@@ -34,7 +34,8 @@ struct TugWarTunables {
 
 /// The defaults with `json`'s entries applied. Every unknown key, wrong type or out-of-range value
 /// is one `error` event naming it (through `report`), and that value keeps its default.
-TugWarTunables ApplyTugWarTunables(const engine::Json& json, const std::function<void(const std::string&)>& report);
+TugWarTunables ApplyTugWarTunables(const engine::Json& json,
+                                   const std::function<void(const std::string&)>& report);
 
 /// The tunables of the scene: the defaults, overridden from assets/scenes/TugWar.json when that
 /// file exists.

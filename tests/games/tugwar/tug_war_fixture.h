@@ -27,7 +27,8 @@ class TugWarTest : public ::testing::Test {
   }
 
   void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7) {
-    e = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
+    e = std::make_unique<engine::Engine>(
+        engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
     recorder = std::make_unique<EventRecorder>(*e);
     e->prefs().ApplyOverride("tutorial_TugWar=1");
     engine::AppOptions options;
@@ -40,7 +41,9 @@ class TugWarTest : public ::testing::Test {
   }
 
   Ctrl_GameTugWar* game() const { return Ctrl_GameTugWar::Instance; }
-  Ctrl_FuerzaTugWar* bar(int player) const { return game()->lBarrasMov[static_cast<size_t>(player - 1)]; }
+  Ctrl_FuerzaTugWar* bar(int player) const {
+    return game()->lBarrasMov[static_cast<size_t>(player - 1)];
+  }
   engine::Rigidbody2D* rope() const { return game()->cuerdaBody; }
   float RopeY() const { return rope()->position().y; }
   float& ArrowX(int player) const { return bar(player)->goFlecha->transform().localPosition.x; }
@@ -82,7 +85,9 @@ class TugWarTest : public ::testing::Test {
     }
     return n;
   }
-  size_t TierSounds(int tier) const { return Count("sound", "lAudios_aciertos[" + std::to_string(tier) + "]"); }
+  size_t TierSounds(int tier) const {
+    return Count("sound", "lAudios_aciertos[" + std::to_string(tier) + "]");
+  }
 
   std::unique_ptr<engine::Engine> e;
   std::unique_ptr<EventRecorder> recorder;

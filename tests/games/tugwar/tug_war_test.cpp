@@ -47,9 +47,9 @@ bool PullersTriggered(const std::vector<engine::Animator*>& team) {
 }
 
 struct TierCase {
-  float x;      // arrow position, bar units (movXMax = 100)
-  int tier;     // 0 ordinary, 1 good, 2 excellent
-  bool pulls;   // a pull starts (p > 0)
+  float x;     // arrow position, bar units (movXMax = 100)
+  int tier;    // 0 ordinary, 1 good, 2 excellent
+  bool pulls;  // a pull starts (p > 0)
 };
 
 TEST_F(TugWarTest, ATapReadsTheArrowIntoStrictTiersAndPullsWithTheSquaredQuality) {
@@ -57,10 +57,10 @@ TEST_F(TugWarTest, ATapReadsTheArrowIntoStrictTiersAndPullsWithTheSquaredQuality
   PlayThroughCountdown();
   ASSERT_FLOAT_EQ(bar(1)->movXMax, 100.0f);
   const TierCase cases[] = {
-      {0.0f, 2, true},   {-9.9f, 2, true}, {10.0f, 1, true},   // q = 0.9 is good, not excellent
-      {-10.0f, 1, true}, {24.9f, 1, true}, {25.0f, 0, true},   // q = 0.75 is ordinary, not good
-      {-60.0f, 0, true}, {100.0f, 0, false},                   // at a bound: q = 0, no pull
-      {-101.0f, 0, false},                                     // just past a bound
+      {0.0f, 2, true},     {-9.9f, 2, true},   {10.0f, 1, true},  // q = 0.9 is good, not excellent
+      {-10.0f, 1, true},   {24.9f, 1, true},   {25.0f, 0, true},  // q = 0.75 is ordinary, not good
+      {-60.0f, 0, true},   {100.0f, 0, false},                    // at a bound: q = 0, no pull
+      {-101.0f, 0, false},                                        // just past a bound
   };
   for (const TierCase& c : cases) {
     SCOPED_TRACE("x = " + std::to_string(c.x));
@@ -79,8 +79,10 @@ TEST_F(TugWarTest, ATapReadsTheArrowIntoStrictTiersAndPullsWithTheSquaredQuality
     EXPECT_EQ(RopeSounds(), rope + 1);
     for (int t = 0; t < 3; ++t) {
       EXPECT_EQ(TierSounds(t), tiers[t] + (t == c.tier ? 1 : 0)) << "tier " << t;
-      EXPECT_EQ(bar(1)->lParticulas[static_cast<size_t>(t)]->activeSelf(), t == c.tier) << "effect " << t;
-      EXPECT_EQ(bar(1)->tierWords[static_cast<size_t>(t)]->activeSelf(), t == c.tier) << "word " << t;
+      EXPECT_EQ(bar(1)->lParticulas[static_cast<size_t>(t)]->activeSelf(), t == c.tier)
+          << "effect " << t;
+      EXPECT_EQ(bar(1)->tierWords[static_cast<size_t>(t)]->activeSelf(), t == c.tier)
+          << "word " << t;
     }
     EXPECT_EQ(PullLines(*recorder, 1), pulls + 1);
     const double q = 1.0 - std::fabs(c.x) / 100.0;
@@ -192,9 +194,11 @@ TEST_F(TugWarTest, TheArrowsStandStillUntilTheStartThenSweepAndBothBarsBouncesCo
   WithoutWinLines();
   RunUntilBounces(2, 6);
   EXPECT_GE(bar(1)->rebotes(), 5);
-  EXPECT_NEAR(game()->fMultiplicadorFuerzaTiempo, 1.0f + 0.1f * (bar(1)->rebotes() + bar(2)->rebotes()), 1e-4f);
+  EXPECT_NEAR(game()->fMultiplicadorFuerzaTiempo,
+              1.0f + 0.1f * (bar(1)->rebotes() + bar(2)->rebotes()), 1e-4f);
   for (int p = 1; p <= 2; ++p) {
-    EXPECT_LE(std::fabs(ArrowX(p)), bar(p)->movXMax + bar(p)->velMov * kFrame + 1e-3f) << "passes a bound by a step at most";
+    EXPECT_LE(std::fabs(ArrowX(p)), bar(p)->movXMax + bar(p)->velMov * kFrame + 1e-3f)
+        << "passes a bound by a step at most";
   }
 }
 
@@ -218,7 +222,8 @@ TEST_F(TugWarTest, APullIsFivePushesATenthOfASecondApartWithTheMultiplierOfItsTa
     before = v[i];
   }
   ASSERT_EQ(pushes.size(), 5u);
-  for (size_t i = 1; i < pushes.size(); ++i) EXPECT_EQ(pushes[i] - pushes[i - 1], 6) << "0.1 s apart";
+  for (size_t i = 1; i < pushes.size(); ++i)
+    EXPECT_EQ(pushes[i] - pushes[i - 1], 6) << "0.1 s apart";
   // The first push: 2 × 90 N for one step on the rope's mass, less one step of drag.
   const float h = static_cast<float>(kFrame);
   const float expected = -(180.0f / rope()->mass * h) / (1.0f + h * rope()->linearDrag);
@@ -312,8 +317,11 @@ TEST_P(TugWarLine, TheRopeReachingAWinLineWinsForThatLinesPlayerOnce) {
   EXPECT_EQ(recorder->OfKind("result").size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, TugWarLine, ::testing::Values(LineCase{1, -1.0f}, LineCase{2, 1.0f}),
-                         [](const auto& param) { return "Player" + std::to_string(param.param.player); });
+INSTANTIATE_TEST_SUITE_P(Lines, TugWarLine,
+                         ::testing::Values(LineCase{1, -1.0f}, LineCase{2, 1.0f}),
+                         [](const auto& param) {
+                           return "Player" + std::to_string(param.param.player);
+                         });
 
 struct KeyCase {
   const char* mode;
@@ -336,12 +344,11 @@ TEST_P(TugWarKeys, OneKeyPerPlayerPullsAndAloneEitherKeyIsPlayerOnes) {
   EXPECT_EQ(PullLines(*recorder, GetParam().player), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keyboard, TugWarKeys,
-                         ::testing::Values(KeyCase{"players2", "space", 1}, KeyCase{"players2", "enter", 2},
-                                           KeyCase{"solo", "space", 1}, KeyCase{"solo", "enter", 1}),
-                         [](const auto& param) {
-                           return std::string(param.param.mode) + "_" + param.param.key;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Keyboard, TugWarKeys,
+    ::testing::Values(KeyCase{"players2", "space", 1}, KeyCase{"players2", "enter", 2},
+                      KeyCase{"solo", "space", 1}, KeyCase{"solo", "enter", 1}),
+    [](const auto& param) { return std::string(param.param.mode) + "_" + param.param.key; });
 
 struct CpuCase {
   const char* difficulty;
