@@ -63,6 +63,9 @@ void Ctrl_gameJumpRope::ClickBotonP2(int iBoton) { ClickBoton(2, iBoton); }
 void Ctrl_gameJumpRope::ClickBoton(int iJugador, int iBoton) {
   engine().Log("JumpRope tap: player " + std::to_string(iJugador) + " lane " + std::to_string(iBoton));
   if (iJugador != 1 && iJugador != 2) return;
+  // Nothing moves before the start (the countdown holds the time still), so a tap then is no
+  // play and costs nothing.
+  if (!iniciado) return;
   const auto& carriles = Carriles(iJugador);
   if (iBoton < 1 || iBoton > static_cast<int>(carriles.size())) return;
   Ctrl_CarrilJumpRope* carril = carriles[static_cast<size_t>(iBoton - 1)];

@@ -31,8 +31,9 @@ void Ctrl_SaltoJumpRope::Acertado() {
   if (carril) carril->Quitar(this);
   engine().Destroy(&gameObject());
   const float d = DistanciaBoton();
-  char line[64];
-  std::snprintf(line, sizeof line, "JumpRope hit distance %.3f", static_cast<double>(d));
+  char line[96];
+  std::snprintf(line, sizeof line, "JumpRope hit: player %d lane %d distance %.3f", carril ? carril->iJugador : 0,
+                carril ? carril->iCalle : 0, static_cast<double>(d));
   engine().Log(line);
   Ctrl_gameJumpRope* game = Ctrl_gameJumpRope::Instance;
   if (game && carril) game->AddPuntos(carril->iJugador, Ctrl_gameJumpRope::PuntosPorDistancia(d), carril->iCalle);
