@@ -485,7 +485,7 @@ void BuildHud(engine::Engine& e, GameObject& half, const Layout& l, int player, 
   title->style.minSize = 22.0f;
   if (vsCpuSide) {
     // The CPU's card says who plays this side; its streak word sits under the number.
-    style::CodeLabel(e, *card, "Subtitulo", RectSettings::At({0.5f, 1.0f}, {0.0f, -78.0f}, {columnW - 20.0f, 34.0f}),
+    style::CodeLabel(e, *card, "Subtitulo", RectSettings::At({0.5f, 1.0f}, {0.0f, -44.0f}, {columnW - 20.0f, 34.0f}),
                      text_codes::kGameJumpRopeStreak, 28.0f, style::kGrey)
         ->style.minSize = 16.0f;
   }
