@@ -1,6 +1,6 @@
 // The values of the Jump Rope scene that balancing touches, with their defaults.
 // assets/scenes/JumpRope.json may override any of them (same names). The defaults give a match of
-// about 40 seconds between two people who hit most jumps.
+// about half a minute between two sharp players, longer as misses break the streaks.
 #pragma once
 
 #include <functional>
@@ -18,7 +18,7 @@ struct JumpRopeTunables {
   /// Base time between two sets of jumps, seconds of game time.
   float tEntreSaltos = 1.1f;
   /// Score that wins the match.
-  int puntosGanar = 450;
+  int puntosGanar = 500;
   /// Lane geometry, world units: each lane's width, the distance between neighbouring lanes'
   /// centres, and where along it (y, player 1's half; the screen's centre is 0 and its bottom
   /// edge -16) jumps appear and the button's centre sits.
