@@ -5,9 +5,8 @@
 //   recess_jumprope_balance [--matches N] [--seed S]
 #include <cmath>
 #include <map>
-#include <string>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -56,7 +55,8 @@ class ReferencePlayer {
         if (seen_.count(salto)) continue;
         seen_[salto] = true;
         if (random_.Uniform() < kSkip) continue;
-        const float dy = salto->transform().position().y - carril->goBoton->transform().position().y;
+        const float dy =
+            salto->transform().position().y - carril->goBoton->transform().position().y;
         const double arrive = now + dy / salto->fVelocidad;
         plan_.push_back({arrive + random_.Normal(0.0, kTimingSd), carril->iCalle});
       }
@@ -100,11 +100,14 @@ int main(int argc, char** argv) {
       {.title = "Jump Rope",
        .scene = "JumpRope",
        .game = "JumpRope",
-       .player = "sees each jump from where it appears and taps its lane when its centre meets the button, "
+       .player = "sees each jump from where it appears and taps its lane when its centre meets the "
+                 "button, "
                  "timing error normal with sd 0.07 s, lets 3 % of the jumps through",
        .makePlayer = [](engine::Engine&, uint64_t seed) {
          auto player = std::make_shared<ReferencePlayer>(seed);
          return balance::Player(
-             [player](engine::Engine& e, std::vector<engine::InputEvent>& events) { player->BeforeFrame(e, events); });
+             [player](engine::Engine& e, std::vector<engine::InputEvent>& events) {
+               player->BeforeFrame(e, events);
+             });
        }});
 }

@@ -55,7 +55,8 @@ bool Ctrl_CarrilJumpRope::Click() {
   }
   if (!game) return false;
   game->FalloJugador(iJugador, iCalle);
-  if (AudioManager::Instance && game->audio_fail) AudioManager::Instance->PlaySound(game->audio_fail, 1.0f, true);
+  if (AudioManager::Instance && game->audio_fail)
+    AudioManager::Instance->PlaySound(game->audio_fail, 1.0f, true);
   return false;
 }
 

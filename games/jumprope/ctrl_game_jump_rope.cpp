@@ -19,12 +19,20 @@ void Ctrl_gameJumpRope::Start() {
     if (boton) boton->interactable = false;
   }
   switch (cpuNivel) {
-    case 0: fProbCPU = 90.0f; break;
-    case 1: fProbCPU = 94.0f; break;
-    case 2: fProbCPU = 97.0f; break;
-    default: break;
+    case 0:
+      fProbCPU = 90.0f;
+      break;
+    case 1:
+      fProbCPU = 94.0f;
+      break;
+    case 2:
+      fProbCPU = 97.0f;
+      break;
+    default:
+      break;
   }
-  fErrorCPUTiempo = (cpuNivel >= 0 && cpuNivel <= 2) ? lErrorCPUNivel[static_cast<size_t>(cpuNivel)] : 0.0f;
+  fErrorCPUTiempo =
+      (cpuNivel >= 0 && cpuNivel <= 2) ? lErrorCPUNivel[static_cast<size_t>(cpuNivel)] : 0.0f;
 }
 
 engine::Routine Ctrl_gameJumpRope::LoopCrearPiezas() {
@@ -57,11 +65,16 @@ void Ctrl_gameJumpRope::CrearSaltoAleatorio() {
   crear(b);
 }
 
-void Ctrl_gameJumpRope::ClickBotonP1(int iBoton) { ClickBoton(1, iBoton); }
-void Ctrl_gameJumpRope::ClickBotonP2(int iBoton) { ClickBoton(2, iBoton); }
+void Ctrl_gameJumpRope::ClickBotonP1(int iBoton) {
+  ClickBoton(1, iBoton);
+}
+void Ctrl_gameJumpRope::ClickBotonP2(int iBoton) {
+  ClickBoton(2, iBoton);
+}
 
 void Ctrl_gameJumpRope::ClickBoton(int iJugador, int iBoton) {
-  engine().Log("JumpRope tap: player " + std::to_string(iJugador) + " lane " + std::to_string(iBoton));
+  engine().Log("JumpRope tap: player " + std::to_string(iJugador) + " lane " +
+               std::to_string(iBoton));
   if (iJugador != 1 && iJugador != 2) return;
   // Nothing moves before the start (the countdown holds the time still), so a tap then is no
   // play and costs nothing.
@@ -97,7 +110,8 @@ void Ctrl_gameJumpRope::AddPuntos(int iJugador, int iPuntos, int iCalle) {
   const int sumados = iPuntos * Multiplicador(racha);
   const auto& carriles = Carriles(iJugador);
   if (iCalle >= 1 && iCalle <= static_cast<int>(carriles.size())) {
-    if (Ctrl_CarrilJumpRope* carril = carriles[static_cast<size_t>(iCalle - 1)]) carril->ReiniciarParticulas(iPuntos);
+    if (Ctrl_CarrilJumpRope* carril = carriles[static_cast<size_t>(iCalle - 1)])
+      carril->ReiniciarParticulas(iPuntos);
     if (iPuntos >= 1 && iPuntos <= static_cast<int>(lAudiosCorrect.size()))
       PlaySound(lAudiosCorrect[static_cast<size_t>(iPuntos - 1)]);
   }
@@ -108,7 +122,8 @@ void Ctrl_gameJumpRope::AddPuntos(int iJugador, int iPuntos, int iCalle) {
 }
 
 void Ctrl_gameJumpRope::FalloJugador(int iJugador, int iCalle) {
-  engine().Log("JumpRope miss: player " + std::to_string(iJugador) + " lane " + std::to_string(iCalle));
+  engine().Log("JumpRope miss: player " + std::to_string(iJugador) + " lane " +
+               std::to_string(iCalle));
   if (iJugador != 1 && iJugador != 2) return;
   if (lPuntosRacha.size() < 2) lPuntosRacha.resize(2, 0);
   lPuntosRacha[static_cast<size_t>(iJugador - 1)] = 0;
@@ -123,7 +138,8 @@ void Ctrl_gameJumpRope::FalloJugador(int iJugador, int iCalle) {
 }
 
 int Ctrl_gameJumpRope::PuntosDe(int iJugador) const {
-  if (!scoreboard || iJugador < 1 || iJugador > static_cast<int>(scoreboard->lPuntos.size())) return 0;
+  if (!scoreboard || iJugador < 1 || iJugador > static_cast<int>(scoreboard->lPuntos.size()))
+    return 0;
   return scoreboard->lPuntos[static_cast<size_t>(iJugador - 1)];
 }
 

@@ -32,11 +32,12 @@ void Ctrl_SaltoJumpRope::Acertado() {
   engine().Destroy(&gameObject());
   const float d = DistanciaBoton();
   char line[96];
-  std::snprintf(line, sizeof line, "JumpRope hit: player %d lane %d distance %.3f", carril ? carril->iJugador : 0,
-                carril ? carril->iCalle : 0, static_cast<double>(d));
+  std::snprintf(line, sizeof line, "JumpRope hit: player %d lane %d distance %.3f",
+                carril ? carril->iJugador : 0, carril ? carril->iCalle : 0, static_cast<double>(d));
   engine().Log(line);
   Ctrl_gameJumpRope* game = Ctrl_gameJumpRope::Instance;
-  if (game && carril) game->AddPuntos(carril->iJugador, Ctrl_gameJumpRope::PuntosPorDistancia(d), carril->iCalle);
+  if (game && carril)
+    game->AddPuntos(carril->iJugador, Ctrl_gameJumpRope::PuntosPorDistancia(d), carril->iCalle);
 }
 
 void Ctrl_SaltoJumpRope::OnTriggerEnter2D(engine::Collider2D& other) {
@@ -54,7 +55,8 @@ void Ctrl_SaltoJumpRope::OnTriggerExit2D(engine::Collider2D& other) {
   if (carril) carril->Quitar(this);
   Ctrl_gameJumpRope* game = Ctrl_gameJumpRope::Instance;
   if (game && carril) game->FalloJugador(carril->iJugador, carril->iCalle);
-  if (game && game->audio_fail && AudioManager::Instance) AudioManager::Instance->PlaySound(game->audio_fail, 1.0f, true);
+  if (game && game->audio_fail && AudioManager::Instance)
+    AudioManager::Instance->PlaySound(game->audio_fail, 1.0f, true);
   engine().Destroy(&gameObject());
 }
 
@@ -63,7 +65,8 @@ engine::Routine Ctrl_SaltoJumpRope::EsperarClick() {
   if (!game || !carril || !carril->goBoton || fVelocidad <= 0.0f) co_return;
   const float error = game->fErrorCPUTiempo;
   const float u = engine().random().Range(1.0f - error, 1.0f + error);
-  const float distancia = std::fabs(carril->goBoton->transform().localPosition.y - transform().localPosition.y);
+  const float distancia =
+      std::fabs(carril->goBoton->transform().localPosition.y - transform().localPosition.y);
   const float espera = distancia / fVelocidad * u;
   if (espera > 0.0f) co_await engine::WaitSeconds(espera);
   // The routine dies with the jump, so the lane is still there.

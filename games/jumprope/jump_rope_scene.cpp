@@ -6,8 +6,8 @@
 //   buttons   each player's four lane buttons with their keyboard hints
 //   build     the controller and the wiring
 #include <algorithm>
-#include <cstdio>
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -95,24 +95,32 @@ struct Layout {
 // ---- art --------------------------------------------------------------------------------------
 
 std::string JumpSvg(Color player) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"260\" height=\"90\" viewBox=\"0 0 260 90\">"
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"260\" height=\"90\" viewBox=\"0 0 260 "
+         "90\">"
          "<rect x=\"6\" y=\"8\" width=\"248\" height=\"74\" rx=\"37\" ry=\"37\" fill=\"" +
          Hex(player) +
          "\" stroke=\"#2B2D42\" stroke-width=\"8\"/>"
-         "<path d=\"M 40 45 Q 130 0 220 45\" fill=\"none\" stroke=\"#FFFDF7\" stroke-width=\"9\" stroke-linecap=\"round\"/>"
-         "<circle cx=\"40\" cy=\"45\" r=\"12\" fill=\"#FFC93C\" stroke=\"#2B2D42\" stroke-width=\"5\"/>"
-         "<circle cx=\"220\" cy=\"45\" r=\"12\" fill=\"#FFC93C\" stroke=\"#2B2D42\" stroke-width=\"5\"/>"
-         "<path d=\"M 112 62 L 130 44 L 148 62\" fill=\"none\" stroke=\"#FFFDF7\" stroke-width=\"9\" "
+         "<path d=\"M 40 45 Q 130 0 220 45\" fill=\"none\" stroke=\"#FFFDF7\" stroke-width=\"9\" "
+         "stroke-linecap=\"round\"/>"
+         "<circle cx=\"40\" cy=\"45\" r=\"12\" fill=\"#FFC93C\" stroke=\"#2B2D42\" "
+         "stroke-width=\"5\"/>"
+         "<circle cx=\"220\" cy=\"45\" r=\"12\" fill=\"#FFC93C\" stroke=\"#2B2D42\" "
+         "stroke-width=\"5\"/>"
+         "<path d=\"M 112 62 L 130 44 L 148 62\" fill=\"none\" stroke=\"#FFFDF7\" "
+         "stroke-width=\"9\" "
          "stroke-linecap=\"round\" stroke-linejoin=\"round\"/></svg>";
 }
 
 /// The lane button as drawn on the UI: a thick frame with notches at the centre line, open in the
 /// middle so the jump sliding over the pad below stays in sight.
 std::string FrameSvg(Color player) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"186\" height=\"240\" viewBox=\"0 0 186 240\">"
-         "<rect x=\"8\" y=\"8\" width=\"170\" height=\"224\" rx=\"34\" ry=\"34\" fill=\"none\" stroke=\"#2B2D42\" "
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"186\" height=\"240\" viewBox=\"0 0 186 "
+         "240\">"
+         "<rect x=\"8\" y=\"8\" width=\"170\" height=\"224\" rx=\"34\" ry=\"34\" fill=\"none\" "
+         "stroke=\"#2B2D42\" "
          "stroke-width=\"16\"/>"
-         "<rect x=\"8\" y=\"8\" width=\"170\" height=\"224\" rx=\"34\" ry=\"34\" fill=\"none\" stroke=\"" +
+         "<rect x=\"8\" y=\"8\" width=\"170\" height=\"224\" rx=\"34\" ry=\"34\" fill=\"none\" "
+         "stroke=\"" +
          Hex(player) +
          "\" stroke-width=\"8\"/>"
          "<path d=\"M 2 120 L 30 120 M 156 120 L 184 120\" stroke=\"#2B2D42\" stroke-width=\"10\" "
@@ -121,8 +129,10 @@ std::string FrameSvg(Color player) {
 
 std::string KidSvg(Color player) {
   const std::string shirt = Hex(player);
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"300\" viewBox=\"0 0 200 300\">"
-         "<g stroke=\"#2B2D42\" stroke-width=\"7\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"300\" viewBox=\"0 0 200 "
+         "300\">"
+         "<g stroke=\"#2B2D42\" stroke-width=\"7\" stroke-linecap=\"round\" "
+         "stroke-linejoin=\"round\">"
          // legs and shoes
          "<path d=\"M 82 200 L 74 270\" fill=\"none\" stroke-width=\"16\"/>"
          "<path d=\"M 118 200 L 126 270\" fill=\"none\" stroke-width=\"16\"/>"
@@ -135,16 +145,19 @@ std::string KidSvg(Color player) {
          "<path d=\"M 62 118 Q 100 104 138 118 L 132 196 L 68 196 Z\" fill=\"" +
          shirt +
          "\"/>"
-         "<path d=\"M 68 190 L 132 190 L 136 214 L 104 214 L 100 204 L 96 214 L 64 214 Z\" fill=\"#2B2D42\"/>"
-         "<path d=\"M 84 132 L 100 152 L 116 132\" fill=\"none\" stroke=\"#FFFDF7\" stroke-width=\"8\"/>"
+         "<path d=\"M 68 190 L 132 190 L 136 214 L 104 214 L 100 204 L 96 214 L 64 214 Z\" "
+         "fill=\"#2B2D42\"/>"
+         "<path d=\"M 84 132 L 100 152 L 116 132\" fill=\"none\" stroke=\"#FFFDF7\" "
+         "stroke-width=\"8\"/>"
          // head, hair, face
          "<circle cx=\"100\" cy=\"66\" r=\"44\" fill=\"#FFD8B1\"/>"
-         "<path d=\"M 58 60 Q 62 18 100 20 Q 140 18 144 58 Q 124 40 100 44 Q 76 40 58 60 Z\" fill=\"#5A3825\"/>"
+         "<path d=\"M 58 60 Q 62 18 100 20 Q 140 18 144 58 Q 124 40 100 44 Q 76 40 58 60 Z\" "
+         "fill=\"#5A3825\"/>"
          "<circle cx=\"146\" cy=\"40\" r=\"14\" fill=\"" +
-         shirt +
-         "\"/><circle cx=\"54\" cy=\"40\" r=\"14\" fill=\"" + shirt +
+         shirt + "\"/><circle cx=\"54\" cy=\"40\" r=\"14\" fill=\"" + shirt +
          "\"/></g>"
-         "<circle cx=\"84\" cy=\"70\" r=\"6\" fill=\"#2B2D42\"/><circle cx=\"116\" cy=\"70\" r=\"6\" fill=\"#2B2D42\"/>"
+         "<circle cx=\"84\" cy=\"70\" r=\"6\" fill=\"#2B2D42\"/><circle cx=\"116\" cy=\"70\" "
+         "r=\"6\" fill=\"#2B2D42\"/>"
          "<path d=\"M 86 88 Q 100 100 114 88\" fill=\"none\" stroke=\"#2B2D42\" stroke-width=\"6\" "
          "stroke-linecap=\"round\"/>"
          "<circle cx=\"72\" cy=\"86\" r=\"7\" fill=\"#FF8FA3\" opacity=\"0.7\"/>"
@@ -154,16 +167,20 @@ std::string KidSvg(Color player) {
 /// The rope from hand to hand, over the head; turned upside down (scale y -1) it passes under the
 /// feet, so the skipping clip swings it by scaling.
 std::string RopeSvg() {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"200\" viewBox=\"0 0 300 200\">"
-         "<path d=\"M 14 194 C 20 40 90 8 150 8 C 210 8 280 40 286 194\" fill=\"none\" stroke=\"#2B2D42\" "
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"200\" viewBox=\"0 0 300 "
+         "200\">"
+         "<path d=\"M 14 194 C 20 40 90 8 150 8 C 210 8 280 40 286 194\" fill=\"none\" "
+         "stroke=\"#2B2D42\" "
          "stroke-width=\"14\" stroke-linecap=\"round\"/>"
-         "<path d=\"M 14 194 C 20 40 90 8 150 8 C 210 8 280 40 286 194\" fill=\"none\" stroke=\"#FFC93C\" "
+         "<path d=\"M 14 194 C 20 40 90 8 150 8 C 210 8 280 40 286 194\" fill=\"none\" "
+         "stroke=\"#FFC93C\" "
          "stroke-width=\"6\" stroke-linecap=\"round\"/></svg>";
 }
 
 // ---- world ------------------------------------------------------------------------------------
 
-engine::ShapeRenderer* Shape(engine::Engine& e, GameObject& parent, const std::string& name, Vec2 at, int order) {
+engine::ShapeRenderer* Shape(engine::Engine& e, GameObject& parent, const std::string& name,
+                             Vec2 at, int order) {
   GameObject* go = e.CreateObject(name, &parent);
   go->transform().localPosition = at;
   auto* shape = go->AddComponent<engine::ShapeRenderer>();
@@ -171,18 +188,19 @@ engine::ShapeRenderer* Shape(engine::Engine& e, GameObject& parent, const std::s
   return shape;
 }
 
-engine::ShapeRenderer* Box(engine::Engine& e, GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
-                           Color fill, int order, float corner = 0.0f) {
+engine::ShapeRenderer* Box(engine::Engine& e, GameObject& parent, const std::string& name, Vec2 at,
+                           Vec2 size, Color fill, int order, float corner = 0.0f) {
   auto* shape = Shape(e, parent, name, at, order);
-  shape->shape = corner > 0.0f ? engine::ShapeKind::kRoundedRectangle : engine::ShapeKind::kRectangle;
+  shape->shape =
+      corner > 0.0f ? engine::ShapeKind::kRoundedRectangle : engine::ShapeKind::kRectangle;
   shape->size = size;
   shape->cornerRadius = corner;
   shape->fillColor = fill;
   return shape;
 }
 
-engine::ShapeRenderer* Ring(engine::Engine& e, GameObject& parent, const std::string& name, float radius,
-                            float thickness, Color color, int order) {
+engine::ShapeRenderer* Ring(engine::Engine& e, GameObject& parent, const std::string& name,
+                            float radius, float thickness, Color color, int order) {
   auto* ring = Shape(e, parent, name, {}, order);
   ring->shape = engine::ShapeKind::kRing;
   ring->radius = radius;
@@ -212,7 +230,8 @@ GameObject* BuildEffect(engine::Engine& e, GameObject& parent, int kind, Color p
     burst->settings.palette = {style::kGrey, style::kInk, kMissRed};
     GameObject* cross = e.CreateObject("Cruz", fx);
     for (int arm = 0; arm < 2; ++arm) {
-      auto* bar = Box(e, *cross, arm == 0 ? "Barra1" : "Barra2", {}, {2.2f, 0.5f}, kMissRed, 21, 0.2f);
+      auto* bar =
+          Box(e, *cross, arm == 0 ? "Barra1" : "Barra2", {}, {2.2f, 0.5f}, kMissRed, 21, 0.2f);
       bar->outlineColor = style::kInk;
       bar->outlineWidth = 0.1f;
       bar->transform().localRotation = arm == 0 ? 45.0f : -45.0f;
@@ -227,13 +246,14 @@ GameObject* BuildEffect(engine::Engine& e, GameObject& parent, int kind, Color p
     burst->settings.speed = {1.5f, 2.0f + 1.6f * static_cast<float>(kind)};
     burst->settings.startSize = 0.25f + 0.1f * static_cast<float>(kind);
     burst->settings.endSize = 0.05f;
-    burst->settings.shape = kind == 1 ? engine::ParticleShape::kCircle : engine::ParticleShape::kStar;
+    burst->settings.shape =
+        kind == 1 ? engine::ParticleShape::kCircle : engine::ParticleShape::kStar;
     burst->settings.palette = kind == 3 ? std::vector<Color>{style::kGold, style::kOrange, kChalk}
                                         : std::vector<Color>{color, player, kChalk};
     for (int r = 0; r < kind; ++r) {
       const std::string name = "Aro" + std::to_string(r + 1);
-      Ring(e, *fx, name, 0.9f + 0.35f * static_cast<float>(r), 0.14f + 0.04f * static_cast<float>(kind),
-           r == 0 ? color : player, 21);
+      Ring(e, *fx, name, 0.9f + 0.35f * static_cast<float>(r),
+           0.14f + 0.04f * static_cast<float>(kind), r == 0 ? color : player, 21);
       const float delay = 0.06f * static_cast<float>(r);
       const float grow = 1.3f + 0.25f * static_cast<float>(kind);
       clip.Scale(name, {{0.0f, {0.4f, 0.4f}}, {delay, {0.4f, 0.4f}}, {0.45f, {grow, grow}}})
@@ -245,13 +265,14 @@ GameObject* BuildEffect(engine::Engine& e, GameObject& parent, int kind, Color p
   return fx;
 }
 
-Ctrl_CarrilJumpRope* BuildLane(engine::Engine& e, GameObject& side, const Layout& l, int player, int calle) {
+Ctrl_CarrilJumpRope* BuildLane(engine::Engine& e, GameObject& side, const Layout& l, int player,
+                               int calle) {
   const Color color = match_kit::PlayerColor(player);
   GameObject* go = e.CreateObject("Carril" + std::to_string(calle), &side);
   go->transform().localPosition = {l.LaneX(calle), 0.0f};
   const float bottom = l.buttonY - l.buttonHeight * 0.5f - 0.4f;
-  auto* ground = Box(e, *go, "Suelo", {0.0f, 0.5f * (kLaneTop + bottom)}, {l.laneWidth, kLaneTop - bottom},
-                     kChalk.WithAlpha(0.85f), -8, 0.5f);
+  auto* ground = Box(e, *go, "Suelo", {0.0f, 0.5f * (kLaneTop + bottom)},
+                     {l.laneWidth, kLaneTop - bottom}, kChalk.WithAlpha(0.85f), -8, 0.5f);
   ground->outlineColor = color.WithAlpha(0.55f);
   ground->outlineWidth = 0.1f;
   // Dotted guide down the middle of the lane.
@@ -272,7 +293,8 @@ Ctrl_CarrilJumpRope* BuildLane(engine::Engine& e, GameObject& side, const Layout
   GameObject* plantilla = e.CreateObject("Salto", go);
   plantilla->transform().localPosition = {0.0f, l.spawnY};
   auto* molde = plantilla->AddComponent<JumpTemplate>();
-  molde->sprite = e.renderer().sprites().FromSvg(player == 1 ? "jumprope_jump_p1" : "jumprope_jump_p2", JumpSvg(color));
+  molde->sprite = e.renderer().sprites().FromSvg(
+      player == 1 ? "jumprope_jump_p1" : "jumprope_jump_p2", JumpSvg(color));
   molde->size = {std::min(2.6f, l.laneWidth - 0.3f), 0.9f};
   molde->colliderSize = {molde->size.x - 0.2f, 0.8f};
   plantilla->SetActive(false);
@@ -284,12 +306,14 @@ Ctrl_CarrilJumpRope* BuildLane(engine::Engine& e, GameObject& side, const Layout
   boton->transform().localPosition = {0.0f, l.buttonY};
   auto* area = boton->AddComponent<engine::BoxCollider2D>(Vec2{l.laneWidth, l.buttonHeight});
   area->isTrigger = true;
-  Box(e, *boton, "Pad", {}, {l.laneWidth - 0.25f, std::min(l.buttonHeight, 2.0f * Ctrl_gameJumpRope::kDistancia2)},
+  Box(e, *boton, "Pad", {},
+      {l.laneWidth - 0.25f, std::min(l.buttonHeight, 2.0f * Ctrl_gameJumpRope::kDistancia2)},
       color.WithAlpha(0.22f), -6, 0.4f);
   Box(e, *boton, "Perfecto", {}, {l.laneWidth - 0.25f, 2.0f * Ctrl_gameJumpRope::kDistancia3},
       style::kGold.WithAlpha(0.55f), -5);
   Box(e, *boton, "Centro", {}, {l.laneWidth - 0.25f, 0.08f}, style::kInk.WithAlpha(0.6f), -4);
-  for (int kind = 0; kind < 4; ++kind) carril->lParticulas.push_back(BuildEffect(e, *boton, kind, color));
+  for (int kind = 0; kind < 4; ++kind)
+    carril->lParticulas.push_back(BuildEffect(e, *boton, kind, color));
   carril->goBoton = boton;
   return carril;
 }
@@ -336,37 +360,50 @@ engine::Animator* BuildCharacter(engine::Engine& e, GameObject& side, const Layo
 
   auto* animator = go->AddComponent<engine::Animator>();
   // Skipping on the spot, faster as the game speeds up.
-  animator->AddState("Saltar",
-                     AnimClip::Make(0.8f)
-                         .Scale("Cuerda", {{0.0f, {1.0f, 1.0f}}, {0.4f, {1.0f, -1.0f}}, {0.8f, {1.0f, 1.0f}}})
-                         .Position("Cuerpo", {{0.0f, {0.0f, 0.0f}}, {0.3f, {0.0f, 0.0f}}, {0.4f, {0.0f, 0.35f}},
-                                              {0.5f, {0.0f, 0.0f}}, {0.8f, {0.0f, 0.0f}}})
-                         .Rotation("Cuerpo", {{0.0f, 0.0f}})
-                         .Position("Cuerda", {{0.0f, {0.0f, height * 168.0f / 300.0f - 0.15f}}})
-                         .Active("Mareo", {{0.0f, false}}),
-                     {.loop = true, .speedParameter = "velocidad"});
+  animator->AddState(
+      "Saltar",
+      AnimClip::Make(0.8f)
+          .Scale("Cuerda", {{0.0f, {1.0f, 1.0f}}, {0.4f, {1.0f, -1.0f}}, {0.8f, {1.0f, 1.0f}}})
+          .Position("Cuerpo", {{0.0f, {0.0f, 0.0f}},
+                               {0.3f, {0.0f, 0.0f}},
+                               {0.4f, {0.0f, 0.35f}},
+                               {0.5f, {0.0f, 0.0f}},
+                               {0.8f, {0.0f, 0.0f}}})
+          .Rotation("Cuerpo", {{0.0f, 0.0f}})
+          .Position("Cuerda", {{0.0f, {0.0f, height * 168.0f / 300.0f - 0.15f}}})
+          .Active("Mareo", {{0.0f, false}}),
+      {.loop = true, .speedParameter = "velocidad"});
   // A hit: a high hop over a fast rope.
-  animator->AddState("Salto",
-                     AnimClip::Make(0.4f)
-                         .Position("Cuerpo", {{0.0f, {0.0f, 0.0f}}, {0.18f, {0.0f, 1.1f}}, {0.4f, {0.0f, 0.0f}}},
-                                   engine::Ease::kOut)
-                         .Position("Cuerda", {{0.0f, {0.0f, height * 168.0f / 300.0f - 0.15f}}, {0.18f, {0.0f, height * 168.0f / 300.0f + 0.95f}}, {0.4f, {0.0f, height * 168.0f / 300.0f - 0.15f}}},
-                                   engine::Ease::kOut)
-                         .Scale("Cuerda", {{0.0f, {1.0f, 1.0f}}, {0.2f, {1.0f, -1.0f}}, {0.4f, {1.0f, 1.0f}}})
-                         .Rotation("Cuerpo", {{0.0f, 0.0f}})
-                         .Active("Mareo", {{0.0f, false}}));
+  animator->AddState(
+      "Salto",
+      AnimClip::Make(0.4f)
+          .Position("Cuerpo", {{0.0f, {0.0f, 0.0f}}, {0.18f, {0.0f, 1.1f}}, {0.4f, {0.0f, 0.0f}}},
+                    engine::Ease::kOut)
+          .Position("Cuerda",
+                    {{0.0f, {0.0f, height * 168.0f / 300.0f - 0.15f}},
+                     {0.18f, {0.0f, height * 168.0f / 300.0f + 0.95f}},
+                     {0.4f, {0.0f, height * 168.0f / 300.0f - 0.15f}}},
+                    engine::Ease::kOut)
+          .Scale("Cuerda", {{0.0f, {1.0f, 1.0f}}, {0.2f, {1.0f, -1.0f}}, {0.4f, {1.0f, 1.0f}}})
+          .Rotation("Cuerpo", {{0.0f, 0.0f}})
+          .Active("Mareo", {{0.0f, false}}));
   // A miss: tangled in the rope, the kid tips over and gets back up.
-  animator->AddState("Caida",
-                     AnimClip::Make(0.75f)
-                         .Rotation("Cuerpo", {{0.0f, 0.0f}, {0.15f, -70.0f}, {0.55f, -70.0f}, {0.75f, 0.0f}})
-                         .Position("Cuerpo", {{0.0f, {0.0f, 0.0f}}, {0.15f, {0.5f, -0.2f}}, {0.55f, {0.5f, -0.2f}},
-                                              {0.75f, {0.0f, 0.0f}}})
-                         .Scale("Cuerda", {{0.0f, {1.0f, -0.3f}}})
-                         .Position("Cuerda", {{0.0f, {0.0f, 0.35f}}})
-                         .Active("Mareo", {{0.0f, true}, {0.7f, false}}));
+  animator->AddState(
+      "Caida",
+      AnimClip::Make(0.75f)
+          .Rotation("Cuerpo", {{0.0f, 0.0f}, {0.15f, -70.0f}, {0.55f, -70.0f}, {0.75f, 0.0f}})
+          .Position("Cuerpo", {{0.0f, {0.0f, 0.0f}},
+                               {0.15f, {0.5f, -0.2f}},
+                               {0.55f, {0.5f, -0.2f}},
+                               {0.75f, {0.0f, 0.0f}}})
+          .Scale("Cuerda", {{0.0f, {1.0f, -0.3f}}})
+          .Position("Cuerda", {{0.0f, {0.0f, 0.35f}}})
+          .Active("Mareo", {{0.0f, true}, {0.7f, false}}));
   animator->AddFloat("velocidad", 1.0f);
-  animator->AddAnyStateTransition("Caida", {.conditions = {engine::Condition::Trigger("fall")}, .canTransitionToSelf = true});
-  animator->AddAnyStateTransition("Salto", {.conditions = {engine::Condition::Trigger("jump")}, .canTransitionToSelf = true});
+  animator->AddAnyStateTransition(
+      "Caida", {.conditions = {engine::Condition::Trigger("fall")}, .canTransitionToSelf = true});
+  animator->AddAnyStateTransition(
+      "Salto", {.conditions = {engine::Condition::Trigger("jump")}, .canTransitionToSelf = true});
   animator->AddTransition("Salto", "Saltar", {.hasExitTime = true});
   animator->AddTransition("Caida", "Saltar", {.hasExitTime = true});
   return animator;
@@ -438,7 +475,8 @@ class JumpRopeHud : public engine::Component {
     const Ctrl_gameJumpRope::Golpe& golpe = game->lUltimoGolpe[index];
     if (golpe.numero != shownHit_) {
       shownHit_ = golpe.numero;
-      if (golpe.calle >= 1 && golpe.calle <= 4) Show(pops[static_cast<size_t>(golpe.calle - 1)], golpe);
+      if (golpe.calle >= 1 && golpe.calle <= 4)
+        Show(pops[static_cast<size_t>(golpe.calle - 1)], golpe);
     }
     const float dt = engine().time().deltaTime();
     for (Pop& pop : pops) Animate(pop, dt);
@@ -446,7 +484,8 @@ class JumpRopeHud : public engine::Component {
 
  private:
   static void Show(Pop& pop, const Ctrl_gameJumpRope::Golpe& golpe) {
-    for (size_t w = 0; w < pop.words.size(); ++w) pop.words[w]->SetActive(static_cast<int>(w) == golpe.puntos);
+    for (size_t w = 0; w < pop.words.size(); ++w)
+      pop.words[w]->SetActive(static_cast<int>(w) == golpe.puntos);
     pop.points->text = golpe.puntos > 0 ? "+" + std::to_string(golpe.sumados) : "";
     pop.age = 0.0f;
     pop.holder->SetActive(true);
@@ -464,7 +503,8 @@ class JumpRopeHud : public engine::Component {
     const float scale = 0.7f + 0.35f * grow - 0.05f * std::min(1.0f, pop.age / kLife);
     pop.holder->transform().localScale = {scale, scale};
     pop.holder->transform().localPosition.y = pop.baseY - 40.0f * (pop.age / kLife);
-    pop.group->SetAlpha(pop.age < kLife * 0.6f ? 1.0f : 1.0f - (pop.age - kLife * 0.6f) / (kLife * 0.4f));
+    pop.group->SetAlpha(pop.age < kLife * 0.6f ? 1.0f
+                                               : 1.0f - (pop.age - kLife * 0.6f) / (kLife * 0.4f));
   }
 
   int shownStreak_ = -1;
@@ -478,45 +518,60 @@ void BuildHud(engine::Engine& e, GameObject& half, const Layout& l, int player, 
   const float columnX = Layout::ToHalf({l.characterX, 0.0f}).x;
   const float columnW = std::min(236.0f, 2.0f * (1080.0f - columnX) - 8.0f);
 
-  GameObject* card = engine::CreateUIObject(e, "Racha", half, style::Centered({0.0f, 0.0f}, {columnX, 272.0f}, {columnW, 236.0f}));
-  style::Card(e, *card, "Fondo", RectSettings::Stretch(), style::kPaper.WithAlpha(0.92f), 36.0f)->raycastTarget = false;
-  engine::Text* title = style::CodeLabel(e, *card, "Titulo", RectSettings::At({0.5f, 0.0f}, {0.0f, 10.0f}, {columnW - 20.0f, 50.0f}),
-                                         vsCpuSide ? text_codes::kMenuCpu : text_codes::kGameJumpRopeStreak, 40.0f, color);
+  GameObject* card = engine::CreateUIObject(
+      e, "Racha", half, style::Centered({0.0f, 0.0f}, {columnX, 272.0f}, {columnW, 236.0f}));
+  style::Card(e, *card, "Fondo", RectSettings::Stretch(), style::kPaper.WithAlpha(0.92f), 36.0f)
+      ->raycastTarget = false;
+  engine::Text* title = style::CodeLabel(
+      e, *card, "Titulo", RectSettings::At({0.5f, 0.0f}, {0.0f, 10.0f}, {columnW - 20.0f, 50.0f}),
+      vsCpuSide ? text_codes::kMenuCpu : text_codes::kGameJumpRopeStreak, 40.0f, color);
   title->style.minSize = 22.0f;
   if (vsCpuSide) {
     // The CPU's card says who plays this side; its streak word sits under the number.
-    style::CodeLabel(e, *card, "Subtitulo", RectSettings::At({0.5f, 1.0f}, {0.0f, -44.0f}, {columnW - 20.0f, 34.0f}),
+    style::CodeLabel(e, *card, "Subtitulo",
+                     RectSettings::At({0.5f, 1.0f}, {0.0f, -44.0f}, {columnW - 20.0f, 34.0f}),
                      text_codes::kGameJumpRopeStreak, 28.0f, style::kGrey)
         ->style.minSize = 16.0f;
   }
-  hud->streakNumber = style::Label(e, *card, "Numero", RectSettings::At({0.5f, 0.0f}, {0.0f, 56.0f}, {columnW - 20.0f, 96.0f}),
-                                   "0", 88.0f, style::kInk);
-  GameObject* badge = engine::CreateUIObject(e, "Multiplicador", *card, RectSettings::At({0.5f, 1.0f}, {0.0f, 50.0f}, {130.0f, 76.0f}));
-  hud->multiplierBack = engine::CreateImage(e, "Fondo", *badge, {.color = style::kGrey, .cornerRadius = 38.0f, .raycastTarget = false});
-  hud->multiplier = style::Label(e, *badge, "Texto", RectSettings::Stretch(), "\xC3\x97" "1", 54.0f, engine::colors::kWhite);
+  hud->streakNumber = style::Label(
+      e, *card, "Numero", RectSettings::At({0.5f, 0.0f}, {0.0f, 56.0f}, {columnW - 20.0f, 96.0f}),
+      "0", 88.0f, style::kInk);
+  GameObject* badge = engine::CreateUIObject(
+      e, "Multiplicador", *card, RectSettings::At({0.5f, 1.0f}, {0.0f, 50.0f}, {130.0f, 76.0f}));
+  hud->multiplierBack = engine::CreateImage(
+      e, "Fondo", *badge, {.color = style::kGrey, .cornerRadius = 38.0f, .raycastTarget = false});
+  hud->multiplier = style::Label(e, *badge, "Texto", RectSettings::Stretch(),
+                                 "\xC3\x97"
+                                 "1",
+                                 54.0f, engine::colors::kWhite);
   hud->multiplier->style.outline = style::kInk;
   hud->multiplier->style.outlineWidth = 5.0f;
 
-  static const char* const kWords[4] = {text_codes::kGameJumpRopeMiss, text_codes::kGameJumpRopeGood,
-                                        text_codes::kGameJumpRopeGreat, text_codes::kGameJumpRopePerfect};
+  static const char* const kWords[4] = {
+      text_codes::kGameJumpRopeMiss, text_codes::kGameJumpRopeGood, text_codes::kGameJumpRopeGreat,
+      text_codes::kGameJumpRopePerfect};
   static const Color kWordColors[4] = {kMissRed, style::kPaper, style::kPaper, style::kGold};
   for (int calle = 1; calle <= 4; ++calle) {
     JumpRopeHud::Pop& pop = hud->pops[static_cast<size_t>(calle - 1)];
     const Vec2 at = Layout::ToHalf({l.LaneX(calle), l.buttonY + l.buttonHeight * 0.5f + 1.5f});
-    pop.holder = engine::CreateUIObject(e, "Aviso" + std::to_string(calle), half,
-                                        style::Centered({0.0f, 0.0f}, at, {l.laneWidth * kUnit + 40.0f, 130.0f}));
+    pop.holder = engine::CreateUIObject(
+        e, "Aviso" + std::to_string(calle), half,
+        style::Centered({0.0f, 0.0f}, at, {l.laneWidth * kUnit + 40.0f, 130.0f}));
     pop.baseY = pop.holder->transform().localPosition.y;
     pop.group = pop.holder->AddComponent<engine::CanvasGroup>();
     pop.group->blocksRaycasts = false;
     for (int w = 0; w < 4; ++w) {
-      engine::Text* word = style::CodeLabel(e, *pop.holder, "Palabra", RectSettings::At({0.5f, 0.0f}, {}, {l.laneWidth * kUnit + 40.0f, 60.0f}),
-                                            kWords[w], 46.0f, kWordColors[w]);
+      engine::Text* word =
+          style::CodeLabel(e, *pop.holder, "Palabra",
+                           RectSettings::At({0.5f, 0.0f}, {}, {l.laneWidth * kUnit + 40.0f, 60.0f}),
+                           kWords[w], 46.0f, kWordColors[w]);
       word->style.outline = style::kInk;
       word->style.outlineWidth = 7.0f;
       word->style.minSize = 24.0f;
       pop.words[static_cast<size_t>(w)] = &word->gameObject();
     }
-    pop.points = style::Label(e, *pop.holder, "Puntos", RectSettings::At({0.5f, 1.0f}, {}, {l.laneWidth * kUnit, 70.0f}), "",
+    pop.points = style::Label(e, *pop.holder, "Puntos",
+                              RectSettings::At({0.5f, 1.0f}, {}, {l.laneWidth * kUnit, 70.0f}), "",
                               60.0f, engine::colors::kWhite);
     pop.points->style.outline = style::kInk;
     pop.points->style.outlineWidth = 8.0f;
@@ -529,22 +584,25 @@ void BuildHud(engine::Engine& e, GameObject& half, const Layout& l, int player, 
 /// The key of each lane (index = lane - 1). Player 1 reads A S D F from left to right. Player 2's
 /// half is turned, so their lane 1 sits on the screen's right: the arrows go ← ↓ ↑ → across the
 /// screen, lane 4 to lane 1.
-constexpr std::array<engine::Key, 4> kKeysP1{engine::Key::kA, engine::Key::kS, engine::Key::kD, engine::Key::kF};
-constexpr std::array<engine::Key, 4> kKeysP2{engine::Key::kRight, engine::Key::kUp, engine::Key::kDown,
-                                             engine::Key::kLeft};
+constexpr std::array<engine::Key, 4> kKeysP1{engine::Key::kA, engine::Key::kS, engine::Key::kD,
+                                             engine::Key::kF};
+constexpr std::array<engine::Key, 4> kKeysP2{engine::Key::kRight, engine::Key::kUp,
+                                             engine::Key::kDown, engine::Key::kLeft};
 
-std::vector<engine::Button*> BuildLaneButtons(engine::Engine& e, GameObject& half, Ctrl_gameJumpRope& game,
-                                              const Layout& l, int player, bool hints, KeyTaps& keys) {
+std::vector<engine::Button*> BuildLaneButtons(engine::Engine& e, GameObject& half,
+                                              Ctrl_gameJumpRope& game, const Layout& l, int player,
+                                              bool hints, KeyTaps& keys) {
   const Color color = match_kit::PlayerColor(player);
-  const engine::Sprite frame =
-      e.renderer().sprites().FromSvg(player == 1 ? "jumprope_frame_p1" : "jumprope_frame_p2", FrameSvg(color));
+  const engine::Sprite frame = e.renderer().sprites().FromSvg(
+      player == 1 ? "jumprope_frame_p1" : "jumprope_frame_p2", FrameSvg(color));
   std::vector<engine::Button*> buttons;
   for (int calle = 1; calle <= 4; ++calle) {
     const std::string id = "jumprope.p" + std::to_string(player) + ".lane" + std::to_string(calle);
     const Vec2 at = Layout::ToHalf({l.LaneX(calle), l.buttonY});
     engine::Image* image = engine::CreateImage(
         e, "Boton" + std::to_string(calle), half,
-        {.rect = style::Centered({0.0f, 0.0f}, at, {l.laneWidth * kUnit, l.buttonHeight * kUnit}), .sprite = frame});
+        {.rect = style::Centered({0.0f, 0.0f}, at, {l.laneWidth * kUnit, l.buttonHeight * kUnit}),
+         .sprite = frame});
     auto* button = image->gameObject().AddComponent<LaneButton>();
     button->id = id;
     button->targetGraphic = image;
@@ -557,11 +615,13 @@ std::vector<engine::Button*> BuildLaneButtons(engine::Engine& e, GameObject& hal
       }
     };
     const engine::Key key = (player == 1 ? kKeysP1 : kKeysP2)[static_cast<size_t>(calle - 1)];
-    match_kit::KeyChip(e, image->gameObject(), RectSettings::At({0.5f, 1.0f}, {0.0f, -14.0f}, {84.0f, 84.0f}),
+    match_kit::KeyChip(e, image->gameObject(),
+                       RectSettings::At({0.5f, 1.0f}, {0.0f, -14.0f}, {84.0f, 84.0f}),
                        match_kit::KeyLabel(key), hints);
     std::vector<engine::Key> bound{key};
     // Alone against the CPU, player 1 may play with either hand: the arrows, left to right.
-    if (player == 1 && !match_kit::TwoPlayers()) bound.push_back(kKeysP2[static_cast<size_t>(4 - calle)]);
+    if (player == 1 && !match_kit::TwoPlayers())
+      bound.push_back(kKeysP2[static_cast<size_t>(4 - calle)]);
     keys.Bind(button, bound);
     buttons.push_back(button);
   }

@@ -29,4 +29,6 @@ JumpRopeTunables ApplyJumpRopeTunables(const engine::Json& json,
   return Schema().Apply(json, report);
 }
 
-JumpRopeTunables LoadJumpRopeTunables(engine::Engine& engine) { return Schema().Load(engine); }
+JumpRopeTunables LoadJumpRopeTunables(engine::Engine& engine) {
+  return Schema().Load(engine);
+}

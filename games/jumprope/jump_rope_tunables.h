@@ -38,7 +38,8 @@ struct JumpRopeTunables {
 
 /// The defaults with `json`'s entries applied. Every unknown key, wrong type or out-of-range value
 /// is one `error` event naming it (through `report`), and that value keeps its default.
-JumpRopeTunables ApplyJumpRopeTunables(const engine::Json& json, const std::function<void(const std::string&)>& report);
+JumpRopeTunables ApplyJumpRopeTunables(const engine::Json& json,
+                                       const std::function<void(const std::string&)>& report);
 
 /// The tunables of the scene: the defaults, overridden from assets/scenes/JumpRope.json when that
 /// file exists.

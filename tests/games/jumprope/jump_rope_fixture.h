@@ -29,7 +29,8 @@ class JumpRopeTest : public ::testing::Test {
   }
 
   void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7) {
-    e = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
+    e = std::make_unique<engine::Engine>(
+        engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
     recorder = std::make_unique<EventRecorder>(*e);
     e->prefs().ApplyOverride("tutorial_JumpRope=1");
     engine::AppOptions options;

@@ -15,13 +15,17 @@ TEST(JumpRopeRules, DistanceThresholdsAreStrict) {
   const struct {
     float d;
     int points;
-  } cases[] = {{0.0f, 3}, {0.59f, 3}, {0.6f, 2}, {-0.6f, 2}, {1.99f, 2}, {2.0f, 1}, {-2.0f, 1}, {2.35f, 1}};
-  for (const auto& c : cases) EXPECT_EQ(Ctrl_gameJumpRope::PuntosPorDistancia(c.d), c.points) << "d = " << c.d;
+  } cases[] = {{0.0f, 3},  {0.59f, 3}, {0.6f, 2},  {-0.6f, 2},
+               {1.99f, 2}, {2.0f, 1},  {-2.0f, 1}, {2.35f, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Ctrl_gameJumpRope::PuntosPorDistancia(c.d), c.points) << "d = " << c.d;
 }
 
 TEST(JumpRopeRules, StreakMultiplierSteps) {
-  const std::map<int, int> cases = {{1, 1}, {4, 1}, {5, 2}, {11, 2}, {12, 3}, {24, 3}, {25, 4}, {80, 4}};
-  for (const auto& [racha, m] : cases) EXPECT_EQ(Ctrl_gameJumpRope::Multiplicador(racha), m) << "streak " << racha;
+  const std::map<int, int> cases = {{1, 1},  {4, 1},  {5, 2},  {11, 2},
+                                    {12, 3}, {24, 3}, {25, 4}, {80, 4}};
+  for (const auto& [racha, m] : cases)
+    EXPECT_EQ(Ctrl_gameJumpRope::Multiplicador(racha), m) << "streak " << racha;
 }
 
 TEST_F(JumpRopeTest, ATapOnAnEmptyLaneIsAMissWithItsEffects) {
@@ -70,7 +74,9 @@ TEST_F(JumpRopeTest, AHitIsGradedByItsDistanceToTheButton) {
     float d;
     int points;
     const char* cue;
-  } cases[] = {{0.5f, 3, "lAudiosCorrect[2]"}, {-1.0f, 2, "lAudiosCorrect[1]"}, {2.0f, 1, "lAudiosCorrect[0]"}};
+  } cases[] = {{0.5f, 3, "lAudiosCorrect[2]"},
+               {-1.0f, 2, "lAudiosCorrect[1]"},
+               {2.0f, 1, "lAudiosCorrect[0]"}};
   int expected = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.d);
@@ -180,7 +186,8 @@ TEST_F(JumpRopeTest, AJumpKeepsItsCreationSpeedAndSetsSpeedUpToTheCap) {
   ASSERT_GE(setTimes.size(), 4u);
   // Set n + 1 comes tEntreSaltos / (1 + 0.025 n) after set n.
   for (size_t n = 1; n < setTimes.size(); ++n) {
-    EXPECT_NEAR(setTimes[n] - setTimes[n - 1], game()->tEntreSaltos / (1.0 + 0.025 * static_cast<double>(n)), 1.5 / 60.0);
+    EXPECT_NEAR(setTimes[n] - setTimes[n - 1],
+                game()->tEntreSaltos / (1.0 + 0.025 * static_cast<double>(n)), 1.5 / 60.0);
   }
   // A jump already on its way keeps its speed while newer ones come faster.
   Ctrl_SaltoJumpRope* old = lane(1, 2)->CrearSalto();
@@ -191,7 +198,8 @@ TEST_F(JumpRopeTest, AJumpKeepsItsCreationSpeedAndSetsSpeedUpToTheCap) {
   EXPECT_FLOAT_EQ(game()->fAceleracion, 2.5f);
   Ctrl_SaltoJumpRope* fast = lane(1, 3)->CrearSalto();
   EXPECT_FLOAT_EQ(fast->fVelocidad, game()->velMov * 2.5f);
-  EXPECT_FLOAT_EQ(game()->animP1->GetFloat("velocidad"), Ctrl_gameJumpRope::kAceleracionMax + 0.025f)
+  EXPECT_FLOAT_EQ(game()->animP1->GetFloat("velocidad"),
+                  Ctrl_gameJumpRope::kAceleracionMax + 0.025f)
       << "the characters get the factor before the cap";
 }
 
@@ -226,7 +234,8 @@ TEST_F(JumpRopeTest, TwoWinningHitsInOneFrameAreADraw) {
   EXPECT_EQ(results[0]["winner"], 0);
 }
 
-class JumpRopeCpuTest : public JumpRopeTest, public ::testing::WithParamInterface<std::pair<const char*, float>> {};
+class JumpRopeCpuTest : public JumpRopeTest,
+                        public ::testing::WithParamInterface<std::pair<const char*, float>> {};
 
 TEST_P(JumpRopeCpuTest, TheCpuTakesItsShareOfJumpsOnTheButtonCentre) {
   const auto [difficulty, rate] = GetParam();
@@ -270,6 +279,61 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, JumpRopeCpuTest,
                          ::testing::Values(std::pair{"facil", 90.0f}, std::pair{"normal", 94.0f},
                                            std::pair{"dificil", 97.0f}),
                          [](const auto& param) { return std::string(param.param.first); });
+
+}  // namespace
+}  // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+/// The lane each key taps, by mode: player 1's A S D F and, alone against the CPU, the arrows
+/// too (left to right); player 2's arrows as they lie across the turned half.
+TEST_F(JumpRopeTest, EachKeyTapsItsLane) {
+  const struct {
+    const char* mode;
+    const char* key;
+    int player;
+    int calle;
+  } cases[] = {{"players2", "a", 1, 1},    {"players2", "f", 1, 4},  {"players2", "right", 2, 1},
+               {"players2", "left", 2, 4}, {"players2", "up", 2, 2}, {"solo", "left", 1, 1},
+               {"solo", "down", 1, 2},     {"solo", "right", 1, 4},  {"solo", "s", 1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.key);
+    Boot(c.mode);
+    PlayThroughCountdown();
+    game()->StopAllCoroutines();
+    ParkedJump(c.player, c.calle, 0.0f);
+    ASSERT_TRUE(RunScript(*e, std::string("key ") + c.key + "\nframes 2"));
+    EXPECT_EQ(Score(c.player), 3);
+    EXPECT_EQ(Score(3 - c.player), 0);
+    EXPECT_TRUE(lane(c.player, c.calle)->lSaltos.empty());
+    TearDown();
+  }
+}
+
+TEST_F(JumpRopeTest, TwoPlayersFingersLandInTheSameFrameAndBothCount) {
+  Boot("players2");
+  PlayThroughCountdown();
+  game()->StopAllCoroutines();
+  ParkedJump(1, 3, 0.0f);
+  ParkedJump(2, 2, 1.0f);
+  auto at = [this](const std::string& id) {
+    const engine::Vec2 centre = e->ui().ScreenCenter(*e->ui().FindButton(id));
+    return e->screen().ScreenToWindowFraction(centre);
+  };
+  const engine::Vec2 a = at("jumprope.p1.lane3");
+  const engine::Vec2 b = at("jumprope.p2.lane2");
+  using T = engine::InputEvent::Type;
+  e->RunFrame(1.0 / 60.0, {{.type = T::kTouchDown, .finger = 1, .x = a.x, .y = a.y},
+                           {.type = T::kTouchDown, .finger = 2, .x = b.x, .y = b.y}});
+  EXPECT_EQ(Score(1), 3) << "the press itself is the tap";
+  EXPECT_EQ(Score(2), 2);
+  e->RunFrame(1.0 / 60.0, {{.type = T::kTouchUp, .finger = 1, .x = a.x, .y = a.y},
+                           {.type = T::kTouchUp, .finger = 2, .x = b.x, .y = b.y}});
+  Frames(2);
+  EXPECT_EQ(Score(1), 3) << "lifting taps nothing more";
+  EXPECT_EQ(Streak(2), 1);
+}
 
 }  // namespace
 }  // namespace testing_support
