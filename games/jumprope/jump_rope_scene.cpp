@@ -370,6 +370,7 @@ engine::Animator* BuildCharacter(engine::Engine& e, GameObject& side, const Layo
                                {0.5f, {0.0f, 0.0f}},
                                {0.8f, {0.0f, 0.0f}}})
           .Rotation("Cuerpo", {{0.0f, 0.0f}})
+          .Scale("Cuerpo", {{0.0f, {1.0f, 1.0f}}})
           .Position("Cuerda", {{0.0f, {0.0f, height * 168.0f / 300.0f - 0.15f}}})
           .Active("Mareo", {{0.0f, false}}),
       {.loop = true, .speedParameter = "velocidad"});
@@ -386,16 +387,18 @@ engine::Animator* BuildCharacter(engine::Engine& e, GameObject& side, const Layo
                     engine::Ease::kOut)
           .Scale("Cuerda", {{0.0f, {1.0f, 1.0f}}, {0.2f, {1.0f, -1.0f}}, {0.4f, {1.0f, 1.0f}}})
           .Rotation("Cuerpo", {{0.0f, 0.0f}})
+          .Scale("Cuerpo", {{0.0f, {1.0f, 1.0f}}})
           .Active("Mareo", {{0.0f, false}}));
-  // A miss: tangled in the rope, the kid tips over and gets back up.
+  // A miss: tangled in the rope, the kid slumps sideways, sees stars and gets back up.
   animator->AddState(
       "Caida",
       AnimClip::Make(0.75f)
-          .Rotation("Cuerpo", {{0.0f, 0.0f}, {0.15f, -70.0f}, {0.55f, -70.0f}, {0.75f, 0.0f}})
-          .Position("Cuerpo", {{0.0f, {0.0f, 0.0f}},
-                               {0.15f, {0.5f, -0.2f}},
-                               {0.55f, {0.5f, -0.2f}},
-                               {0.75f, {0.0f, 0.0f}}})
+          .Rotation("Cuerpo", {{0.0f, 0.0f}, {0.12f, 28.0f}, {0.55f, 28.0f}, {0.75f, 0.0f}})
+          .Scale("Cuerpo", {{0.0f, {1.0f, 1.0f}},
+                            {0.12f, {1.12f, 0.7f}},
+                            {0.55f, {1.12f, 0.7f}},
+                            {0.75f, {1.0f, 1.0f}}})
+          .Position("Cuerpo", {{0.0f, {0.0f, 0.0f}}})
           .Scale("Cuerda", {{0.0f, {1.0f, -0.3f}}})
           .Position("Cuerda", {{0.0f, {0.0f, 0.35f}}})
           .Active("Mareo", {{0.0f, true}, {0.7f, false}}));
@@ -589,6 +592,22 @@ constexpr std::array<engine::Key, 4> kKeysP1{engine::Key::kA, engine::Key::kS, e
 constexpr std::array<engine::Key, 4> kKeysP2{engine::Key::kRight, engine::Key::kUp,
                                              engine::Key::kDown, engine::Key::kLeft};
 
+/// The arrow that reads as `key` once turned by 180°.
+engine::Key TurnedArrow(engine::Key key) {
+  switch (key) {
+    case engine::Key::kLeft:
+      return engine::Key::kRight;
+    case engine::Key::kRight:
+      return engine::Key::kLeft;
+    case engine::Key::kUp:
+      return engine::Key::kDown;
+    case engine::Key::kDown:
+      return engine::Key::kUp;
+    default:
+      return key;
+  }
+}
+
 std::vector<engine::Button*> BuildLaneButtons(engine::Engine& e, GameObject& half,
                                               Ctrl_gameJumpRope& game, const Layout& l, int player,
                                               bool hints, KeyTaps& keys) {
@@ -615,9 +634,12 @@ std::vector<engine::Button*> BuildLaneButtons(engine::Engine& e, GameObject& hal
       }
     };
     const engine::Key key = (player == 1 ? kKeysP1 : kKeysP2)[static_cast<size_t>(calle - 1)];
+    // The chip sits on the button's near edge, clear of the pad the jumps slide over. Player 2's
+    // chip is turned with their half, so it names the opposite arrow: turned, it shows the key
+    // as the shared keyboard's user reads it on screen.
     match_kit::KeyChip(e, image->gameObject(),
-                       RectSettings::At({0.5f, 1.0f}, {0.0f, -14.0f}, {84.0f, 84.0f}),
-                       match_kit::KeyLabel(key), hints);
+                       RectSettings::At({0.5f, 1.0f}, {0.0f, 22.0f}, {76.0f, 76.0f}),
+                       match_kit::KeyLabel(player == 1 ? key : TurnedArrow(key)), hints);
     std::vector<engine::Key> bound{key};
     // Alone against the CPU, player 1 may play with either hand: the arrows, left to right.
     if (player == 1 && !match_kit::TwoPlayers())
