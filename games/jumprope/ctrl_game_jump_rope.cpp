@@ -115,8 +115,7 @@ void Ctrl_gameJumpRope::AddPuntos(int iJugador, int iPuntos, int iCalle) {
     if (iPuntos >= 1 && iPuntos <= static_cast<int>(lAudiosCorrect.size()))
       PlaySound(lAudiosCorrect[static_cast<size_t>(iPuntos - 1)]);
   }
-  Golpe& golpe = lUltimoGolpe[static_cast<size_t>(iJugador - 1)];
-  golpe = {.puntos = iPuntos, .sumados = sumados, .calle = iCalle, .numero = golpe.numero + 1};
+  Anotar(iJugador, iCalle, iPuntos, sumados);
   Game::AddPuntos(iJugador, sumados);
   if (PuntosDe(1) >= puntosGanar || PuntosDe(2) >= puntosGanar) Terminar();
 }
@@ -127,14 +126,19 @@ void Ctrl_gameJumpRope::FalloJugador(int iJugador, int iCalle) {
   if (iJugador != 1 && iJugador != 2) return;
   if (lPuntosRacha.size() < 2) lPuntosRacha.resize(2, 0);
   lPuntosRacha[static_cast<size_t>(iJugador - 1)] = 0;
-  Golpe& golpe = lUltimoGolpe[static_cast<size_t>(iJugador - 1)];
-  golpe = {.puntos = 0, .sumados = 0, .calle = iCalle, .numero = golpe.numero + 1};
+  Anotar(iJugador, iCalle, 0, 0);
   if (iCalle < 1) return;
   if (engine::Animator* anim = Anim(iJugador)) anim->SetTrigger("fall");
   PlaySound(audio_jump_fail);
   const auto& carriles = Carriles(iJugador);
   if (iCalle <= static_cast<int>(carriles.size()) && carriles[static_cast<size_t>(iCalle - 1)])
     carriles[static_cast<size_t>(iCalle - 1)]->ReiniciarParticulas(0);
+}
+
+void Ctrl_gameJumpRope::Anotar(int iJugador, int iCalle, int puntos, int sumados) {
+  if (iJugador < 1 || iJugador > 2 || iCalle < 1 || iCalle > 4) return;
+  Golpe& golpe = lGolpes[static_cast<size_t>(iJugador - 1)][static_cast<size_t>(iCalle - 1)];
+  golpe = {.puntos = puntos, .sumados = sumados, .numero = golpe.numero + 1};
 }
 
 int Ctrl_gameJumpRope::PuntosDe(int iJugador) const {

@@ -58,19 +58,17 @@ class Ctrl_gameJumpRope : public match_kit::MatchGame<Ctrl_gameJumpRope> {
   /// lies in how many jumps it takes (see the README's balance notes).
   std::array<float, 3> lErrorCPUNivel{0.0f, 0.0f, 0.0f};
 
-  /// What a player's last tap or let-through jump did, for the on-screen judgement.
+  /// What the last tap or let-through jump of a lane did, for the on-screen judgement.
   struct Golpe {
     /// Base points of the last hit, 0 for a miss.
     int puntos = 0;
     /// Points that hit added to the score (base × multiplier), 0 for a miss.
     int sumados = 0;
-    /// The lane it happened in (1 to 4), 0 when none.
-    int calle = 0;
-    /// Grows with every hit or miss, so a display can tell a new one from the last.
+    /// Grows with every hit or miss in the lane, so a display can tell a new one from the last.
     int numero = 0;
   };
-  /// Index = player - 1.
-  std::array<Golpe, 2> lUltimoGolpe{};
+  /// Index [player - 1][lane - 1]; hits and misses without a lane are not recorded.
+  std::array<std::array<Golpe, 4>, 2> lGolpes{};
 
   /// The lane buttons: player 1's and player 2's, each with its lane number (1 to 4).
   void ClickBotonP1(int iBoton);
@@ -102,6 +100,8 @@ class Ctrl_gameJumpRope : public match_kit::MatchGame<Ctrl_gameJumpRope> {
 
  private:
   engine::Routine LoopCrearPiezas();
+  /// Records a lane's hit (points > 0) or miss for the judgement display.
+  void Anotar(int iJugador, int iCalle, int puntos, int sumados);
   void PlaySound(const engine::AudioClipPtr& clip) const;
 
   std::vector<Ctrl_CarrilJumpRope*> sinCarriles_;

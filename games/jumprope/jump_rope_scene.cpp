@@ -459,6 +459,8 @@ class JumpRopeHud : public engine::Component {
     float age = 10.0f;
     /// Canvas y of the holder at rest; the pop drifts up from it.
     float baseY = 0.0f;
+    /// The lane's hit or miss (Golpe::numero) on show.
+    int shown = 0;
   };
   std::array<Pop, 4> pops{};
 
@@ -475,11 +477,9 @@ class JumpRopeHud : public engine::Component {
       static const Color kSteps[4] = {style::kGrey, style::kGreen, style::kOrange, style::kGold};
       multiplierBack->color = kSteps[m - 1];
     }
-    const Ctrl_gameJumpRope::Golpe& golpe = game->lUltimoGolpe[index];
-    if (golpe.numero != shownHit_) {
-      shownHit_ = golpe.numero;
-      if (golpe.calle >= 1 && golpe.calle <= 4)
-        Show(pops[static_cast<size_t>(golpe.calle - 1)], golpe);
+    for (size_t calle = 0; calle < pops.size(); ++calle) {
+      const Ctrl_gameJumpRope::Golpe& golpe = game->lGolpes[index][calle];
+      if (golpe.numero != pops[calle].shown) Show(pops[calle], golpe);
     }
     const float dt = engine().time().deltaTime();
     for (Pop& pop : pops) Animate(pop, dt);
@@ -491,6 +491,7 @@ class JumpRopeHud : public engine::Component {
       pop.words[w]->SetActive(static_cast<int>(w) == golpe.puntos);
     pop.points->text = golpe.puntos > 0 ? "+" + std::to_string(golpe.sumados) : "";
     pop.age = 0.0f;
+    pop.shown = golpe.numero;
     pop.holder->SetActive(true);
   }
 
@@ -511,7 +512,6 @@ class JumpRopeHud : public engine::Component {
   }
 
   int shownStreak_ = -1;
-  int shownHit_ = 0;
 };
 
 void BuildHud(engine::Engine& e, GameObject& half, const Layout& l, int player, bool vsCpuSide) {
@@ -557,20 +557,21 @@ void BuildHud(engine::Engine& e, GameObject& half, const Layout& l, int player, 
   for (int calle = 1; calle <= 4; ++calle) {
     JumpRopeHud::Pop& pop = hud->pops[static_cast<size_t>(calle - 1)];
     const Vec2 at = Layout::ToHalf({l.LaneX(calle), l.buttonY + l.buttonHeight * 0.5f + 1.5f});
-    pop.holder = engine::CreateUIObject(
-        e, "Aviso" + std::to_string(calle), half,
-        style::Centered({0.0f, 0.0f}, at, {l.laneWidth * kUnit + 40.0f, 130.0f}));
+    pop.holder =
+        engine::CreateUIObject(e, "Aviso" + std::to_string(calle), half,
+                               style::Centered({0.0f, 0.0f}, at, {l.laneWidth * kUnit, 130.0f}));
     pop.baseY = pop.holder->transform().localPosition.y;
     pop.group = pop.holder->AddComponent<engine::CanvasGroup>();
     pop.group->blocksRaycasts = false;
     for (int w = 0; w < 4; ++w) {
       engine::Text* word =
           style::CodeLabel(e, *pop.holder, "Palabra",
-                           RectSettings::At({0.5f, 0.0f}, {}, {l.laneWidth * kUnit + 40.0f, 60.0f}),
+                           RectSettings::At({0.5f, 0.0f}, {}, {l.laneWidth * kUnit - 16.0f, 60.0f}),
                            kWords[w], 46.0f, kWordColors[w]);
       word->style.outline = style::kInk;
       word->style.outlineWidth = 7.0f;
       word->style.minSize = 24.0f;
+      word->style.wrap = false;
       pop.words[static_cast<size_t>(w)] = &word->gameObject();
     }
     pop.points = style::Label(e, *pop.holder, "Puntos",
