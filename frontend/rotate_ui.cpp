@@ -1,6 +1,29 @@
 #include "frontend/rotate_ui.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/engine.h"
+#include "engine/ui/rect_transform.h"
 
-void RotateUI::Update() { transform().Rotate(rotationSpeed * engine().time().deltaTime()); }
+namespace {
+// How far the rim of a slow decoration may move between two redraws of the window.
+constexpr float kRimStepPixels = 2.0f;
+}  // namespace
 
+double RotateUI::RedrawPace(float degreesPerSecond, float rimPixels, float stepPixels) {
+  const double speed = std::fabs(static_cast<double>(degreesPerSecond)) * 3.14159265358979 / 180.0 *
+                       static_cast<double>(rimPixels);
+  if (!(speed > 0.0) || !(stepPixels > 0.0f)) return 0.0;
+  return static_cast<double>(stepPixels) / speed;
+}
+
+void RotateUI::Update() {
+  transform().Rotate(rotationSpeed * engine().time().deltaTime());
+  float rim = 0.0f;
+  if (const auto* rect = gameObject().GetComponent<engine::RectTransform>();
+      rect && rect->anchorMin == rect->anchorMax) {
+    rim = 0.5f * std::max(rect->sizeDelta.x, rect->sizeDelta.y) * engine().screen().canvasScale();
+  }
+  gameObject().redrawPace = RedrawPace(rotationSpeed, rim, kRimStepPixels);
+}

@@ -5,9 +5,14 @@
 #include "engine/scene/component.h"
 
 /// Turns its object by `rotationSpeed` degrees per second of game time, relative to its
-/// current rotation.
+/// current rotation. A slow turn tells the window how seldom it needs redrawing to look the
+/// same (its rim moving about a pixel between redraws).
 class RotateUI : public engine::Component {
  public:
   float rotationSpeed = 200.0f;  // degrees per second
   void Update() override;
+
+  /// Seconds between redraws for a turn of `degreesPerSecond` whose rim is `rimPixels` from its
+  /// centre on screen: the rim then moves `stepPixels` per redraw. 0 for no turn or no size.
+  static double RedrawPace(float degreesPerSecond, float rimPixels, float stepPixels);
 };

@@ -11,6 +11,7 @@
 #include "engine/backend/backend.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render_system.h"
 #include "engine/render/screenshot.h"
 
 namespace engine {
@@ -92,7 +93,9 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   // A window is redrawn only when what it would show changes (or the system asks): a still
   // screen, such as the pause panel, costs next to nothing. A long-unchanged screen is still
   // redrawn now and then, should anything have slipped past the fingerprint.
-  uint64_t shown = 0;
+  // Slow decorations (a sun turning a few degrees a second) are shown at their own pace: when
+  // they are all that changed, the window waits until their pace is due.
+  RenderSystem::FramePrint shown;
   double lastDrawn = -1.0;
   constexpr double kRedrawAtLeastEvery = 2.0;
   while (!engine.quitRequested()) {
@@ -108,10 +111,13 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     engine.RunFrame(dt, events);
     if (runner) runner->AfterFrame();
     if (!backend->headless()) {
-      const uint64_t now = engine.FrameFingerprint(backend->renderer());
+      const RenderSystem::FramePrint now = engine.renderer().FingerprintParts(backend->renderer());
       const double t = engine.time().realtimeSinceStartup();
+      const double since = t - lastDrawn;
       const bool redraw = backend->TakeRedrawRequest();
-      if (redraw || !presented || now != shown || t - lastDrawn >= kRedrawAtLeastEvery) {
+      const bool pacedDue = now.paced != shown.paced && since + 1e-3 >= now.pace;
+      if (redraw || !presented || now.steady != shown.steady || pacedDue ||
+          since >= kRedrawAtLeastEvery) {
         engine.Render(backend->renderer());
         backend->Present();
         shown = now;

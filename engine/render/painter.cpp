@@ -162,16 +162,28 @@ void Painter::Emit(const std::vector<SDL_Vertex>& v, const std::vector<int>& ind
   }
   if (v.empty()) return;
   const uintptr_t id = reinterpret_cast<uintptr_t>(texture);
-  Mix(*fingerprint_, &id, sizeof id);
-  Mix(*fingerprint_, v.data(), v.size() * sizeof(SDL_Vertex));
-  Mix(*fingerprint_, indices.data(), indices.size() * sizeof(int));
+  uint64_t& h = Hash();
+  Mix(h, &id, sizeof id);
+  Mix(h, v.data(), v.size() * sizeof(SDL_Vertex));
+  Mix(h, indices.data(), indices.size() * sizeof(int));
+}
+
+void Painter::BeginPaced(double pace) {
+  ++pacedDepth_;
+  if (pace_ && pace < *pace_) *pace_ = pace;
+  // The main fingerprint still notes that a decoration is drawn here, and where in the order.
+  if (fingerprint_) Mix(*fingerprint_, "paced", 5);
+}
+
+void Painter::EndPaced() {
+  if (pacedDepth_ > 0) --pacedDepth_;
 }
 
 void Painter::SetClip(const Rect* windowRect) {
   hasClip_ = windowRect != nullptr;
   clipEmpty_ = false;
   if (!windowRect) {
-    if (fingerprint_) Mix(*fingerprint_, "noclip", 6);
+    if (fingerprint_) Mix(Hash(), "noclip", 6);
     else if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
@@ -184,7 +196,7 @@ void Painter::SetClip(const Rect* windowRect) {
   if (!renderer_ || clipEmpty_) return;
   SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(clip_.w),
              static_cast<int>(clip_.h)};
-  if (fingerprint_) Mix(*fingerprint_, &r, sizeof r);
+  if (fingerprint_) Mix(Hash(), &r, sizeof r);
   else SDL_RenderSetClipRect(renderer_, &r);
 }
 

@@ -99,6 +99,15 @@ class Painter {
   /// that two frames that would put the same pixels on screen get the same value. Textures are
   /// still made in the renderer (a texture's identity is part of the fingerprint).
   void FingerprintInto(uint64_t* fingerprint) { fingerprint_ = fingerprint; }
+  /// Draws between BeginPaced and EndPaced belong to a slow decoration that looks the same
+  /// redrawn every `pace` seconds: in fingerprint mode they mix into `*paced` (when set) instead
+  /// of the main fingerprint, and the shortest pace met is kept in `*pace`. Pairs may nest.
+  void PacedInto(uint64_t* paced, double* pace) {
+    paced_ = paced;
+    pace_ = pace;
+  }
+  void BeginPaced(double pace);
+  void EndPaced();
 
  private:
   bool CanDraw() const { return renderer_ && !clipEmpty_; }
@@ -110,6 +119,11 @@ class Painter {
   SDL_Renderer* renderer_;
   RenderSystem& system_;
   uint64_t* fingerprint_ = nullptr;
+  uint64_t* paced_ = nullptr;
+  double* pace_ = nullptr;
+  int pacedDepth_ = 0;
+  /// Where draws are mixed in fingerprint mode now.
+  uint64_t& Hash() const { return pacedDepth_ > 0 && paced_ ? *paced_ : *fingerprint_; }
   Affine2 transform_;
   Color tint_ = colors::kWhite;
   bool yUp_ = false;

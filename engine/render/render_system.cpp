@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -100,7 +101,15 @@ uint64_t RenderSystem::Fingerprint(SDL_Renderer* renderer) {
   return fingerprint ^ (gTexturesMade.load(std::memory_order_relaxed) * 0x9E3779B97F4A7C15ull);
 }
 
-void RenderSystem::Draw(SDL_Renderer* renderer, uint64_t* fingerprint) {
+RenderSystem::FramePrint RenderSystem::FingerprintParts(SDL_Renderer* renderer) {
+  FramePrint out{0x5EED, 0x9ACE, std::numeric_limits<double>::infinity()};
+  Draw(renderer, &out.steady, &out.paced, &out.pace);
+  out.steady ^= gTexturesMade.load(std::memory_order_relaxed) * 0x9E3779B97F4A7C15ull;
+  return out;
+}
+
+void RenderSystem::Draw(SDL_Renderer* renderer, uint64_t* fingerprint, uint64_t* paced,
+                        double* pace) {
   if (!renderer) return;
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0 &&
@@ -109,6 +118,7 @@ void RenderSystem::Draw(SDL_Renderer* renderer, uint64_t* fingerprint) {
   }
   Painter painter(renderer, *this);
   painter.FingerprintInto(fingerprint);
+  painter.PacedInto(paced, pace);
   painter.SetClip(nullptr);
   // The letterbox (no rectangle: the whole target) or a camera's background.
   auto fill = [&](const SDL_Rect* r, Color c, SDL_BlendMode mode) {

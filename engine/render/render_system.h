@@ -48,6 +48,15 @@ class RenderSystem {
   /// fingerprints mean the same pixels (a window need not be redrawn). Makes the textures the
   /// frame needs, as Render would.
   uint64_t Fingerprint(SDL_Renderer* renderer);
+  /// The same fingerprint in two parts: `steady` covers everything but the slow decorations
+  /// (objects with a redrawPace), `paced` covers those, and `pace` is the shortest of their
+  /// paces (seconds; infinite when there are none).
+  struct FramePrint {
+    uint64_t steady = 0;
+    uint64_t paced = 0;
+    double pace = 0.0;
+  };
+  FramePrint FingerprintParts(SDL_Renderer* renderer);
   /// Writes what `renderer` holds now as a PNG at `pngPath` (call after Render, before
   /// presenting). Returns false, with an `error` event, when reading or writing fails.
   bool SaveScreenshot(SDL_Renderer* renderer, const std::string& pngPath);
@@ -88,7 +97,8 @@ class RenderSystem {
 
  private:
   /// Render, or its fingerprint when `fingerprint` is set.
-  void Draw(SDL_Renderer* renderer, uint64_t* fingerprint);
+  void Draw(SDL_Renderer* renderer, uint64_t* fingerprint, uint64_t* paced = nullptr,
+            double* pace = nullptr);
   std::vector<Drawable*> CollectDrawables() const;
 
   Engine& engine_;

@@ -35,6 +35,10 @@ class GameObject {
   std::string name;
   std::string tag = "Untagged";
   int layer = layers::kDefault;
+  /// Seconds between redraws that are enough to show this object and its children (a slowly
+  /// turning decoration): a window whose only change is such a subtree redraws at that pace
+  /// rather than every frame. 0: every change is shown at once.
+  double redrawPace = 0.0;
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

@@ -310,6 +310,8 @@ void UISystem::DrawObject(Painter& painter, const GameObject& object, const UINo
     }
   }
   Color groupTint = tint * Color{1.0f, 1.0f, 1.0f, node.alpha};
+  const bool paced = object.redrawPace > 0.0;
+  if (paced) painter.BeginPaced(object.redrawPace);
   for (const auto& c : components) {
     auto* g = AsUI<Graphic>(c.get(), UIRole::kGraphic);
     if (!g || !g->enabled()) continue;
@@ -322,6 +324,7 @@ void UISystem::DrawObject(Painter& painter, const GameObject& object, const UINo
     const GameObject& o = child->gameObject();
     if (Shown(o)) DrawObject(painter, o, UINode::Child(drawn, o), toWindow, tint);
   }
+  if (paced) painter.EndPaced();
 }
 
 // ---- queries ------------------------------------------------------------------------------------
