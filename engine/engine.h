@@ -54,6 +54,10 @@ struct EngineSettings {
   /// Event log file opened before anything else starts, so start-up problems (a corrupt store)
   /// reach it; '-' = standard output, empty = none.
   std::string eventsPath;
+  /// Opens the audio device on a thread of its own, so that a slow or failing device does not
+  /// hold up the first frame; sounds started meanwhile play silently (loops join in once the
+  /// device is open). Otherwise the engine's constructor opens it.
+  bool openAudioInBackground = false;
 };
 
 class Engine {

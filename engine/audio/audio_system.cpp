@@ -1,6 +1,7 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -30,17 +31,48 @@ double LogVolume(float v) {
 
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
   if (engine_.settings().headless) return;
-  auto device = std::make_unique<MixerDevice>();
-  std::string error;
-  if (!device->Open(&error)) {
-    engine_.ReportError(error + "; sounds play silently");
+  if (engine_.settings().openAudioInBackground) {
+    opening_ = std::async(std::launch::async, &AudioSystem::OpenDevice);
     return;
   }
-  device_ = std::move(device);
+  opening_ = std::async(std::launch::deferred, &AudioSystem::OpenDevice);
+  CollectDevice(true);
+}
+
+AudioSystem::Opened AudioSystem::OpenDevice() {
+  Opened out;
+  out.device = std::make_unique<MixerDevice>();
+  if (!out.device->Open(&out.error)) out.device.reset();
+  return out;
+}
+
+void AudioSystem::CollectDevice(bool wait) {
+  if (!opening_.valid()) return;
+  if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  Opened opened = opening_.get();
+  if (!opened.device) {
+    engine_.ReportError(opened.error + "; sounds play silently");
+    return;
+  }
+  device_ = std::move(opened.device);
   channelOwner_.assign(MixerDevice::kChannels, nullptr);
+  // Loops started while the device was opening (the menu's music) join in now; one-shots
+  // have had their moment.
+  for (AudioSource* s : active_) {
+    if (s->state_ != AudioSource::State::kPlaying || !s->looping_ || s->channel_ >= 0) continue;
+    s->channel_ = device_->Play(s->current_, true, s->appliedVolume_);
+    if (s->channel_ >= 0) channelOwner_[static_cast<size_t>(s->channel_)] = s;
+  }
+}
+
+bool AudioSystem::hasDevice() {
+  CollectDevice(true);
+  return device_ != nullptr;
 }
 
 AudioSystem::~AudioSystem() {
+  // A device still opening is closed with it.
+  if (opening_.valid()) opening_.wait();
   for (AudioSource* s : active_) {
     s->system_ = nullptr;
     s->state_ = AudioSource::State::kStopped;
@@ -134,6 +166,7 @@ void AudioSystem::ReportMusic(const AudioSource& s, const char* action) {
 }
 
 void AudioSystem::Update() {
+  CollectDevice(false);
   const long frame = engine_.time().frameCount();
   const double dt = engine_.time().unscaledDeltaTime();
   // Ending a source removes it from active_: walk a copy.

@@ -5,6 +5,7 @@
 // mixer's own end of the sound decides instead.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +20,9 @@ class MixerDevice;
 
 class AudioSystem {
  public:
-  /// Opens the audio device unless the engine is headless; a device that fails to open is one
-  /// `error` event, and sounds then play silently.
+  /// Opens the audio device unless the engine is headless, at once or (openAudioInBackground)
+  /// on a thread of its own; a device that fails to open is one `error` event, and sounds then
+  /// play silently.
   explicit AudioSystem(Engine& engine);
   ~AudioSystem();
   AudioSystem(const AudioSystem&) = delete;
@@ -30,8 +32,8 @@ class AudioSystem {
   /// finished ones, hands volume changes to the mixer. Called by the engine.
   void Update();
 
-  /// True when sounds reach a real (or SDL dummy) device.
-  bool hasDevice() const { return device_ != nullptr; }
+  /// True when sounds reach a real (or SDL dummy) device. Waits for a device still opening.
+  bool hasDevice();
   /// Reads the WAV file at `path` into a clip named `name`; null and one `error` event when it
   /// cannot be read. The clip is independent of this system.
   AudioClipPtr LoadWav(std::string name, const std::string& path);
@@ -47,9 +49,17 @@ class AudioSystem {
   /// Drops `source` without halting or reporting anything (its sound has already ended).
   void Detach(AudioSource& source);
   void ReportMusic(const AudioSource& source, const char* action);
+  struct Opened {
+    std::unique_ptr<MixerDevice> device;
+    std::string error;
+  };
+  static Opened OpenDevice();
+  /// Takes the device over once it is open (or reports why it is not); `wait` blocks for it.
+  void CollectDevice(bool wait);
 
   Engine& engine_;
   std::unique_ptr<MixerDevice> device_;
+  std::future<Opened> opening_;
   std::vector<AudioSource*> active_;        // playing or paused, in Play order
   std::vector<AudioSource*> channelOwner_;  // by mixer channel
   bool channelsFullReported_ = false;

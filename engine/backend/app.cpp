@@ -59,6 +59,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
 
   // The engine opens the event log before anything can report into it.
   settings.eventsPath = options.eventsPath;
+  // The window must not wait for the sound card.
+  settings.openAudioInBackground = !options.headless;
   Engine engine(settings);
   if (!engine.eventsOpen()) return 1;
   for (const std::string& p : options.prefs) {

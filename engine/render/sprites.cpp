@@ -204,8 +204,18 @@ Sprite Sprites::FromPixels(const std::string& key, int width, int height,
 }
 
 void Sprites::Assign(SpriteAsset& asset, std::string svg, const std::string& what) {
-  // A small trial raster tells a usable document from a broken one before anything draws it.
-  SDL_Surface* probe = Rasterise(svg, 64, 64);
+  // A trial raster tells a usable document from a broken one before anything draws it. A
+  // document that declares its size needs only a tiny one; otherwise the trial also gives the
+  // picture's proportions.
+  const std::optional<Vec2> declared = DeclaredSize(svg);
+  int probeW = 64, probeH = 64;
+  if (declared && declared->x > 0.0f && declared->y > 0.0f) {
+    // A few pixels along the shorter side, in the declared proportions.
+    const float scale = 4.0f / std::min(declared->x, declared->y);
+    probeW = std::clamp(static_cast<int>(std::ceil(declared->x * scale)), 4, 256);
+    probeH = std::clamp(static_cast<int>(std::ceil(declared->y * scale)), 4, 256);
+  }
+  SDL_Surface* probe = Rasterise(svg, probeW, probeH);
   if (!probe) {
     asset.svg = std::move(svg);
     asset.naturalSize = {1, 1};
@@ -215,7 +225,7 @@ void Sprites::Assign(SpriteAsset& asset, std::string svg, const std::string& wha
   }
   Vec2 probeSize{static_cast<float>(probe->w), static_cast<float>(probe->h)};
   SDL_FreeSurface(probe);
-  asset.naturalSize = DeclaredSize(svg).value_or(probeSize);
+  asset.naturalSize = declared.value_or(probeSize);
   asset.svg = std::move(svg);
   asset.valid = true;
 }
