@@ -298,18 +298,53 @@ void LocalAdDisplay::Fill(AdWidgets& widgets, const HouseAd* ad) {
   SetIfChanged(widgets.tagline, Text(ad->taglineCode, ad->tagline));
 }
 
+LocalAdDisplay::Shown LocalAdDisplay::Describe() const {
+  const auto& banner = state_.banner;
+  const auto& full = state_.fullScreen;
+  Shown out{.bannerVisible = banner.visible,
+            .anchor = static_cast<int>(banner.anchor),
+            .sizeW = banner.size.width,
+            .sizeH = banner.size.height,
+            .sizeType = static_cast<int>(banner.size.type),
+            .heightFraction = banner.heightFraction,
+            .bannerAd = banner.ad,
+            .fullVisible = full.visible,
+            .format = static_cast<int>(full.format),
+            .fullAd = full.ad,
+            .closeAvailable = full.closeAvailable};
+  if (full.visible && !full.closeAvailable) {
+    const double left = full.closeAvailableAtSeconds - engine().time().realtimeSinceStartup();
+    out.secondsLeft = std::max(1, static_cast<int>(std::ceil(left)));
+  }
+  if (GameManager::Instance) out.language = static_cast<int>(GameManager::Instance->language_);
+  if (bannerBadge_.text) out.bannerWord = bannerBadge_.text->text;
+  if (cardBadge_.text) out.cardWord = cardBadge_.text->text;
+  return out;
+}
+
 void LocalAdDisplay::Refresh() {
   LocalAdNetwork* network = Network();
   if (!network) {
     state_ = {};
   } else {
     const engine::Screen& screen = engine().screen();
-    network->SetScreen(screen.windowWidth(), screen.windowHeight(), screen.dpi);
+    if (network != screenFor_ || screen.windowWidth() != screenW_ ||
+        screen.windowHeight() != screenH_ || screen.dpi != screenDpi_) {
+      screenFor_ = network;
+      screenW_ = screen.windowWidth();
+      screenH_ = screen.windowHeight();
+      screenDpi_ = screen.dpi;
+      network->SetScreen(screenW_, screenH_, screenDpi_);
+    }
     state_ = network->display();
     if (state_.banner.visible)
       state_.banner.heightFraction = GetComponent<AdmobAdsManager>()->GetBannerHeight();
   }
   if (!bannerPanel_) return;
+  // Most frames nothing about the ads changes: the widgets are left as they are.
+  Shown now = Describe();
+  if (shown_ && *shown_ == now) return;
+  shown_ = std::move(now);
 
   const auto& banner = state_.banner;
   if (banner.visible && banner.ad) {

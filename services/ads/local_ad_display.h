@@ -11,6 +11,7 @@
 // Lives on the ads manager's object; does nothing when the manager's SDK is not the local network.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/math.h"
@@ -79,6 +80,27 @@ class LocalAdDisplay : public engine::Component {
   void Fill(AdWidgets& widgets, const HouseAd* ad);
 
   LocalAdDisplayState state_;
+  /// What the widgets were last laid out for: they are touched again only when it changes.
+  struct Shown {
+    bool bannerVisible = false;
+    int anchor = 0;
+    int sizeW = 0, sizeH = 0, sizeType = 0;
+    float heightFraction = 0.0f;
+    const HouseAd* bannerAd = nullptr;
+    bool fullVisible = false;
+    int format = 0;
+    const HouseAd* fullAd = nullptr;
+    bool closeAvailable = false;
+    int secondsLeft = 0;
+    int language = -1;
+    std::string bannerWord, cardWord;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown Describe() const;
+  std::optional<Shown> shown_;
+  const LocalAdNetwork* screenFor_ = nullptr;  // the network last told the screen size
+  int screenW_ = 0, screenH_ = 0;
+  float screenDpi_ = 0.0f;
   engine::GameObject* canvas_ = nullptr;
   engine::GameObject* bannerPanel_ = nullptr;
   engine::GameObject* fullScreen_ = nullptr;
