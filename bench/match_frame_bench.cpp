@@ -64,6 +64,9 @@ void BM_MatchFrame(benchmark::State& state, Game::game game, const char* mode) {
   // A press of 12 frames on each control in turn: down, a drag across it, up.
   using T = engine::InputEvent::Type;
   int64_t frame = 0;
+  // The match is looked up once per scene load, not in every timed frame.
+  const Game* running = nullptr;
+  e.AddSceneLoadedListener([&running](const std::string&) { running = nullptr; });
   for (auto _ : state) {
     const engine::Vec2 at = controls[static_cast<size_t>(frame / 12) % controls.size()];
     const int64_t step = frame % 12;
@@ -74,7 +77,7 @@ void BM_MatchFrame(benchmark::State& state, Game::game game, const char* mode) {
     else input.push_back({.type = T::kTouchMove, .finger = 3, .x = at.x + dx, .y = at.y - dx});
     e.RunFrame(kFrame, input);
     ++frame;
-    const Game* running = e.FindObjectOfType<Game>();
+    if (!running) running = e.FindObjectOfType<Game>();
     if (!running || running->terminado()) {
       state.PauseTiming();
       StartMatch(e, info);

@@ -299,7 +299,7 @@ void Engine::RunFrame(double realSeconds, const std::vector<InputEvent>& events)
   // 4. Update (by index: an Update may create components; they start next frame)
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->live_ && !c->destroyed_) c->Update();
+    if (c && c->updates_ && c->started_ && c->live_ && !c->destroyed_) c->Update();
   }
 
   // 5. routines
@@ -308,7 +308,7 @@ void Engine::RunFrame(double realSeconds, const std::vector<InputEvent>& events)
   // 6. LateUpdate
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->live_ && !c->destroyed_) c->LateUpdate();
+    if (c && c->lateUpdates_ && c->started_ && c->live_ && !c->destroyed_) c->LateUpdate();
   }
 
   // 7. end of frame

@@ -38,8 +38,10 @@ class Component {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  /// Called every frame. The engine stops calling a component whose class keeps the empty
+  /// default (most UI pieces), which it learns from the first call.
+  virtual void Update() { updates_ = false; }
+  virtual void LateUpdate() { lateUpdates_ = false; }
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
   virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
   virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
@@ -67,6 +69,8 @@ class Component {
   bool startQueued_ = false;
   bool live_ = false;       // OnEnable has been called and OnDisable not yet
   bool destroyed_ = false;  // marked for destruction at the end of the frame
+  bool updates_ = true;      // false once the empty default Update has run
+  bool lateUpdates_ = true;  // the same for LateUpdate
 };
 
 }  // namespace engine
