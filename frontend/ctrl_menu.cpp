@@ -160,8 +160,8 @@ void Ctrl_Menu::ClickBackKey() {
   // Overlays with their own answer keep the key: the settings close themselves on it, the rating
   // prompt waits for a yes or a no, and the tutorial for its OK.
   if (shown(goSettings) || shown(goRate)) return;
-  if (GameManager::Instance && GameManager::Instance->tutorial &&
-      GameManager::Instance->tutorial->gameObject().activeInHierarchy()) {
+  if (GameManager::Instance && GameManager::Instance->tutorial.built() &&
+      GameManager::Instance->tutorial.built()->gameObject().activeInHierarchy()) {
     return;
   }
   if (shown(goChallengeWin)) {

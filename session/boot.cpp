@@ -72,7 +72,8 @@ bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
   auto* manager = session->AddComponent<GameManager>();
   manager->modoJuegoAct = mode;
   manager->dificultadAct = difficulty;
-  manager->tutorial = BuildTutorialOverlay(e);
+  // Built the first time a tutorial shows: most runs never show one.
+  manager->tutorial.make = [&e] { return BuildTutorialOverlay(e); };
   // The first scene is built before the session's Start runs; it already reads the mode from
   // the session (one camera or two), so the session is reachable from here on.
   if (!GameManager::Instance) GameManager::Instance = manager;

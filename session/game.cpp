@@ -27,7 +27,7 @@ std::string_view GameSceneName(Game::game g) {
 void Game::Iniciar() {
   engine::Engine& e = engine();
   GameManager* session = GameManager::Instance;
-  if (e.prefs().GetInt(TutorialPrefKey(juegoAct), 0) == 0 && session && session->tutorial) {
+  if (e.prefs().GetInt(TutorialPrefKey(juegoAct), 0) == 0 && session && session->tutorial.get()) {
     session->tutorial->IniciarTutorialJuego(juegoAct, true);
   }
   AttachPause();

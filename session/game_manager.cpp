@@ -118,5 +118,5 @@ std::string GameManager::sTraduccion(const std::string& textCode) const {
 }
 
 void GameManager::MostrarTutorial(Game::game juego, bool pausar) {
-  if (tutorial) tutorial->IniciarTutorialJuego(juego, pausar);
+  if (Ctrl_Tutorial* overlay = tutorial.get()) overlay->IniciarTutorialJuego(juego, pausar);
 }

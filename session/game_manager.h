@@ -3,6 +3,7 @@
 // the menu how to reopen after a match and the challenge level being played.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,29 @@ class GameManager : public engine::Component {
   bool menuDesdeChallenge = false;
   int nivelChallenge = -1;
   bool ultimoChallengeGanado = false;
-  /// The tutorial overlay; lives with this object.
-  Ctrl_Tutorial* tutorial = nullptr;
+  /// The tutorial overlay, built the first time anything asks for it (most runs never show
+  /// one); lives with this object.
+  class LazyTutorial {
+   public:
+    /// Builds the overlay (set at boot; unset: there is none).
+    std::function<Ctrl_Tutorial*()> make;
+    Ctrl_Tutorial* get() {
+      if (!built_ && make) built_ = make();
+      return built_;
+    }
+    /// The overlay if it has been built, without building it.
+    Ctrl_Tutorial* built() const { return built_; }
+    operator Ctrl_Tutorial*() { return get(); }
+    Ctrl_Tutorial* operator->() { return get(); }
+    LazyTutorial& operator=(Ctrl_Tutorial* overlay) {
+      built_ = overlay;
+      return *this;
+    }
+
+   private:
+    Ctrl_Tutorial* built_ = nullptr;
+  };
+  LazyTutorial tutorial;
 
   /// Writes "Debug: " + v to the debug log.
   void DebugPrint(const std::string& v);
