@@ -9,6 +9,7 @@
 namespace {
 // How far the rim of a slow decoration may move between two redraws of the window.
 constexpr float kRimStepPixels = 2.0f;
+constexpr double kMinPace = 2.0 / 60.0;
 }  // namespace
 
 double RotateUI::RedrawPace(float degreesPerSecond, float rimPixels, float stepPixels) {
@@ -25,5 +26,7 @@ void RotateUI::Update() {
       rect && rect->anchorMin == rect->anchorMax) {
     rim = 0.5f * std::max(rect->sizeDelta.x, rect->sizeDelta.y) * engine().screen().canvasScale();
   }
-  gameObject().redrawPace = RedrawPace(rotationSpeed, rim, kRimStepPixels);
+  // A turn that would need redrawing more than every other frame anyway is shown at full rate.
+  const double pace = RedrawPace(rotationSpeed, rim, kRimStepPixels);
+  gameObject().redrawPace = pace >= kMinPace ? pace : 0.0;
 }

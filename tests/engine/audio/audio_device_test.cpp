@@ -168,5 +168,41 @@ TEST(AudioDeviceFallback, AnUnopenableDeviceIsOneErrorAndSoundsPlaySilently) {
   EXPECT_FALSE(source->isPlaying());
 }
 
+// A window opens the device on a thread of its own: the engine is usable at once, a loop started
+// meanwhile (the menu's music) joins in once the device is open, and a device that fails is still
+// one error line.
+TEST(AudioDeviceInBackground, ALoopStartedWhileOpeningJoinsInWhenTheDeviceIsOpen) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  Engine engine({.headless = false, .openAudioInBackground = true});
+  auto* source = engine.CreateObject("music")->AddComponent<AudioSource>();
+  source->clip = Synthesize("tone", {.voices = {{.startHz = 440.0f, .duration = 0.5f}}});
+  source->loop = true;
+  source->Play();
+  if (!engine.audio().hasDevice()) GTEST_SKIP() << "the dummy audio driver did not open";
+  engine.RunFrame(kFrame, {});
+  EXPECT_EQ(BusyChannels().size(), 1u);
+  EXPECT_TRUE(source->isPlaying());
+  source->Stop();
+  engine.RunFrame(kFrame, {});
+  EXPECT_TRUE(BusyChannels().empty());
+}
+
+TEST(AudioDeviceInBackground, AnUnopenableDeviceIsOneErrorAndSoundsPlaySilently) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  testing::internal::CaptureStderr();
+  {
+    Engine engine({.headless = false, .openAudioInBackground = true});
+    auto* source = engine.CreateObject("speaker")->AddComponent<AudioSource>();
+    source->clip = AudioClip::FromPcm("tone", std::vector<int16_t>(4410, 0), 1);
+    source->Play();
+    EXPECT_FALSE(engine.audio().hasDevice());
+    for (int i = 0; i < 3; ++i) engine.RunFrame(kFrame, {});
+    EXPECT_TRUE(source->isPlaying());
+  }
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("sounds play silently"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "one line: " << errors;
+}
+
 }  // namespace
 }  // namespace engine

@@ -2,6 +2,7 @@
 // anything that changes the pixels, and only then.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -83,6 +84,38 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"ImageColour", [](Scene& f) { f.image->color = kYellow; }},
         ChangeCase{"Letterbox", [](Scene& f) { f.e->renderer().letterboxColor = kBlue; }}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A slow decoration (an object with a redraw pace) is fingerprinted apart from the rest, so that a
+// window can show it at its own pace while everything else is shown at once.
+TEST_F(Fingerprint, ASlowDecorationChangesOnlyThePacedPart) {
+  GameObject& box = scene.image->gameObject();
+  box.redrawPace = 0.25;
+  e.RunFrame(1.0 / 60.0, {});
+  const RenderSystem::FramePrint before = e.renderer().FingerprintParts(target->sdl());
+  EXPECT_DOUBLE_EQ(before.pace, 0.25);
+
+  box.transform().Rotate(0.5f);
+  e.RunFrame(1.0 / 60.0, {});
+  const RenderSystem::FramePrint turned = e.renderer().FingerprintParts(target->sdl());
+  EXPECT_EQ(turned.steady, before.steady);
+  EXPECT_NE(turned.paced, before.paced);
+
+  scene.label->text = "Steady";
+  e.RunFrame(1.0 / 60.0, {});
+  const RenderSystem::FramePrint relabelled = e.renderer().FingerprintParts(target->sdl());
+  EXPECT_NE(relabelled.steady, turned.steady);
+  EXPECT_EQ(relabelled.paced, turned.paced);
+}
+
+TEST_F(Fingerprint, WithoutSlowDecorationsEverythingIsSteady) {
+  const RenderSystem::FramePrint before = e.renderer().FingerprintParts(target->sdl());
+  EXPECT_TRUE(std::isinf(before.pace));
+  scene.image->transform().Rotate(0.5f);
+  e.RunFrame(1.0 / 60.0, {});
+  const RenderSystem::FramePrint after = e.renderer().FingerprintParts(target->sdl());
+  EXPECT_NE(after.steady, before.steady);
+  EXPECT_EQ(after.paced, before.paced);
+}
 
 }  // namespace
 }  // namespace engine::testing
