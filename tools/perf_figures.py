@@ -23,6 +23,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 CLK_TCK = os.sysconf("SC_CLK_TCK")
@@ -163,13 +164,18 @@ def simulation(binary):
     simulated = 45.0 * matches
     g = Game(["--scene", "RedLightGreenLight", "--mode", "solo", "--difficulty", "dificil",
               "--pref", "tutorial_GreenRedLight=1"], binary, script, headless=True)
+    # A plain wait returns the moment the process ends; Popen.wait(timeout=...) polls with
+    # sleeps of up to 50 ms, which would swamp a run of a tenth of a second.
+    guard = threading.Timer(600.0, g.proc.kill)
+    guard.start()
     try:
-        g.proc.wait(timeout=600)
+        g.proc.wait()
         elapsed = time.monotonic() - g.start
         if g.proc.returncode != 0:
             raise RuntimeError(g.proc.stderr.read().decode(errors="replace"))
         return simulated / elapsed
     finally:
+        guard.cancel()
         g.close()
 
 
