@@ -252,6 +252,7 @@ void Engine::DoLoadScene(const std::string& name) {
   for (GameObject* o : doomed) DestroyNow(o);
   routines_.Purge();
   activeScene_ = name;
+  render_->SceneLoaded();
   (*builder)(*this);
   events_.Scene(name);
   auto listeners = sceneListeners_;

@@ -92,6 +92,11 @@ std::atomic<uint64_t> gTexturesMade{0};
 
 void RenderSystem::NoteTextureMade() { gTexturesMade.fetch_add(1, std::memory_order_relaxed); }
 
+void RenderSystem::SceneLoaded() {
+  sceneFrame_ = static_cast<uint64_t>(std::max(0L, engine_.time().frameCount()));
+  releasePending_ = true;
+}
+
 void RenderSystem::Render(SDL_Renderer* renderer) { Draw(renderer, nullptr); }
 
 uint64_t RenderSystem::Fingerprint(SDL_Renderer* renderer) {
@@ -116,6 +121,16 @@ void RenderSystem::Draw(SDL_Renderer* renderer, uint64_t* fingerprint, uint64_t*
       (w != engine_.screen().windowWidth() || h != engine_.screen().windowHeight())) {
     engine_.screen().SetWindowSize(w, h);
   }
+  const uint64_t frame = static_cast<uint64_t>(std::max(0L, engine_.time().frameCount()));
+  // Half a second into a new scene, whatever it has not drawn belonged to the old ones.
+  constexpr uint64_t kSettleFrames = 30;
+  if (releasePending_ && renderer == bound_ && frame >= sceneFrame_ + kSettleFrames) {
+    releasePending_ = false;
+    texts_->ReleaseUnusedSince(sceneFrame_);
+    sprites_->ReleaseUnusedSince(sceneFrame_);
+  }
+  texts_->SetFrame(frame);
+  sprites_->SetFrame(frame);
   Painter painter(renderer, *this);
   painter.FingerprintInto(fingerprint);
   painter.PacedInto(paced, pace);

@@ -68,6 +68,10 @@ class RenderSystem {
   /// when SDL fails.
   std::unique_ptr<OffscreenRenderer> CreateOffscreen(int width, int height);
 
+  /// A new scene has been built: the art and text that only the scenes before it drew are
+  /// released once it has been on screen for a moment.
+  void SceneLoaded();
+
   /// Called by whatever makes or fills a texture: a texture new at an old address must not pass
   /// for the old one in a fingerprint.
   static void NoteTextureMade();
@@ -106,6 +110,9 @@ class RenderSystem {
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<Sprites> sprites_;
   SDL_Renderer* bound_ = nullptr;
+  // Frame of the last scene load, and whether its predecessors' textures are still to go.
+  uint64_t sceneFrame_ = 0;
+  bool releasePending_ = false;
   // Offscreen renderers hold a weak handle so that they can release textures only while this
   // system still exists.
   std::shared_ptr<RenderSystem*> self_;

@@ -247,6 +247,7 @@ SDL_Texture* Sprites::Texture(SDL_Renderer* renderer, const SpriteAsset& sprite,
   for (Raster& r : entry.rasters) {
     if (r.requested != want) continue;
     r.lastUse = useClock_;
+    r.lastFrame = frame_;
     return r.texture;
   }
 
@@ -260,7 +261,7 @@ SDL_Texture* Sprites::Texture(SDL_Renderer* renderer, const SpriteAsset& sprite,
   SDL_Surface* surface = Rasterise(sprite.svg, w, h);
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
   RenderSystem::NoteTextureMade();
-  Raster raster{want, {}, texture, useClock_};
+  Raster raster{want, {}, texture, useClock_, frame_};
   if (surface) raster.actual = {surface->w, surface->h};
   SDL_FreeSurface(surface);
   if (!texture) {
@@ -288,6 +289,7 @@ SDL_Texture* Sprites::PixelTexture(SDL_Renderer* renderer, const SpriteAsset& sp
   ++useClock_;
   if (!entry.rasters.empty()) {
     entry.rasters.front().lastUse = useClock_;
+    entry.rasters.front().lastFrame = frame_;
     return entry.rasters.front().texture;
   }
   const int w = static_cast<int>(sprite.naturalSize.x);
@@ -307,7 +309,7 @@ SDL_Texture* Sprites::PixelTexture(SDL_Renderer* renderer, const SpriteAsset& sp
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  entry.rasters.push_back({{w, h}, {w, h}, texture, useClock_});
+  entry.rasters.push_back({{w, h}, {w, h}, texture, useClock_, frame_});
   return texture;
 }
 
@@ -327,6 +329,19 @@ void Sprites::DropRasters(const SpriteAsset& asset) {
   if (it == rasters_.end()) return;
   for (Raster& r : it->second.rasters) SDL_DestroyTexture(r.texture);
   rasters_.erase(it);
+}
+
+void Sprites::ReleaseUnusedSince(uint64_t frame) {
+  for (auto it = rasters_.begin(); it != rasters_.end();) {
+    Entry& entry = it->second;
+    std::erase_if(entry.rasters, [frame](const Raster& r) {
+      if (r.lastFrame >= frame) return false;
+      SDL_DestroyTexture(r.texture);
+      return true;
+    });
+    // A failed sprite keeps its entry, so that it is not retried.
+    it = entry.rasters.empty() && !entry.failed ? rasters_.erase(it) : std::next(it);
+  }
 }
 
 void Sprites::DestroyTextures() {

@@ -86,6 +86,11 @@ class Sprites {
   /// Sizes of the rasters currently cached for `sprite`, most recently used first.
   std::vector<SpriteRasterSize> CachedRasterSizes(const Sprite& sprite) const;
 
+  /// The frame being drawn (RenderSystem counts them); rasters remember the last one they
+  /// were used in.
+  void SetFrame(uint64_t frame) { frame_ = frame; }
+  /// Destroys the rasters not used since `frame` (their renderer is still alive).
+  void ReleaseUnusedSince(uint64_t frame);
   /// Destroys every cached texture (their renderer is still alive).
   void DestroyTextures();
   /// Drops every cached texture without touching it (its renderer may be gone already; SDL
@@ -98,6 +103,7 @@ class Sprites {
     SpriteRasterSize actual;
     SDL_Texture* texture = nullptr;
     uint64_t lastUse = 0;
+    uint64_t lastFrame = 0;
   };
   struct Entry {
     std::vector<Raster> rasters;
@@ -115,6 +121,7 @@ class Sprites {
   std::unordered_map<std::string, Sprite> byKey_;
   std::map<const SpriteAsset*, Entry> rasters_;
   uint64_t useClock_ = 0;
+  uint64_t frame_ = 0;
 };
 
 }  // namespace engine

@@ -58,6 +58,7 @@ const TextBlock* TextCache::Find(const std::string& key) {
   auto it = index_.find(key);
   if (it == index_.end()) return nullptr;
   entries_.splice(entries_.begin(), entries_, it->second);
+  it->second->lastFrame = frame_;
   return &it->second->block;
 }
 
@@ -65,6 +66,7 @@ const TextBlock* TextCache::Insert(SDL_Renderer* renderer, const std::string& ke
                                    const TextLayout& layout, const TextRenderStyle& style) {
   if (auto it = index_.find(key); it != index_.end()) {
     SDL_DestroyTexture(it->second->block.texture);
+    bytes_ -= BytesOf(it->second->block);
     entries_.erase(it->second);
     index_.erase(it);
   }
@@ -112,25 +114,47 @@ const TextBlock* TextCache::Insert(SDL_Renderer* renderer, const std::string& ke
     }
   }
 
-  entries_.push_front({key, block});
+  entries_.push_front({key, block, frame_});
   index_[key] = entries_.begin();
-  while (static_cast<int>(entries_.size()) > std::max(1, capacity)) {
-    SDL_DestroyTexture(entries_.back().block.texture);
-    index_.erase(entries_.back().key);
-    entries_.pop_back();
+  bytes_ += BytesOf(block);
+  while (static_cast<int>(entries_.size()) > std::max(1, capacity)) DropBack();
+  while (bytes_ > byteBudget && entries_.size() > 1 && entries_.back().lastFrame != frame_) {
+    DropBack();
   }
   return &entries_.front().block;
+}
+
+void TextCache::DropBack() {
+  SDL_DestroyTexture(entries_.back().block.texture);
+  bytes_ -= BytesOf(entries_.back().block);
+  index_.erase(entries_.back().key);
+  entries_.pop_back();
+}
+
+void TextCache::ReleaseUnusedSince(uint64_t frame) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->lastFrame >= frame) {
+      ++it;
+      continue;
+    }
+    SDL_DestroyTexture(it->block.texture);
+    bytes_ -= BytesOf(it->block);
+    index_.erase(it->key);
+    it = entries_.erase(it);
+  }
 }
 
 void TextCache::DestroyTextures() {
   for (Entry& e : entries_) SDL_DestroyTexture(e.block.texture);
   entries_.clear();
   index_.clear();
+  bytes_ = 0;
 }
 
 void TextCache::Forget() {
   entries_.clear();
   index_.clear();
+  bytes_ = 0;
 }
 
 }  // namespace engine

@@ -45,6 +45,17 @@ class TextCache {
 
   /// Rendered blocks kept before the least recently used one is destroyed.
   int capacity = 256;
+  /// Texture bytes kept before the least recently used blocks are destroyed (blocks drawn in the
+  /// current frame always stay).
+  size_t byteBudget = size_t{8} << 20;
+
+  /// The frame being drawn (RenderSystem counts them); blocks remember the last one they were
+  /// used in.
+  void SetFrame(uint64_t frame) { frame_ = frame; }
+  /// Destroys the blocks not used since `frame` (their renderer is still alive).
+  void ReleaseUnusedSince(uint64_t frame);
+  /// Texture bytes held now.
+  size_t bytes() const { return bytes_; }
 
   /// The cached block for `key`, or null. Valid until the next Insert.
   const TextBlock* Find(const std::string& key);
@@ -63,10 +74,17 @@ class TextCache {
   struct Entry {
     std::string key;
     TextBlock block;
+    uint64_t lastFrame = 0;
   };
+  static size_t BytesOf(const TextBlock& b) {
+    return b.texture ? static_cast<size_t>(b.width) * static_cast<size_t>(b.height) * 4 : 0;
+  }
+  void DropBack();
   Fonts& fonts_;
   std::list<Entry> entries_;  // most recently used first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+  uint64_t frame_ = 0;
+  size_t bytes_ = 0;
 };
 
 }  // namespace engine
