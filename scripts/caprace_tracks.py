@@ -102,10 +102,11 @@ def build(spec):
             t += CHECKPOINT_SPACING
         carry = t - seg
     end = pts[-1]
-    prev = pts[-2]
-    d = norm(sub(end, prev))
-    # The last checkpoint stops short of the finish line.
-    along = [c for c in along if math.hypot(c[0] - end[0], c[1] - end[1]) > 1.2]
+    d = norm(sub(end, pts[-2]))
+    # The checkpoint nearest the finish lies in the finish area itself: a shot aimed at it crosses
+    # the line, so a player (or the CPU) who aims at the next checkpoint can always finish.
+    along = [c for c in along if math.hypot(c[0] - end[0], c[1] - end[1]) > 1.5]
+    along.append([r(end[0] - d[0] * 0.4), r(end[1] - d[1] * 0.4), r(path[-1][2] / 2)])
     checkpoints = list(reversed(along))
 
     finish_centre = sub(end, mul(d, 0.6))

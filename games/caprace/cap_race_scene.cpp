@@ -395,10 +395,10 @@ constexpr float kBarWidth = 600.0f;
 
 /// One copy of the minimap in `parent` (a player's half, laid out as that player sees it).
 Ctrl_MiniMapa* BuildMiniMap(engine::Engine& e, GameObject& parent, const std::vector<engine::Sprite>& caps) {
-  GameObject* go = engine::CreateUIObject(e, "MiniMapa", parent, RectSettings::At({0.5f, 0.0f}, {0.0f, 70.0f}, {kBarWidth + 120.0f, 100.0f}));
+  GameObject* go = engine::CreateUIObject(e, "MiniMapa", parent, RectSettings::At({0.5f, 0.0f}, {0.0f, 56.0f}, {kBarWidth + 120.0f, 80.0f}));
   engine::CreateImage(e, "Fondo", *go,
-                      {.rect = RectSettings::At({0.5f, 0.5f}, {}, {kBarWidth + 120.0f, 90.0f}), .color = style::kInk.WithAlpha(0.55f),
-                       .cornerRadius = 45.0f, .raycastTarget = false});
+                      {.rect = RectSettings::At({0.5f, 0.5f}, {}, {kBarWidth + 110.0f, 72.0f}), .color = style::kInk.WithAlpha(0.45f),
+                       .cornerRadius = 36.0f, .raycastTarget = false});
   engine::CreateImage(e, "Barra", *go,
                       {.rect = RectSettings::At({0.5f, 0.5f}, {}, {kBarWidth, 12.0f}), .color = kKerb.WithAlpha(0.8f),
                        .cornerRadius = 6.0f, .raycastTarget = false});
@@ -433,21 +433,22 @@ Ctrl_TiradorChapas* BuildShooter(engine::Engine& e, GameObject& canvas, const Ca
                                  Ctrl_Chapa* chapa, bool hints, const std::vector<engine::Sprite>& caps,
                                  std::vector<Ctrl_MiniMapa*>& minis) {
   const bool two = match_kit::TwoPlayers();
-  GameObject* pad = nullptr;
-  if (player == 1 && !two) {
-    // Alone, player 1's view fills the screen and so does their region.
-    pad = engine::CreateUIObject(e, "Tirador1", canvas, style::Centered({0.5f, 0.5f}, {}, {1080.0f, 1920.0f}));
-  } else {
-    pad = match_kit::PlayerHalf(e, canvas, player, "Tirador" + std::to_string(player));
-  }
+  // Each player's region is their own half, also alone against the CPU (a drag may start
+  // anywhere there: only its length and direction count).
+  GameObject* pad = match_kit::PlayerHalf(e, canvas, player, "Tirador" + std::to_string(player));
   // The region's picture: a strip in the player's colour along their own edge.
   engine::Image* strip = engine::CreateImage(
       e, "Franja", *pad,
       {.rect = RectSettings::At({0.5f, 1.0f}, {0.0f, -4.0f}, {1080.0f, 14.0f}), .color = match_kit::PlayerColor(player),
        .raycastTarget = false});
-  // The minimap sits at the top of the region as its player sees it (by the line between the
-  // halves); against the CPU only player 1 has a view.
-  if (two || player == 1) minis.push_back(BuildMiniMap(e, *pad, caps));
+  // The minimap sits at the top of the player's view as they see it: by the line between the
+  // halves, or at the top of the screen for the lone player's full view.
+  if (two) {
+    minis.push_back(BuildMiniMap(e, *pad, caps));
+  } else if (player == 1) {
+    GameObject* full = engine::CreateUIObject(e, "Vista1", canvas, style::Centered({0.5f, 0.5f}, {}, {1080.0f, 1920.0f}));
+    minis.push_back(BuildMiniMap(e, *full, caps));
+  }
 
   auto* tirador = pad->AddComponent<Ctrl_TiradorChapas>();
   tirador->chapa = chapa;
