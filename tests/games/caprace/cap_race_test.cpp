@@ -424,18 +424,3 @@ TEST_F(CapRaceTest, TwoCapsInTheFinishInOneStepDrawAndALaterOneChangesNothing) {
 }
 
 }  // namespace
-namespace {
-TEST_F(CapRaceTest, DISABLED_Debug) {
-  Boot("solo", "facil", 5);
-  ChooseLayout(2);
-  PlayThroughCountdown();
-  for (int i = 0; i < 60 * 180 && !game()->terminado(); ++i) {
-    Frame();
-    if (i % 600 == 0) {
-      auto p = cap(2)->transform().position();
-      printf("t=%d pos=%.2f,%.2f mov=%d expl=%d road=%d\n", i / 60, p.x, p.y, cap(2)->moviendo, cap(2)->explotando(), cap(2)->iTocandoCarreteras);
-    }
-  }
-  printf("explosions %zu nothing %zu\n", Count("sound", "audio_explosion"), CountLog(">>Tirada CPU sin objetivo"));
-}
-}  // namespace
