@@ -29,7 +29,7 @@ struct CapRaceTunables {
   /// Half the height of one player's view, world units (the lone player's view shows twice it).
   float cameraSize = 5.0f;
   /// How far the camera looks ahead of its cap along the world's y axis, world units.
-  float cameraAhead = 1.6f;
+  float cameraAhead = 0.8f;
   /// Keyboard aim: how fast the turn keys turn it (degrees per second) and how long the charge
   /// key takes to reach the longest drag (seconds).
   float keyTurnSpeed = 140.0f;

@@ -33,11 +33,13 @@ class CapRaceTest : public ::testing::Test {
     e.reset();
   }
 
-  void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7) {
+  void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7,
+            const std::string& language = "EN") {
     e = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
     e->events().echoErrors = false;
     recorder = std::make_unique<EventRecorder>(*e);
     e->prefs().ApplyOverride("tutorial_CapRace=1");
+    e->prefs().ApplyOverride("PP_language=" + language);
     engine::AppOptions options;
     options.mode = mode;
     options.difficulty = difficulty;
