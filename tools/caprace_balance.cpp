@@ -82,7 +82,9 @@ class ReferencePlayer {
     }
     if (!target) return;
     const engine::Vec2 to = target->transform().position() - at;
-    const float angle = std::atan2(to.y, to.x) + static_cast<float>(random_.Normal(0.0, s_.angleErrorDegrees)) * kPi / 180.0f;
+    const float angle =
+        std::atan2(to.y, to.x) +
+        static_cast<float>(random_.Normal(0.0, s_.angleErrorDegrees)) * kPi / 180.0f;
     const float length = std::min(to.Length(), 6.0f) * s_.pixelsPerUnit *
                          static_cast<float>(std::max(0.2, random_.Normal(1.0, s_.forceError)));
     // Player 1's view is unturned: the drag goes opposite to the shot (canvas y points down).
@@ -96,7 +98,8 @@ class ReferencePlayer {
       events.push_back(balance::TouchDown(kFinger, balance::CanvasFraction(e, kFrom)));
     } else if (dragFrame_ < s_.dragFrames) {
       const float t = static_cast<float>(dragFrame_) / static_cast<float>(s_.dragFrames - 1);
-      events.push_back(balance::TouchMove(kFinger, balance::CanvasFraction(e, kFrom + (dragTo_ - kFrom) * t)));
+      events.push_back(
+          balance::TouchMove(kFinger, balance::CanvasFraction(e, kFrom + (dragTo_ - kFrom) * t)));
     } else {
       events.push_back(balance::TouchUp(kFinger, balance::CanvasFraction(e, dragTo_)));
       dragFrame_ = -1;
@@ -128,23 +131,32 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(o->seed),
               static_cast<unsigned long long>(o->seed + static_cast<uint64_t>(o->matches) - 1));
   std::printf(
-      "Reference player: 0.45 s + half-normal 0.25 s to react, aims at the farthest checkpoint within 5 "
+      "Reference player: 0.45 s + half-normal 0.25 s to react, aims at the farthest checkpoint "
+      "within 5 "
       "units, 50 px of drag per unit in 0.25 s, angle error sd 7 deg, length error sd 12 %%\n\n");
-  std::printf("| CPU | player wins | draws | CPU wins | unfinished | mean match s | layout 1 s | layout 2 s | layout 3 s |\n");
+  std::printf(
+      "| CPU | player wins | draws | CPU wins | unfinished | mean match s | layout 1 s | layout 2 "
+      "s | layout 3 s |\n");
   std::printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
   for (const char* difficulty : {"facil", "normal", "dificil"}) {
     balance::Tally tally;
     std::map<int, LayoutStats> layouts;
     for (int m = 0; m < o->matches; ++m) {
       const uint64_t seed = o->seed + static_cast<uint64_t>(m);
-      balance::MatchSetup setup{.scene = "CapRace", .mode = "solo", .difficulty = difficulty, .seed = seed,
+      balance::MatchSetup setup{.scene = "CapRace",
+                                .mode = "solo",
+                                .difficulty = difficulty,
+                                .seed = seed,
                                 .prefs = {"tutorial_CapRace=1"}};
       int layout = 0;
       const auto make = [seed](engine::Engine&) -> balance::Player {
         auto player = std::make_shared<ReferencePlayer>(seed * 7919 + 3, ReferenceSettings{});
-        return [player](engine::Engine& e, std::vector<engine::InputEvent>& events) { player->BeforeFrame(e, events); };
+        return [player](engine::Engine& e, std::vector<engine::InputEvent>& events) {
+          player->BeforeFrame(e, events);
+        };
       };
-      const auto observe = [&layout](engine::Engine&, const std::string& kind, const std::string& line) {
+      const auto observe = [&layout](engine::Engine&, const std::string& kind,
+                                     const std::string& line) {
         const std::string mark = ">>Mapa ->";
         const size_t at = line.find(mark);
         if (kind == "log" && at != std::string::npos) layout = line[at + mark.size()] - '0';
@@ -160,9 +172,10 @@ int main(int argc, char** argv) {
       const LayoutStats& s = layouts[k];
       return s.matches ? s.seconds / s.matches : 0.0;
     };
-    std::printf("| %s | %d | %d | %d | %d | %.1f | %.1f (%d) | %.1f (%d) | %.1f (%d) |\n", difficulty, tally.wins,
-                tally.draws, tally.losses, tally.unfinished, tally.MeanSeconds(), mean(1), layouts[1].matches, mean(2),
-                layouts[2].matches, mean(3), layouts[3].matches);
+    std::printf("| %s | %d | %d | %d | %d | %.1f | %.1f (%d) | %.1f (%d) | %.1f (%d) |\n",
+                difficulty, tally.wins, tally.draws, tally.losses, tally.unfinished,
+                tally.MeanSeconds(), mean(1), layouts[1].matches, mean(2), layouts[2].matches,
+                mean(3), layouts[3].matches);
     std::fflush(stdout);
   }
   return 0;

@@ -58,14 +58,16 @@ engine::Sprite CapSprite(engine::Engine& e, int player) {
   if (!base || !base->valid) return base;
   std::string svg = base->svg;
   const std::string digit =
-      player == 1 ? "M 128 88 L 128 160 M 110 104 L 128 88"
-                  : "M 104 108 Q 106 88 128 88 Q 152 88 152 110 Q 152 124 128 142 L 104 160 L 154 160";
-  const std::string mark = "<path d=\"" + digit +
-                           "\" fill=\"none\" stroke=\"#2B2D42\" stroke-width=\"30\" stroke-linecap=\"round\" "
-                           "stroke-linejoin=\"round\"/><path d=\"" +
-                           digit +
-                           "\" fill=\"none\" stroke=\"#FFFFFF\" stroke-width=\"16\" stroke-linecap=\"round\" "
-                           "stroke-linejoin=\"round\"/>";
+      player == 1
+          ? "M 128 88 L 128 160 M 110 104 L 128 88"
+          : "M 104 108 Q 106 88 128 88 Q 152 88 152 110 Q 152 124 128 142 L 104 160 L 154 160";
+  const std::string mark =
+      "<path d=\"" + digit +
+      "\" fill=\"none\" stroke=\"#2B2D42\" stroke-width=\"30\" stroke-linecap=\"round\" "
+      "stroke-linejoin=\"round\"/><path d=\"" +
+      digit +
+      "\" fill=\"none\" stroke=\"#FFFFFF\" stroke-width=\"16\" stroke-linecap=\"round\" "
+      "stroke-linejoin=\"round\"/>";
   // The star in the middle of the shared cap art makes way for the number.
   const size_t star = svg.find("<polygon points=\"128,90.8");
   if (star != std::string::npos) {
@@ -90,7 +92,8 @@ float Hash01(int n) {
   return static_cast<float>(x & 0xFFFFu) / 65536.0f;
 }
 
-engine::ShapeRenderer* Shape(engine::Engine& e, GameObject& parent, const std::string& name, Vec2 at, int order) {
+engine::ShapeRenderer* Shape(engine::Engine& e, GameObject& parent, const std::string& name,
+                             Vec2 at, int order) {
   GameObject* go = e.CreateObject(name, &parent);
   go->transform().localPosition = at;
   auto* shape = go->AddComponent<engine::ShapeRenderer>();
@@ -111,8 +114,10 @@ engine::ShapeRenderer* Polygon(engine::Engine& e, GameObject& parent, const std:
 std::vector<Vec2> Grown(const std::vector<Vec2>& points, float by) {
   const size_t n = points.size();
   float area = 0.0f;
-  for (size_t i = 0; i < n; ++i) area += points[i].x * points[(i + 1) % n].y - points[(i + 1) % n].x * points[i].y;
-  const float side = area >= 0.0f ? 1.0f : -1.0f;  // outward normal of a counter-clockwise edge is (dy, -dx)
+  for (size_t i = 0; i < n; ++i)
+    area += points[i].x * points[(i + 1) % n].y - points[(i + 1) % n].x * points[i].y;
+  const float side =
+      area >= 0.0f ? 1.0f : -1.0f;  // outward normal of a counter-clockwise edge is (dy, -dx)
   std::vector<Vec2> out;
   for (size_t i = 0; i < n; ++i) {
     const Vec2 prev = points[(i + n - 1) % n], at = points[i], next = points[(i + 1) % n];
@@ -149,9 +154,9 @@ void Decorate(engine::Engine& e, GameObject& mapa, const CapTrack& track, int k)
   for (int i = 0; i < count; ++i) {
     const Vec2 at{lo.x + 0.8f + Hash01(i * 7 + k) * (hi.x - lo.x - 1.6f),
                   lo.y + 0.8f + Hash01(i * 13 + 500 + k) * (hi.y - lo.y - 1.6f)};
-    const bool onRoad = std::any_of(track.roads.begin(), track.roads.end(), [&](const std::vector<Vec2>& road) {
-      return InsideConvex(Grown(road, 0.8f), at);
-    });
+    const bool onRoad = std::any_of(
+        track.roads.begin(), track.roads.end(),
+        [&](const std::vector<Vec2>& road) { return InsideConvex(Grown(road, 0.8f), at); });
     if (onRoad) continue;
     auto* tuft = Shape(e, mapa, "Mata", at, -29);
     tuft->radius = 0.25f + Hash01(i + 900) * 0.35f;
@@ -175,8 +180,9 @@ void BuildFinish(engine::Engine& e, GameObject& mapa, const CapTrack::Finish& f)
   const Vec2 cell{f.size.x / cols, f.size.y / rows};
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
-      auto* sq = Shape(e, *band, "Cuadro", {-f.size.x * 0.5f + cell.x * (c + 0.5f), -f.size.y * 0.5f + cell.y * (r + 0.5f)},
-                       -18);
+      auto* sq = Shape(
+          e, *band, "Cuadro",
+          {-f.size.x * 0.5f + cell.x * (c + 0.5f), -f.size.y * 0.5f + cell.y * (r + 0.5f)}, -18);
       sq->shape = engine::ShapeKind::kRectangle;
       sq->size = cell;
       sq->fillColor = (r + c) % 2 == 0 ? style::kInk : kKerb;
@@ -184,7 +190,8 @@ void BuildFinish(engine::Engine& e, GameObject& mapa, const CapTrack::Finish& f)
   }
   for (int side = 0; side < 2; ++side) {
     GameObject* flag = e.CreateObject("Bandera", band);
-    flag->transform().localPosition = {(side == 0 ? -1.0f : 1.0f) * (f.size.x * 0.5f + 0.35f), 0.0f};
+    flag->transform().localPosition = {(side == 0 ? -1.0f : 1.0f) * (f.size.x * 0.5f + 0.35f),
+                                       0.0f};
     auto* sprite = flag->AddComponent<engine::SpriteRenderer>();
     sprite->sprite = e.renderer().sprites().Load("flag_finish");
     sprite->size = {1.3f, 1.3f};
@@ -308,11 +315,12 @@ GameObject* BuildReadyRing(engine::Engine& e, GameObject& cap, const CapRaceTuna
     mark->outlineWidth = 0.025f;
   }
   auto* animator = ring->AddComponent<engine::Animator>();
-  animator->AddState("Pulso",
-                     AnimClip::Make(0.9f)
-                         .Scale("", {{0.0f, {1.0f, 1.0f}}, {0.45f, {1.15f, 1.15f}}, {0.9f, {1.0f, 1.0f}}})
-                         .Rotation("", {{0.0f, 0.0f}, {0.9f, 90.0f}}),
-                     {.loop = true});
+  animator->AddState(
+      "Pulso",
+      AnimClip::Make(0.9f)
+          .Scale("", {{0.0f, {1.0f, 1.0f}}, {0.45f, {1.15f, 1.15f}}, {0.9f, {1.0f, 1.0f}}})
+          .Rotation("", {{0.0f, 0.0f}, {0.9f, 90.0f}}),
+      {.loop = true});
   return ring;
 }
 
@@ -338,13 +346,14 @@ GameObject* BuildExplosion(engine::Engine& e, GameObject& cap) {
   smoke->radius = 0.55f;
   smoke->fillColor = style::kInk.WithAlpha(0.5f);
   auto* animator = boom->AddComponent<engine::Animator>();
-  animator->AddState("Explota",
-                     AnimClip::Make(1.5f)
-                         .Scale("Onda", {{0.0f, {0.4f, 0.4f}}, {0.35f, {2.0f, 2.0f}}})
-                         .Alpha("Onda", {{0.0f, 1.0f}, {0.35f, 0.0f}})
-                         .Scale("Humo", {{0.0f, {0.5f, 0.5f}}, {0.4f, {1.3f, 1.3f}}, {1.5f, {0.2f, 0.2f}}})
-                         .Alpha("Humo", {{0.0f, 0.9f}, {1.5f, 0.0f}}),
-                     {.loop = false});
+  animator->AddState(
+      "Explota",
+      AnimClip::Make(1.5f)
+          .Scale("Onda", {{0.0f, {0.4f, 0.4f}}, {0.35f, {2.0f, 2.0f}}})
+          .Alpha("Onda", {{0.0f, 1.0f}, {0.35f, 0.0f}})
+          .Scale("Humo", {{0.0f, {0.5f, 0.5f}}, {0.4f, {1.3f, 1.3f}}, {1.5f, {0.2f, 0.2f}}})
+          .Alpha("Humo", {{0.0f, 0.9f}, {1.5f, 0.0f}}),
+      {.loop = false});
   boom->SetActive(false);
   return boom;
 }
@@ -374,8 +383,10 @@ Ctrl_Chapa* BuildCap(engine::Engine& e, const CapRaceTunables& t, int player, Ve
   const bool two = match_kit::TwoPlayers();
   // Alone against the CPU the view is twice as tall: the cap sits lower, with more road ahead.
   const float ahead = two ? t.cameraAhead : t.cameraAhead + t.cameraSize * 0.6f;
-  engine::Camera* camera = match_kit::BuildPlayerCamera(
-      e, player, {.orthographicSize = t.cameraSize, .background = kMeadow, .position = at + Vec2{0.0f, ahead}});
+  engine::Camera* camera = match_kit::BuildPlayerCamera(e, player,
+                                                        {.orthographicSize = t.cameraSize,
+                                                         .background = kMeadow,
+                                                         .position = at + Vec2{0.0f, ahead}});
 
   auto* chapa = go->AddComponent<Ctrl_Chapa>();
   chapa->camChapa = camera;
@@ -394,34 +405,50 @@ Ctrl_Chapa* BuildCap(engine::Engine& e, const CapRaceTunables& t, int player, Ve
 constexpr float kBarWidth = 600.0f;
 
 /// One copy of the minimap in `parent` (a player's half, laid out as that player sees it).
-Ctrl_MiniMapa* BuildMiniMap(engine::Engine& e, GameObject& parent, const std::vector<engine::Sprite>& caps) {
-  GameObject* go = engine::CreateUIObject(e, "MiniMapa", parent, RectSettings::At({0.5f, 0.0f}, {0.0f, 56.0f}, {kBarWidth + 120.0f, 80.0f}));
+Ctrl_MiniMapa* BuildMiniMap(engine::Engine& e, GameObject& parent,
+                            const std::vector<engine::Sprite>& caps) {
+  GameObject* go = engine::CreateUIObject(
+      e, "MiniMapa", parent,
+      RectSettings::At({0.5f, 0.0f}, {0.0f, 56.0f}, {kBarWidth + 120.0f, 80.0f}));
   engine::CreateImage(e, "Fondo", *go,
-                      {.rect = RectSettings::At({0.5f, 0.5f}, {}, {kBarWidth + 110.0f, 72.0f}), .color = style::kInk.WithAlpha(0.45f),
-                       .cornerRadius = 36.0f, .raycastTarget = false});
+                      {.rect = RectSettings::At({0.5f, 0.5f}, {}, {kBarWidth + 110.0f, 72.0f}),
+                       .color = style::kInk.WithAlpha(0.45f),
+                       .cornerRadius = 36.0f,
+                       .raycastTarget = false});
   engine::CreateImage(e, "Barra", *go,
-                      {.rect = RectSettings::At({0.5f, 0.5f}, {}, {kBarWidth, 12.0f}), .color = kKerb.WithAlpha(0.8f),
-                       .cornerRadius = 6.0f, .raycastTarget = false});
+                      {.rect = RectSettings::At({0.5f, 0.5f}, {}, {kBarWidth, 12.0f}),
+                       .color = kKerb.WithAlpha(0.8f),
+                       .cornerRadius = 6.0f,
+                       .raycastTarget = false});
   auto* mini = go->AddComponent<Ctrl_MiniMapa>();
   // Start: a white post; finish: the chequered flag.
-  GameObject* inicio = engine::CreateUIObject(e, "Inicio", *go, RectSettings::At({0.5f, 0.5f}, {}, {20.0f, 44.0f}));
+  GameObject* inicio =
+      engine::CreateUIObject(e, "Inicio", *go, RectSettings::At({0.5f, 0.5f}, {}, {20.0f, 44.0f}));
   inicio->transform().localPosition = {-kBarWidth * 0.5f, 0.0f};
-  engine::CreateImage(e, "Poste", *inicio, {.color = kKerb, .cornerRadius = 8.0f, .raycastTarget = false});
-  GameObject* fin = engine::CreateUIObject(e, "Fin", *go, RectSettings::At({0.5f, 0.5f}, {}, {64.0f, 64.0f}));
+  engine::CreateImage(e, "Poste", *inicio,
+                      {.color = kKerb, .cornerRadius = 8.0f, .raycastTarget = false});
+  GameObject* fin =
+      engine::CreateUIObject(e, "Fin", *go, RectSettings::At({0.5f, 0.5f}, {}, {64.0f, 64.0f}));
   fin->transform().localPosition = {kBarWidth * 0.5f, 0.0f};
   engine::CreateImage(e, "Bandera", *fin,
-                      {.sprite = e.renderer().sprites().Load("flag_finish"), .preserveAspect = true, .aspectRatio = 1.0f,
+                      {.sprite = e.renderer().sprites().Load("flag_finish"),
+                       .preserveAspect = true,
+                       .aspectRatio = 1.0f,
                        .raycastTarget = false});
   mini->goInicio = inicio;
   mini->goFIn = fin;
   for (int p = 0; p < 2; ++p) {
     // Player 1's marker rides above the bar, player 2's below it (as each player sees their own
     // copy, their marker is the one nearer to the track view).
-    GameObject* marker = engine::CreateUIObject(e, p == 0 ? "Chapa1" : "Chapa2", *go,
-                                                RectSettings::At({0.5f, 0.5f}, {0.0f, p == 0 ? -20.0f : 20.0f}, {58.0f, 58.0f}));
+    GameObject* marker = engine::CreateUIObject(
+        e, p == 0 ? "Chapa1" : "Chapa2", *go,
+        RectSettings::At({0.5f, 0.5f}, {0.0f, p == 0 ? -20.0f : 20.0f}, {58.0f, 58.0f}));
     marker->transform().localPosition = {-kBarWidth * 0.5f, 0.0f};
     engine::CreateImage(e, "Icono", *marker,
-                        {.sprite = caps[static_cast<size_t>(p)], .preserveAspect = true, .aspectRatio = 1.0f, .raycastTarget = false});
+                        {.sprite = caps[static_cast<size_t>(p)],
+                         .preserveAspect = true,
+                         .aspectRatio = 1.0f,
+                         .raycastTarget = false});
     mini->lChapas.push_back(marker);
   }
   return mini;
@@ -429,24 +456,27 @@ Ctrl_MiniMapa* BuildMiniMap(engine::Engine& e, GameObject& parent, const std::ve
 
 // ---- shooters ---------------------------------------------------------------------------------
 
-Ctrl_TiradorChapas* BuildShooter(engine::Engine& e, GameObject& canvas, const CapRaceTunables& t, int player,
-                                 Ctrl_Chapa* chapa, bool hints, const std::vector<engine::Sprite>& caps,
+Ctrl_TiradorChapas* BuildShooter(engine::Engine& e, GameObject& canvas, const CapRaceTunables& t,
+                                 int player, Ctrl_Chapa* chapa, bool hints,
+                                 const std::vector<engine::Sprite>& caps,
                                  std::vector<Ctrl_MiniMapa*>& minis) {
   const bool two = match_kit::TwoPlayers();
   // Each player's region is their own half, also alone against the CPU (a drag may start
   // anywhere there: only its length and direction count).
   GameObject* pad = match_kit::PlayerHalf(e, canvas, player, "Tirador" + std::to_string(player));
   // The region's picture: a strip in the player's colour along their own edge.
-  engine::Image* strip = engine::CreateImage(
-      e, "Franja", *pad,
-      {.rect = RectSettings::At({0.5f, 1.0f}, {0.0f, -4.0f}, {1080.0f, 14.0f}), .color = match_kit::PlayerColor(player),
-       .raycastTarget = false});
+  engine::Image* strip =
+      engine::CreateImage(e, "Franja", *pad,
+                          {.rect = RectSettings::At({0.5f, 1.0f}, {0.0f, -4.0f}, {1080.0f, 14.0f}),
+                           .color = match_kit::PlayerColor(player),
+                           .raycastTarget = false});
   // The minimap sits at the top of the player's view as they see it: by the line between the
   // halves, or at the top of the screen for the lone player's full view.
   if (two) {
     minis.push_back(BuildMiniMap(e, *pad, caps));
   } else if (player == 1) {
-    GameObject* full = engine::CreateUIObject(e, "Vista1", canvas, style::Centered({0.5f, 0.5f}, {}, {1080.0f, 1920.0f}));
+    GameObject* full = engine::CreateUIObject(
+        e, "Vista1", canvas, style::Centered({0.5f, 0.5f}, {}, {1080.0f, 1920.0f}));
     minis.push_back(BuildMiniMap(e, *full, caps));
   }
 
@@ -492,7 +522,8 @@ void BuildCapRace(engine::Engine& e) {
   game->audio_tiro = sounds.audio_tiro;
   game->audio_choque = sounds.audio_choque;
 
-  std::vector<GameObject*>* lists[3] = {&game->lCheckpoints1, &game->lCheckpoints2, &game->lCheckpoints3};
+  std::vector<GameObject*>* lists[3] = {&game->lCheckpoints1, &game->lCheckpoints2,
+                                        &game->lCheckpoints3};
   for (int k = 1; k <= 3; ++k) {
     const CapTrack track = LoadCapTrack(e, k, t.distMaxFuerzaMax);
     GameObject* checks = nullptr;
@@ -513,7 +544,8 @@ void BuildCapRace(engine::Engine& e) {
   const bool two = match_kit::TwoPlayers();
   if (two)
     engine::CreateImage(e, "Division", root,
-                        {.rect = RectSettings::At({0.5f, 0.5f}, {}, {1080.0f, 10.0f}), .color = style::kInk,
+                        {.rect = RectSettings::At({0.5f, 0.5f}, {}, {1080.0f, 10.0f}),
+                         .color = style::kInk,
                          .raycastTarget = false});
   const std::vector<engine::Sprite> caps = {CapSprite(e, 1), CapSprite(e, 2)};
   const bool hints = match_kit::ShowKeyHints(e, t.keyHints);

@@ -10,18 +10,19 @@ using engine::SynthVoice;
 using engine::Waveform;
 
 SynthRecipe ExplosionRecipe() {
-  return {.voices = {{.waveform = Waveform::kNoise,
-                      .startHz = 9000.0f,
-                      .endHz = 500.0f,
-                      .duration = 0.7f,
-                      .volume = 1.0f,
-                      .envelope = {.attack = 0.004f, .decay = 0.25f, .sustain = 0.3f, .release = 0.3f}},
-                     {.waveform = Waveform::kSine,
-                      .startHz = 120.0f,
-                      .endHz = 40.0f,
-                      .duration = 0.6f,
-                      .volume = 0.8f,
-                      .envelope = {.attack = 0.005f, .decay = 0.2f, .sustain = 0.4f, .release = 0.25f}}},
+  return {.voices =
+              {{.waveform = Waveform::kNoise,
+                .startHz = 9000.0f,
+                .endHz = 500.0f,
+                .duration = 0.7f,
+                .volume = 1.0f,
+                .envelope = {.attack = 0.004f, .decay = 0.25f, .sustain = 0.3f, .release = 0.3f}},
+               {.waveform = Waveform::kSine,
+                .startHz = 120.0f,
+                .endHz = 40.0f,
+                .duration = 0.6f,
+                .volume = 0.8f,
+                .envelope = {.attack = 0.005f, .decay = 0.2f, .sustain = 0.4f, .release = 0.25f}}},
           .gain = 0.8f,
           .seed = 11};
 }
@@ -37,37 +38,40 @@ SynthRecipe ReadyRecipe() {
 }
 
 SynthRecipe ShotRecipe() {
-  return {.voices = {{.waveform = Waveform::kSquare,
-                      .startHz = 1400.0f,
-                      .endHz = 700.0f,
-                      .duration = 0.03f,
-                      .volume = 0.6f,
-                      .envelope = {.attack = 0.001f, .decay = 0.02f, .sustain = 0.2f, .release = 0.008f}},
-                     {.waveform = Waveform::kNoise,
-                      .startHz = 2500.0f,
-                      .endHz = 7000.0f,
-                      .start = 0.01f,
-                      .duration = 0.22f,
-                      .volume = 0.7f,
-                      .envelope = {.attack = 0.02f, .decay = 0.1f, .sustain = 0.3f, .release = 0.08f}}},
+  return {.voices =
+              {{.waveform = Waveform::kSquare,
+                .startHz = 1400.0f,
+                .endHz = 700.0f,
+                .duration = 0.03f,
+                .volume = 0.6f,
+                .envelope = {.attack = 0.001f, .decay = 0.02f, .sustain = 0.2f, .release = 0.008f}},
+               {.waveform = Waveform::kNoise,
+                .startHz = 2500.0f,
+                .endHz = 7000.0f,
+                .start = 0.01f,
+                .duration = 0.22f,
+                .volume = 0.7f,
+                .envelope = {.attack = 0.02f, .decay = 0.1f, .sustain = 0.3f, .release = 0.08f}}},
           .gain = 0.7f,
           .seed = 5};
 }
 
 SynthRecipe CrashRecipe() {
-  return {.voices = {{.waveform = Waveform::kTriangle,
-                      .startHz = 520.0f,
-                      .endHz = 300.0f,
-                      .duration = 0.09f,
-                      .volume = 0.9f,
-                      .envelope = {.attack = 0.001f, .decay = 0.05f, .sustain = 0.2f, .release = 0.03f}},
-                     {.waveform = Waveform::kNoise,
-                      .startHz = 6000.0f,
-                      .duration = 0.05f,
-                      .volume = 0.6f,
-                      .envelope = {.attack = 0.001f, .decay = 0.03f, .sustain = 0.1f, .release = 0.015f}}},
-          .gain = 0.75f,
-          .seed = 3};
+  return {
+      .voices =
+          {{.waveform = Waveform::kTriangle,
+            .startHz = 520.0f,
+            .endHz = 300.0f,
+            .duration = 0.09f,
+            .volume = 0.9f,
+            .envelope = {.attack = 0.001f, .decay = 0.05f, .sustain = 0.2f, .release = 0.03f}},
+           {.waveform = Waveform::kNoise,
+            .startHz = 6000.0f,
+            .duration = 0.05f,
+            .volume = 0.6f,
+            .envelope = {.attack = 0.001f, .decay = 0.03f, .sustain = 0.1f, .release = 0.015f}}},
+      .gain = 0.75f,
+      .seed = 3};
 }
 
 CapRaceSounds Build() {

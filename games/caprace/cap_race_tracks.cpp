@@ -26,14 +26,20 @@ int NestingDepth(const std::string& text) {
   bool inString = false, escaped = false;
   for (char c : text) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
       continue;
     }
-    if (c == '"') inString = true;
-    else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-    else if (c == ']' || c == '}') --depth;
+    if (c == '"')
+      inString = true;
+    else if (c == '[' || c == '{')
+      deepest = std::max(deepest, ++depth);
+    else if (c == ']' || c == '}')
+      --depth;
   }
   return deepest;
 }
@@ -55,7 +61,9 @@ bool Tuple(const Json& j, float* out, size_t n) {
   return true;
 }
 
-float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vec2 a, Vec2 b) {
+  return a.x * b.y - a.y * b.x;
+}
 
 /// A convex outline of 3 to 8 points with some area; why not otherwise.
 std::string CheckConvex(const std::vector<Vec2>& points) {
@@ -63,7 +71,8 @@ std::string CheckConvex(const std::vector<Vec2>& points) {
   float area = 0.0f;
   int sign = 0;
   for (size_t i = 0; i < points.size(); ++i) {
-    const Vec2 a = points[i], b = points[(i + 1) % points.size()], c = points[(i + 2) % points.size()];
+    const Vec2 a = points[i], b = points[(i + 1) % points.size()],
+               c = points[(i + 2) % points.size()];
     area += Cross(a, b);
     const float turn = Cross(b - a, c - b);
     if (std::fabs(turn) < 1e-6f) continue;
@@ -110,8 +119,10 @@ std::vector<std::vector<Vec2>> Polygons(const Json& root, const char* key, const
       break;
     }
     std::string why;
-    if (auto poly = Polygon((*it)[i], why)) out.push_back(std::move(*poly));
-    else report(file + ": " + key + "[" + std::to_string(i) + "] " + why + "; left out");
+    if (auto poly = Polygon((*it)[i], why))
+      out.push_back(std::move(*poly));
+    else
+      report(file + ": " + key + "[" + std::to_string(i) + "] " + why + "; left out");
   }
   return out;
 }
@@ -151,16 +162,20 @@ std::optional<CapTrack> ParseCapTrack(const std::string& text, const std::string
     return std::nullopt;
   }
   for (const auto& [key, value] : root.items()) {
-    static const char* kKeys[] = {"name", "start", "path", "roads", "walls", "checkpoints", "finish"};
-    if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) == std::end(kKeys))
+    static const char* kKeys[] = {"name",  "start",       "path",  "roads",
+                                  "walls", "checkpoints", "finish"};
+    if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) ==
+        std::end(kKeys))
       report(file + ": unknown key \"" + key + "\" ignored");
   }
 
   CapTrack t;
   bool usable = true;
   if (auto it = root.find("name"); it != root.end()) {
-    if (it->is_string() && it->get<std::string>().size() <= 64) t.name = it->get<std::string>();
-    else report(file + ": \"name\" is not a short string");
+    if (it->is_string() && it->get<std::string>().size() <= 64)
+      t.name = it->get<std::string>();
+    else
+      report(file + ": \"name\" is not a short string");
   }
 
   const auto start = root.find("start");
@@ -187,7 +202,8 @@ std::optional<CapTrack> ParseCapTrack(const std::string& text, const std::string
     for (size_t i = 0; i < path->size(); ++i) {
       float v[3];
       if (!Tuple((*path)[i], v, 3) || v[2] <= 0.0f || v[2] > 20.0f) {
-        report(file + ": path[" + std::to_string(i) + "] is not [x, y, width] with 0 < width <= 20");
+        report(file + ": path[" + std::to_string(i) +
+               "] is not [x, y, width] with 0 < width <= 20");
         usable = false;
         break;
       }
@@ -209,7 +225,8 @@ std::optional<CapTrack> ParseCapTrack(const std::string& text, const std::string
     for (size_t i = 0; i < checks->size() && i < kMaxItems; ++i) {
       float v[3];
       if (!Tuple((*checks)[i], v, 3) || v[2] <= 0.0f || v[2] > 10.0f) {
-        report(file + ": checkpoints[" + std::to_string(i) + "] is not [x, y, radius] with 0 < radius <= 10; left out");
+        report(file + ": checkpoints[" + std::to_string(i) +
+               "] is not [x, y, radius] with 0 < radius <= 10; left out");
         continue;
       }
       t.checkpoints.push_back({{v[0], v[1]}, v[2]});
@@ -229,10 +246,13 @@ std::optional<CapTrack> ParseCapTrack(const std::string& text, const std::string
 
   const auto finish = root.find("finish");
   float at[2], size[2], angle = 0.0f;
-  if (finish == root.end() || !finish->is_object() || !finish->contains("at") || !finish->contains("size") ||
-      !Tuple((*finish)["at"], at, 2) || !Tuple((*finish)["size"], size, 2) || size[0] <= 0.0f || size[1] <= 0.0f ||
+  if (finish == root.end() || !finish->is_object() || !finish->contains("at") ||
+      !finish->contains("size") || !Tuple((*finish)["at"], at, 2) ||
+      !Tuple((*finish)["size"], size, 2) || size[0] <= 0.0f || size[1] <= 0.0f ||
       (finish->contains("angle") && !Number((*finish)["angle"], angle))) {
-    report(file + ": \"finish\" must be {\"at\": [x, y], \"size\": [w, h] (positive), \"angle\": degrees}");
+    report(
+        file +
+        ": \"finish\" must be {\"at\": [x, y], \"size\": [w, h] (positive), \"angle\": degrees}");
     usable = false;
   } else {
     t.finish = {{at[0], at[1]}, {size[0], size[1]}, angle};
@@ -240,8 +260,9 @@ std::optional<CapTrack> ParseCapTrack(const std::string& text, const std::string
 
   if (!usable) return std::nullopt;
   for (size_t p = 0; p < t.start.size(); ++p) {
-    const bool onRoad = std::any_of(t.roads.begin(), t.roads.end(),
-                                    [&](const std::vector<Vec2>& road) { return InsideConvex(road, t.start[p]); });
+    const bool onRoad =
+        std::any_of(t.roads.begin(), t.roads.end(),
+                    [&](const std::vector<Vec2>& road) { return InsideConvex(road, t.start[p]); });
     if (!onRoad) report(file + ": start point " + std::to_string(p + 1) + " is not on the road");
   }
   return t;
@@ -269,7 +290,9 @@ CapTrack LoadCapTrack(engine::Engine& engine, int k, float reach) {
   if (path.empty()) return FallbackCapTrack();
   const engine::FileReadResult read = engine::ReadWholeFile(path, kMaxTrackFileBytes);
   if (read.status != engine::FileReadResult::Status::kOk) {
-    report(file + ": " + (read.status == engine::FileReadResult::Status::kMissing ? std::string("missing") : read.error) +
+    report(file + ": " +
+           (read.status == engine::FileReadResult::Status::kMissing ? std::string("missing")
+                                                                    : read.error) +
            "; a straight track stands in");
     return FallbackCapTrack();
   }

@@ -30,4 +30,6 @@ CapRaceTunables ApplyCapRaceTunables(const engine::Json& json,
   return Schema().Apply(json, report);
 }
 
-CapRaceTunables LoadCapRaceTunables(engine::Engine& engine) { return Schema().Load(engine); }
+CapRaceTunables LoadCapRaceTunables(engine::Engine& engine) {
+  return Schema().Load(engine);
+}

@@ -35,7 +35,9 @@ std::string Number(float v) {
 
 // ---- state ------------------------------------------------------------------------------------
 
-float Ctrl_Chapa::Velocidad() const { return body ? body->velocity().Length() : 0.0f; }
+float Ctrl_Chapa::Velocidad() const {
+  return body ? body->velocity().Length() : 0.0f;
+}
 
 bool Ctrl_Chapa::PuedeApuntar() const {
   return !tirando && !moviendo && !explotando_ && body && Velocidad() == 0.0f;
@@ -167,7 +169,9 @@ void Ctrl_Chapa::OnCollisionEnter2D(const engine::Collision2D& /*collision*/) {
 
 // ---- explosion ----------------------------------------------------------------------------------
 
-void Ctrl_Chapa::PosicionInvalida() { StartCoroutine(EsperarRecolocar()); }
+void Ctrl_Chapa::PosicionInvalida() {
+  StartCoroutine(EsperarRecolocar());
+}
 
 engine::Routine Ctrl_Chapa::EsperarRecolocar() {
   explotando_ = true;

@@ -95,6 +95,7 @@ void Ctrl_GameCapRace::ChapaMeta(int iJugador) {
 void Ctrl_GameCapRace::SonidoChoque() {
   const float ahora = static_cast<float>(engine().time().time());
   if (!(ahora > tUltimoChoque + 0.5f)) return;
-  if (AudioManager::Instance && audio_choque) AudioManager::Instance->PlaySound(audio_choque, 1.0f, true);
+  if (AudioManager::Instance && audio_choque)
+    AudioManager::Instance->PlaySound(audio_choque, 1.0f, true);
   tUltimoChoque = ahora;
 }

@@ -50,8 +50,10 @@ void Ctrl_TiradorChapas::Start() {
 
 void Ctrl_TiradorChapas::Update() {
   if (!chapa) return;
-  if (cpuControlled) UpdateCpu();
-  else UpdateHuman();
+  if (cpuControlled)
+    UpdateCpu();
+  else
+    UpdateHuman();
 }
 
 // ---- human --------------------------------------------------------------------------------------
@@ -62,7 +64,8 @@ namespace {
 bool PuntoReferencia(engine::Engine& e, const engine::GameObject& go, engine::Vec2& out) {
   engine::UINode node;
   if (!e.ui().Resolve(go, node)) return false;
-  const engine::Vec2 local{node.rect.x + node.rect.w * 0.5f, node.rect.y + node.rect.h * kPuntoReferencia};
+  const engine::Vec2 local{node.rect.x + node.rect.w * 0.5f,
+                           node.rect.y + node.rect.h * kPuntoReferencia};
   out = e.ui().CanvasToScreen(node.toCanvas.Apply(local));
   return true;
 }
@@ -143,7 +146,8 @@ engine::Touch Ctrl_TiradorChapas::ToqueTeclado(float carga, engine::TouchPhase p
       {node.rect.x + node.rect.w * 0.5f, node.rect.y + node.rect.h * kPuntoReferencia});
   // The cap shoots opposite to the drag (along it for the turned player).
   const float arrastre = keyAngulo_ + (rotado ? 0.0f : kPi);
-  const engine::Vec2 canvas{base.x + carga * std::cos(arrastre), base.y - carga * std::sin(arrastre)};
+  const engine::Vec2 canvas{base.x + carga * std::cos(arrastre),
+                            base.y - carga * std::sin(arrastre)};
   touch.position = engine().ui().CanvasToScreen(canvas);
   return touch;
 }
@@ -162,12 +166,14 @@ void Ctrl_TiradorChapas::UpdateKeys() {
     cargando_ = false;  // the aim was dropped (an explosion, a cancel)
     keyCarga_ = 0.0f;
   }
-  const float giro = (AlgunaTecla(keysIzquierda, false) ? 1.0f : 0.0f) - (AlgunaTecla(keysDerecha, false) ? 1.0f : 0.0f);
+  const float giro = (AlgunaTecla(keysIzquierda, false) ? 1.0f : 0.0f) -
+                     (AlgunaTecla(keysDerecha, false) ? 1.0f : 0.0f);
   keyAngulo_ = std::remainder(keyAngulo_ + giro * keyTurnSpeed * dt * kPi / 180.0f, 2.0f * kPi);
 
   if (cargando_) {
     if (AlgunaTecla(keysCargar, false)) {
-      keyCarga_ = std::min(chapa->maxDistancia, keyCarga_ + chapa->maxDistancia / keyChargeSeconds * dt);
+      keyCarga_ =
+          std::min(chapa->maxDistancia, keyCarga_ + chapa->maxDistancia / keyChargeSeconds * dt);
       touchAct = ToqueTeclado(keyCarga_, engine::TouchPhase::kMoved);
       chapa->OnTouchActualizar(touchAct, rotado);
     } else {
@@ -209,7 +215,8 @@ engine::GameObject* Ctrl_TiradorChapas::CalcularCheckPointObj() const {
   engine::GameObject* candidato = nullptr;
   for (size_t i = game->lCheckpoints.size(); i-- > 0;) {
     engine::GameObject* check = game->lCheckpoints[i];
-    if (check && (check->transform().position() - at).Length() <= distMaxFuerzaMax) candidato = check;
+    if (check && (check->transform().position() - at).Length() <= distMaxFuerzaMax)
+      candidato = check;
   }
   return candidato;
 }
@@ -247,7 +254,9 @@ engine::Routine Ctrl_TiradorChapas::TiradaCPU() {
 
 // ---- automation ---------------------------------------------------------------------------------
 
-bool Ctrl_TiradorChapas::dumpInteractable() const { return !cpuControlled && isActiveAndEnabled(); }
+bool Ctrl_TiradorChapas::dumpInteractable() const {
+  return !cpuControlled && isActiveAndEnabled();
+}
 
 void Ctrl_TiradorChapas::AddDumpFields(engine::Json& entry) const {
   entry["cpu"] = cpuControlled;

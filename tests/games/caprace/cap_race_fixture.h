@@ -35,7 +35,8 @@ class CapRaceTest : public ::testing::Test {
 
   void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7,
             const std::string& language = "EN") {
-    e = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
+    e = std::make_unique<engine::Engine>(
+        engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
     e->events().echoErrors = false;
     recorder = std::make_unique<EventRecorder>(*e);
     e->prefs().ApplyOverride("tutorial_CapRace=1");
@@ -51,9 +52,13 @@ class CapRaceTest : public ::testing::Test {
 
   Ctrl_GameCapRace* game() const { return Ctrl_GameCapRace::Instance; }
   Ctrl_Chapa* cap(int player) const { return game()->lChapas[static_cast<size_t>(player - 1)]; }
-  Ctrl_TiradorChapas* shooter(int player) const { return game()->lTiradoresChapas[static_cast<size_t>(player - 1)]; }
+  Ctrl_TiradorChapas* shooter(int player) const {
+    return game()->lTiradoresChapas[static_cast<size_t>(player - 1)];
+  }
 
-  void Frame(const std::vector<engine::InputEvent>& events = {}) { e->RunFrame(1.0 / 60.0, events); }
+  void Frame(const std::vector<engine::InputEvent>& events = {}) {
+    e->RunFrame(1.0 / 60.0, events);
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }

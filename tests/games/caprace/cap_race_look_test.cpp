@@ -36,7 +36,8 @@ TEST_P(CapRaceLookTest, AMatchFromStartToResultLooksFinished) {
   // The key chips show as on a desktop (the CPU's half has none).
   for (const auto& object : e->objects()) {
     engine::Transform* pad = object->transform().parent();
-    if (object->name == "Tecla" && pad && (two || pad->gameObject().name == "Tirador1")) object->SetActive(true);
+    if (object->name == "Tecla" && pad && (two || pad->gameObject().name == "Tirador1"))
+      object->SetActive(true);
   }
   PlayThroughCountdown();
   Frames(20);
@@ -44,7 +45,8 @@ TEST_P(CapRaceLookTest, AMatchFromStartToResultLooksFinished) {
 
   // Both players pull back at once (against the CPU only player 1).
   const engine::Vec2 p1{540.0f, 1300.0f}, p2{540.0f, 600.0f};
-  std::vector<engine::InputEvent> down{Touch(T::kTouchDown, 1, p1)}, move{Touch(T::kTouchMove, 1, p1 + engine::Vec2{-60.0f, 220.0f})},
+  std::vector<engine::InputEvent> down{Touch(T::kTouchDown, 1, p1)},
+      move{Touch(T::kTouchMove, 1, p1 + engine::Vec2{-60.0f, 220.0f})},
       up{Touch(T::kTouchUp, 1, p1 + engine::Vec2{-60.0f, 220.0f})};
   if (two) {
     down.push_back(Touch(T::kTouchDown, 2, p2));

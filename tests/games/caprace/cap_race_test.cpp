@@ -38,7 +38,9 @@ TEST_F(CapRaceTest, TheThreeLayoutsComeUpAboutEquallyAndOnlyTheChosenOneIsActive
       active += game()->lMapas[m]->activeSelf() ? 1 : 0;
     }
     ASSERT_EQ(active, 1);
-    const auto& expected = k == 1 ? game()->lCheckpoints1 : k == 2 ? game()->lCheckpoints2 : game()->lCheckpoints3;
+    const auto& expected = k == 1   ? game()->lCheckpoints1
+                           : k == 2 ? game()->lCheckpoints2
+                                    : game()->lCheckpoints3;
     ASSERT_EQ(game()->lCheckpoints, expected);
   }
   EXPECT_EQ(CountLog(">>Mapa ->") - logsBefore, static_cast<size_t>(kDraws));
@@ -119,7 +121,7 @@ TEST_F(CapRaceTest, AZeroShotIsWatchedAfterHalfASecondAndRestsAtOnce) {
 }
 
 struct RestCase {
-  float x;        // centre of the cap, right of layout 1's first straight (which ends at x = 1.4)
+  float x;  // centre of the cap, right of layout 1's first straight (which ends at x = 1.4)
   bool explodes;
 };
 
@@ -137,7 +139,8 @@ TEST_P(CapRaceRestTest, ACapRestingOffTheRoadExplodesAndComesBackWhileOneTouchin
   EXPECT_EQ(Count("sound", "audio_explosion"), GetParam().explodes ? 1u : 0u);
   if (!GetParam().explodes) {
     EXPECT_TRUE(cap(1)->PuedeApuntar());
-    EXPECT_NEAR(cap(1)->vPosUltimaValida.x, GetParam().x, 1e-4f) << "a rest touching the road is a valid rest";
+    EXPECT_NEAR(cap(1)->vPosUltimaValida.x, GetParam().x, 1e-4f)
+        << "a rest touching the road is a valid rest";
     return;
   }
   ASSERT_TRUE(cap(1)->explotando());
@@ -163,7 +166,8 @@ TEST_P(CapRaceRestTest, ACapRestingOffTheRoadExplodesAndComesBackWhileOneTouchin
   EXPECT_TRUE(cap(1)->PuedeApuntar());
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, CapRaceRestTest, ::testing::Values(RestCase{1.6f, false}, RestCase{1.85f, true}));
+INSTANTIATE_TEST_SUITE_P(Edges, CapRaceRestTest,
+                         ::testing::Values(RestCase{1.6f, false}, RestCase{1.85f, true}));
 
 TEST_F(CapRaceTest, CrashesCloserThanHalfASecondSoundOnce) {
   Boot("players2");
@@ -217,15 +221,18 @@ TEST_F(CapRaceTest, TwoPlayersAimAndShootAtOnceEachWithTheirOwnFinger) {
   // Player 2 sits at the top: pulling towards themselves is up the screen.
   const engine::Vec2 p2From{540.0f, 600.0f};
   Frame({Touch(T::kTouchDown, 1, kP1From), Touch(T::kTouchDown, 2, p2From)});
-  Frame({Touch(T::kTouchMove, 1, kP1From + engine::Vec2{0.0f, 150.0f}), Touch(T::kTouchMove, 2, p2From - engine::Vec2{0.0f, 300.0f})});
+  Frame({Touch(T::kTouchMove, 1, kP1From + engine::Vec2{0.0f, 150.0f}),
+         Touch(T::kTouchMove, 2, p2From - engine::Vec2{0.0f, 300.0f})});
   EXPECT_TRUE(cap(1)->tirando);
   EXPECT_TRUE(cap(2)->tirando);
   EXPECT_EQ(shooter(1)->touchAct.fingerId, 1);
   EXPECT_EQ(shooter(2)->touchAct.fingerId, 2);
-  Frame({Touch(T::kTouchUp, 1, kP1From + engine::Vec2{0.0f, 150.0f}), Touch(T::kTouchUp, 2, p2From - engine::Vec2{0.0f, 300.0f})});
+  Frame({Touch(T::kTouchUp, 1, kP1From + engine::Vec2{0.0f, 150.0f}),
+         Touch(T::kTouchUp, 2, p2From - engine::Vec2{0.0f, 300.0f})});
   EXPECT_EQ(Count("sound", "audio_tiro"), 2u);
   EXPECT_NEAR(cap(1)->ultimaFuerza().y, 450.0f, kForceTolerance);
-  EXPECT_NEAR(cap(2)->ultimaFuerza().y, 900.0f, kForceTolerance) << "the turned player shoots away from themselves too";
+  EXPECT_NEAR(cap(2)->ultimaFuerza().y, 900.0f, kForceTolerance)
+      << "the turned player shoots away from themselves too";
   EXPECT_NEAR(cap(2)->ultimaFuerza().x, 0.0f, kForceTolerance);
 }
 
@@ -331,7 +338,8 @@ TEST_F(CapRaceTest, TheCpuTargetsTheReachableCheckpointNearestTheFinish) {
   // A target exactly at the reach is reachable; just beyond it is not.
   const auto& checks = game()->lCheckpoints;
   PlaceCap(2, checks.back()->transform().position());
-  const float exact = (checks[checks.size() - 2]->transform().position() - cap(2)->transform().position()).Length();
+  const float exact =
+      (checks[checks.size() - 2]->transform().position() - cap(2)->transform().position()).Length();
   cpu->distMaxFuerzaMax = exact;
   EXPECT_EQ(cpu->CalcularCheckPointObj(), checks[checks.size() - 2]);
   cpu->distMaxFuerzaMax = std::nextafter(exact, 0.0f);
@@ -406,9 +414,9 @@ TEST_P(CapRaceCpuRaceTest, TheCpuAloneReachesTheFinish) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CapRaceCpuRaceTest,
-                         ::testing::Values(CpuRaceCase{"facil", 1}, CpuRaceCase{"facil", 2}, CpuRaceCase{"facil", 3},
-                                           CpuRaceCase{"dificil", 1}, CpuRaceCase{"dificil", 2},
-                                           CpuRaceCase{"dificil", 3}));
+                         ::testing::Values(CpuRaceCase{"facil", 1}, CpuRaceCase{"facil", 2},
+                                           CpuRaceCase{"facil", 3}, CpuRaceCase{"dificil", 1},
+                                           CpuRaceCase{"dificil", 2}, CpuRaceCase{"dificil", 3}));
 
 TEST_F(CapRaceTest, TwoCapsInTheFinishInOneStepDrawAndALaterOneChangesNothing) {
   Boot("players2");
