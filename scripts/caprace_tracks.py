@@ -41,7 +41,8 @@ FENCE_MARGIN = 3.5
 FENCE_THICKNESS = 0.6
 CUSHION_THICKNESS = 0.35
 CUSHION_GAP = 0.55      # grass between the road's edge and a cushion
-CUSHION_MIN_TURN = 50.0  # degrees; gentler bends get no cushion
+CUSHION_MIN_TURN = 40.0  # degrees; gentler bends get no cushion
+CUSHION_ARM = 2.6       # length of each plank of a cushion along the road
 
 
 def r(v):
@@ -128,14 +129,14 @@ def build(spec):
         if turn < CUSHION_MIN_TURN:
             continue
         cross = d1[0] * d2[1] - d1[1] * d2[0]
-        side = -1.0 if cross > 0 else 1.0  # outside of the bend: right of a left turn
+        side = 1.0 if cross > 0 else -1.0  # outside of the bend: right of a left turn
         n1 = (d1[1] * side, -d1[0] * side)
         n2 = (d2[1] * side, -d2[0] * side)
         off = path[i][2] / 2 + CUSHION_GAP + CUSHION_THICKNESS / 2
         bis = norm(add(n1, n2))
-        a = add(sub(pts[i], mul(d1, 1.6)), mul(n1, off))
+        a = add(sub(pts[i], mul(d1, CUSHION_ARM)), mul(n1, off))
         b = add(pts[i], mul(bis, off / max(0.5, (bis[0] * n1[0] + bis[1] * n1[1]))))
-        c = add(add(pts[i], mul(d2, 1.6)), mul(n2, off))
+        c = add(add(pts[i], mul(d2, CUSHION_ARM)), mul(n2, off))
         walls.append(box(a, b, CUSHION_THICKNESS))
         walls.append(box(b, c, CUSHION_THICKNESS))
 
