@@ -299,6 +299,37 @@ TEST_F(CapRaceTest, KeysTurnTheAimAndAHeldChargeShootsOnRelease) {
   EXPECT_EQ(cap(2)->ultimaFuerza().Length(), 0.0f) << "player 1's keys move player 1's cap only";
 }
 
+TEST_F(CapRaceTest, PlayerTwosKeysShootAwayFromThemAndTheMouseDragsLikeAFinger) {
+  Boot("players2");
+  PlayThroughCountdown();
+  Frame({{.type = T::kKeyDown, .key = engine::Key::kEnter}});
+  Frames(70);
+  Frame({{.type = T::kKeyUp, .key = engine::Key::kEnter}});
+  const engine::Vec2 f2 = cap(2)->ultimaFuerza();
+  EXPECT_NEAR(f2.Length(), 900.0f, 2.0f) << "a charge held past one second is a full shot";
+  EXPECT_NEAR(f2.x, 0.0f, 2.0f);
+  EXPECT_GT(f2.y, 0.0f) << "up the track, away from player 2";
+
+  const engine::Vec2 from = Fraction(kP1From), to = Fraction(kP1From + engine::Vec2{0.0f, 150.0f});
+  Frame({{.type = T::kMouseDown, .x = from.x, .y = from.y}});
+  Frame({{.type = T::kMouseMove, .x = to.x, .y = to.y}});
+  Frame({{.type = T::kMouseUp, .x = to.x, .y = to.y}});
+  EXPECT_NEAR(cap(1)->ultimaFuerza().y, 450.0f, kForceTolerance);
+}
+
+TEST_F(CapRaceTest, ThePauseDropsAnAimSoNothingHeldUnderItIsShot) {
+  Boot("players2");
+  PlayThroughCountdown();
+  Frame({Touch(T::kTouchDown, 4, kP1From)});
+  Frame({Touch(T::kTouchMove, 4, kP1From + engine::Vec2{0.0f, 200.0f})});
+  ASSERT_TRUE(cap(1)->tirando);
+  game()->CLickPausa();
+  Frames(2);
+  EXPECT_FALSE(cap(1)->tirando);
+  Frame({Touch(T::kTouchUp, 4, kP1From + engine::Vec2{0.0f, 200.0f})});
+  EXPECT_EQ(Count("sound", "audio_tiro"), 0u);
+}
+
 TEST_F(CapRaceTest, NoShotIsTakenBeforeTheCountdownEnds) {
   Boot("players2");
   Frames(30);
