@@ -44,6 +44,7 @@ void Ctrl_GameCapRace::MapaAleatorio() {
     if (!chapa) continue;
     const engine::Vec2 antes = chapa->transform().position();
     chapa->transform().SetPosition(salida[p]);
+    chapa->vPosUltimaValida = salida[p];
     if (chapa->camChapa) {
       engine::Transform& cam = chapa->camChapa->transform();
       cam.SetPosition(cam.position() + (salida[p] - antes));

@@ -42,7 +42,8 @@ class Ctrl_TiradorChapas : public engine::Component, public engine::DumpedWidget
   float fuerzaErrorMin = 0.85f;
   float fuerzaErrorMax = 1.15f;
   float errorAnguloMax = 20.0f;
-  /// Scene camera (kept for the region's hit test on devices where the region is in the world).
+  /// The camera of this player's view. The region itself is a rect of the screen (it stays put
+  /// while the camera follows the cap), so touches are tested against it in screen space.
   engine::Camera* mainCamera = nullptr;
   /// The region's picture; hidden against the CPU.
   engine::Image* imagen = nullptr;
