@@ -488,23 +488,36 @@ Ctrl_TiradorChapas* BuildShooter(engine::Engine& e, GameObject& canvas, const Ca
   tirador->mainCamera = chapa->camChapa;
   tirador->imagen = strip;
   tirador->id = "caprace.p" + std::to_string(player) + ".pad";
-  tirador->keysIzquierda = match_kit::KeysFor(player, &match_kit::PlayerKeys::left);
-  tirador->keysDerecha = match_kit::KeysFor(player, &match_kit::PlayerKeys::right);
+  // On a shared keyboard both players look at the screen from below, so each arrow swings the
+  // aim's tip towards its own side of the screen. Player 2's arrow usually points down the screen,
+  // where that is the other way round: their right arrow turns counter-clockwise.
+  const bool swap = player == 2;
+  tirador->keysIzquierda = match_kit::KeysFor(
+      player, swap ? &match_kit::PlayerKeys::right : &match_kit::PlayerKeys::left);
+  tirador->keysDerecha = match_kit::KeysFor(
+      player, swap ? &match_kit::PlayerKeys::left : &match_kit::PlayerKeys::right);
   tirador->keysCargar = match_kit::KeysFor(player, &match_kit::PlayerKeys::action);
   tirador->keyTurnSpeed = t.keyTurnSpeed;
   tirador->keyChargeSeconds = t.keyChargeSeconds;
   e.ui().RecordId(tirador->id);
 
-  // Key chips near the player's edge: turn left, turn right, hold to shoot.
+  // Key chips near the player's edge: the two turn keys and the charge key. They are read by
+  // whoever sits at the keyboard, below the screen, so player 2's are turned back upright and laid
+  // out left to right as the screen shows them.
   const match_kit::PlayerKeys& keys = match_kit::KeysOf(player);
   const engine::Key chips[3] = {keys.left, keys.right, keys.action};
   const float widths[3] = {96.0f, 96.0f, 170.0f};
   float x = 40.0f;
   constexpr float fromEdge = 260.0f;
   for (int i = 0; i < 3; ++i) {
-    match_kit::KeyChip(e, *pad, RectSettings::At({0.0f, 1.0f}, {x, -fromEdge}, {widths[i], 96.0f}),
-                       match_kit::KeyLabel(chips[i]), hints);
-    x += widths[i] + 16.0f;
+    const int k = swap ? 2 - i : i;  // player 2's half is turned: its left is the screen's right
+    engine::GameObject* chip =
+        match_kit::KeyChip(e, *pad,
+                           style::Centered({0.0f, 1.0f}, {x + widths[k] * 0.5f, -fromEdge - 48.0f},
+                                           {widths[k], 96.0f}),
+                           match_kit::KeyLabel(chips[k]), hints);
+    if (swap) chip->transform().localRotation = 180.0f;
+    x += widths[k] + 16.0f;
   }
   return tirador;
 }
