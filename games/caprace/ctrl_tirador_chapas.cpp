@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/time.h"
 #include "engine/engine.h"
 #include "engine/scene/game_object.h"

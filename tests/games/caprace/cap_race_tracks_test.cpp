@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/file_io.h"
 #include "games/caprace/cap_race_tracks.h"
 #include "games/caprace/cap_race_tunables.h"
