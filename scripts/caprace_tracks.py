@@ -79,8 +79,8 @@ def octagon(c, radius):
             for k in range(8)]
 
 
-def build(spec):
-    path = spec["path"]
+def build(layout):
+    path = layout["path"]
     pts = [(p[0], p[1]) for p in path]
     roads = []
     for i in range(len(path) - 1):
@@ -144,7 +144,7 @@ def build(spec):
         return [[r(p[0]), r(p[1])] for p in ps]
 
     return {
-        "name": spec["name"],
+        "name": layout["name"],
         "start": [[r(pts[0][0] - 0.6), r(pts[0][1])], [r(pts[0][0] + 0.6), r(pts[0][1])]],
         "path": [[p[0], p[1], p[2]] for p in path],
         "roads": [poly(p) for p in roads],
@@ -156,8 +156,8 @@ def build(spec):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for k, spec in TRACKS.items():
-        data = build(spec)
+    for k, layout in TRACKS.items():
+        data = build(layout)
         with open(os.path.join(OUT, "track_%d.json" % k), "w") as f:
             f.write("{\n")
             keys = list(data.keys())
