@@ -1,0 +1,32 @@
+#include "games/spinbattle/ctrl_game_spin_battle.h"
+
+#include "audio/audio_manager.h"
+#include "engine/engine.h"
+#include "games/joystick/ctrl_joystick.h"
+#include "games/spinbattle/ctrl_peonza.h"
+#include "session/match_screens.h"
+
+void Ctrl_GameSpinBattle::Start() {
+  Iniciar();
+  if (!vsCPU) return;
+  // The CPU's stick stays on screen, dimmed, so the far half still shows whose side it is; it
+  // takes no finger and no key.
+  if (lJoysticks.size() > 1 && lJoysticks[1]) {
+    lJoysticks[1]->interactable = false;
+    lJoysticks[1]->Release();
+  }
+  if (lPeonzas.size() > 1 && lPeonzas[1]) lPeonzas[1]->cpuControlled = true;
+}
+
+void Ctrl_GameSpinBattle::AddPuntos(int iJugador, int iPuntos) {
+  Game::AddPuntos(iJugador, iPuntos);
+  if (!scoreboard || scoreboard->lPuntos.size() < 2) return;
+  if (scoreboard->lPuntos[0] >= puntosGanar || scoreboard->lPuntos[1] >= puntosGanar) Terminar();
+}
+
+void Ctrl_GameSpinBattle::SonidoImpacto() {
+  const float now = static_cast<float>(engine().time().time());
+  if (now <= tUltimoImpacto + 0.25f) return;
+  if (AudioManager::Instance) AudioManager::Instance->PlaySound(audio_choque, 1.0f, true);
+  tUltimoImpacto = now;
+}
