@@ -1,0 +1,155 @@
+// Balance of Spin Battle, headless and seeded: for each CPU difficulty, the CPU against a scripted
+// reference player, then two reference players against each other (how long a match between two
+// people lasts).
+//
+// The reference player keeps a thumb on their stick for the whole match and acts on what they saw
+// 0.25 s ago (a human reaction time): they steer at where the other top will be by then (its seen
+// position moved on by its seen speed), with the thumb at 90 % of the stick's travel and an aiming
+// error drawn every 0.5 s (normal, sd 15°). They steer back to the centre while the other top is
+// off the floor, and when their own top, away from the other, is heading past 90 % of the floor's
+// radius within 0.6 s.
+//
+//   recess_spinbattle_balance [--matches N] [--seed S]
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/ui_system.h"
+#include "games/joystick/ctrl_joystick.h"
+#include "games/spinbattle/ctrl_game_spin_battle.h"
+#include "games/spinbattle/ctrl_peonza.h"
+#include "tools/balance_harness.h"
+
+namespace {
+
+using engine::Vec2;
+
+constexpr double kReaction = 0.25;    // seconds between seeing and acting
+constexpr double kAimEvery = 0.5;     // seconds between two draws of the aiming error
+constexpr double kAimErrorSd = 15.0;  // degrees
+constexpr float kDeflection = 0.9f;   // share of the stick's travel the thumb uses
+constexpr float kArenaRadius = 3.4f;   // the default floor radius: "off the floor" as a person sees it
+constexpr float kRescueShare = 0.9f;   // heading past this share of the radius within
+constexpr float kLookAhead = 0.6f;     // this many seconds, away from the other top: steer home
+constexpr float kEngaged = 1.6f;       // tops closer than this: they keep pushing
+
+struct Seen {
+  double at = 0.0;
+  Vec2 own, other;
+  bool otherOut = false;
+};
+
+/// One scripted person on the stick of `player` (1 or 2).
+class ReferencePlayer {
+ public:
+  ReferencePlayer(int player, uint64_t seed) : player_(player), random_(seed * 2 + static_cast<uint64_t>(player)) {}
+
+  void operator()(engine::Engine& e, std::vector<engine::InputEvent>& events) {
+    const Ctrl_GameSpinBattle* game = Ctrl_GameSpinBattle::Instance;
+    if (!game || game->lPeonzas.size() < 2 || game->lJoysticks.size() < 2 || !game->iniciado) return;
+    const Ctrl_Peonza* own = game->lPeonzas[static_cast<size_t>(player_ - 1)];
+    const Ctrl_Peonza* other = game->lPeonzas[static_cast<size_t>(2 - player_)];
+    const Ctrl_JoyStick* stick = game->lJoysticks[static_cast<size_t>(player_ - 1)];
+    const double now = e.time().time();
+
+    const Vec2 otherAt = other->transform().position();
+    seen_.push_back({now, own->transform().position(), otherAt,
+                     otherAt.Length() > kArenaRadius || !other->img->activeInHierarchy()});
+    while (seen_.size() > 1 && seen_[1].at <= now - kReaction) seen_.pop_front();
+    const Seen& view = seen_.front();
+    // How their own top was moving when they saw it: from the sight a tenth of a second before.
+    past_.push_back(view);
+    while (past_.size() > 2 && past_[1].at <= view.at - 0.1) past_.pop_front();
+    Vec2 ownVelocity, otherVelocity;
+    if (view.at - past_.front().at > 0.05) {
+      const float per = static_cast<float>(1.0 / (view.at - past_.front().at));
+      ownVelocity = (view.own - past_.front().own) * per;
+      otherVelocity = (view.other - past_.front().other) * per;
+    }
+    // Where they expect the other top to be by the time their thumb acts.
+    const Vec2 target = view.other + otherVelocity * static_cast<float>(kReaction);
+
+    if (now >= nextAim_) {
+      aimError_ = static_cast<float>(random_.Normal(0.0, kAimErrorSd) * 3.14159265358979 / 180.0);
+      nextAim_ = now + kAimEvery;
+    }
+    // Near the edge and sliding outwards they save their own top first.
+    const bool engaged = (view.other - view.own).Length() < kEngaged;
+    const Vec2 ahead = view.own + ownVelocity * kLookAhead;
+    const bool rescue = !engaged && ahead.Length() > kRescueShare * kArenaRadius && Vec2::Dot(view.own, ownVelocity) > 0.0f;
+    Vec2 dir = view.otherOut || rescue ? -view.own : target - view.own;
+    if (dir.SqrLength() < 1e-6f) dir = {0.0f, player_ == 1 ? 1.0f : -1.0f};
+    dir = dir.Normalized();
+    const float c = std::cos(aimError_), s = std::sin(aimError_);
+    dir = {dir.x * c - dir.y * s, dir.x * s + dir.y * c};
+
+    const std::optional<engine::Rect> rect = e.ui().ScreenRect(stick->gameObject());
+    if (!rect) return;
+    const Vec2 centre = e.ui().ScreenToCanvas(rect->Center());
+    if (!down_) {
+      events.push_back(balance::TouchDown(finger(), balance::CanvasFraction(e, centre)));
+      down_ = true;
+      return;
+    }
+    // World and screen share directions here (the arena's view is not turned); screen y is down.
+    const Vec2 knob = centre + Vec2{dir.x, -dir.y} * (stick->movMax * kDeflection);
+    events.push_back(balance::TouchMove(finger(), balance::CanvasFraction(e, knob)));
+  }
+
+ private:
+  int64_t finger() const { return 10 + player_; }
+
+  int player_;
+  balance::PlayerRandom random_;
+  std::deque<Seen> seen_;
+  std::deque<Seen> past_;
+  double nextAim_ = 0.0;
+  float aimError_ = 0.0f;
+  bool down_ = false;
+};
+
+const char* kPlayerLine =
+    "reaction time 0.25 s; thumb at 90 % of the stick's travel, steering at where the other top "
+    "is heading, aiming error redrawn every 0.5 s (sd 15°); back to the centre while the other top "
+    "is off the floor or their own is about to slide off";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int code = balance::RunVsCpu(
+      argc, argv,
+      {.title = "Spin Battle",
+       .scene = "SpinBattle",
+       .game = "SpinBattle",
+       .player = kPlayerLine,
+       .makePlayer = [](engine::Engine&, uint64_t seed) -> balance::Player {
+         auto p = std::make_shared<ReferencePlayer>(1, seed);
+         return [p](engine::Engine& e, std::vector<engine::InputEvent>& ev) { (*p)(e, ev); };
+       }});
+  if (code != 0) return code;
+
+  // Two people: both sticks scripted, same reference player on each side.
+  const std::optional<balance::Options> o = balance::ParseOptions(argc, argv);
+  balance::Tally tally;
+  for (int m = 0; m < o->matches; ++m) {
+    const uint64_t seed = o->seed + static_cast<uint64_t>(m);
+    balance::MatchSetup setup{.scene = "SpinBattle", .mode = "players2", .seed = seed,
+                              .prefs = {"tutorial_SpinBattle=1"}};
+    tally.Add(balance::PlayMatch(setup, [seed](engine::Engine&) -> balance::Player {
+      auto p1 = std::make_shared<ReferencePlayer>(1, seed);
+      auto p2 = std::make_shared<ReferencePlayer>(2, seed);
+      return [p1, p2](engine::Engine& e, std::vector<engine::InputEvent>& ev) {
+        (*p1)(e, ev);
+        (*p2)(e, ev);
+      };
+    }));
+  }
+  std::printf("\nTwo reference players: player 1 wins %d, draws %d, player 2 wins %d, unfinished %d, mean match %.1f s\n",
+              tally.wins, tally.draws, tally.losses, tally.unfinished, tally.MeanSeconds());
+  return 0;
+}
