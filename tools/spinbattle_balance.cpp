@@ -6,8 +6,8 @@
 // 0.25 s ago (a human reaction time): they steer at where the other top will be by then (its seen
 // position moved on by its seen speed), with the thumb at 90 % of the stick's travel and an aiming
 // error drawn every 0.5 s (normal, sd 15°). They steer back to the centre while the other top is
-// off the floor, and when their own top, away from the other, is heading past 90 % of the floor's
-// radius within 0.6 s.
+// off the floor, and when their own top is heading past 90 % of the floor's radius within 0.6 s
+// (unless they are pushing the other top, touching it and further in than it).
 //
 //   recess_spinbattle_balance [--matches N] [--seed S]
 #include <cmath>
@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
 #include "engine/scene/game_object.h"
@@ -35,8 +37,8 @@ constexpr double kAimErrorSd = 15.0;  // degrees
 constexpr float kDeflection = 0.9f;   // share of the stick's travel the thumb uses
 constexpr float kArenaRadius = 3.4f;   // the default floor radius: "off the floor" as a person sees it
 constexpr float kRescueShare = 0.9f;   // heading past this share of the radius within
-constexpr float kLookAhead = 0.6f;     // this many seconds, away from the other top: steer home
-constexpr float kEngaged = 1.6f;       // tops closer than this: they keep pushing
+constexpr float kLookAhead = 0.6f;     // this many seconds, unless pushing the other out: steer home
+constexpr float kEngaged = 1.6f;       // tops closer than this, the other one further out: pushing
 
 struct Seen {
   double at = 0.0;
@@ -79,9 +81,10 @@ class ReferencePlayer {
       nextAim_ = now + kAimEvery;
     }
     // Near the edge and sliding outwards they save their own top first.
-    const bool engaged = (view.other - view.own).Length() < kEngaged;
+    // Pushing the other top towards the edge is worth the risk; being the outer one is not.
+    const bool pushing = (view.other - view.own).Length() < kEngaged && view.other.Length() > view.own.Length();
     const Vec2 ahead = view.own + ownVelocity * kLookAhead;
-    const bool rescue = !engaged && ahead.Length() > kRescueShare * kArenaRadius && Vec2::Dot(view.own, ownVelocity) > 0.0f;
+    const bool rescue = !pushing && ahead.Length() > kRescueShare * kArenaRadius && Vec2::Dot(view.own, ownVelocity) > 0.0f;
     Vec2 dir = view.otherOut || rescue ? -view.own : target - view.own;
     if (dir.SqrLength() < 1e-6f) dir = {0.0f, player_ == 1 ? 1.0f : -1.0f};
     dir = dir.Normalized();
@@ -116,7 +119,7 @@ class ReferencePlayer {
 const char* kPlayerLine =
     "reaction time 0.25 s; thumb at 90 % of the stick's travel, steering at where the other top "
     "is heading, aiming error redrawn every 0.5 s (sd 15°); back to the centre while the other top "
-    "is off the floor or their own is about to slide off";
+    "is off the floor or their own is about to slide off (unless it is pushing the other out)";
 
 }  // namespace
 
@@ -136,20 +139,39 @@ int main(int argc, char** argv) {
   // Two people: both sticks scripted, same reference player on each side.
   const std::optional<balance::Options> o = balance::ParseOptions(argc, argv);
   balance::Tally tally;
+  // A point "from a hit" came within 2.5 s of an impact (1.4 s of it are the leave sequence).
+  int points = 0, fromHits = 0;
   for (int m = 0; m < o->matches; ++m) {
     const uint64_t seed = o->seed + static_cast<uint64_t>(m);
     balance::MatchSetup setup{.scene = "SpinBattle", .mode = "players2", .seed = seed,
                               .prefs = {"tutorial_SpinBattle=1"}};
-    tally.Add(balance::PlayMatch(setup, [seed](engine::Engine&) -> balance::Player {
-      auto p1 = std::make_shared<ReferencePlayer>(1, seed);
-      auto p2 = std::make_shared<ReferencePlayer>(2, seed);
-      return [p1, p2](engine::Engine& e, std::vector<engine::InputEvent>& ev) {
-        (*p1)(e, ev);
-        (*p2)(e, ev);
-      };
-    }));
+    double lastImpact = -100.0;
+    int lastTotal = 0;
+    const auto observe = [&](engine::Engine&, const std::string& kind, const std::string& line) {
+      if (kind != "sound" && kind != "score") return;
+      const engine::Json ev = engine::Json::parse(line);
+      if (kind == "sound" && ev["clip"] == "audio_choque") lastImpact = ev["gt"].get<double>();
+      if (kind != "score") return;
+      const int total = ev.value("p1", 0) + ev.value("p2", 0);
+      if (total <= lastTotal) return;
+      points += total - lastTotal;
+      if (ev["gt"].get<double>() - lastImpact < 2.5) fromHits += total - lastTotal;
+      lastTotal = total;
+    };
+    tally.Add(balance::PlayMatch(
+        setup,
+        [seed](engine::Engine&) -> balance::Player {
+          auto p1 = std::make_shared<ReferencePlayer>(1, seed);
+          auto p2 = std::make_shared<ReferencePlayer>(2, seed);
+          return [p1, p2](engine::Engine& e, std::vector<engine::InputEvent>& ev) {
+            (*p1)(e, ev);
+            (*p2)(e, ev);
+          };
+        },
+        observe));
   }
-  std::printf("\nTwo reference players: player 1 wins %d, draws %d, player 2 wins %d, unfinished %d, mean match %.1f s\n",
-              tally.wins, tally.draws, tally.losses, tally.unfinished, tally.MeanSeconds());
+  std::printf("\nTwo reference players: player 1 wins %d, draws %d, player 2 wins %d, unfinished %d, "
+              "mean match %.1f s; %d of %d points within 2.5 s of an impact\n",
+              tally.wins, tally.draws, tally.losses, tally.unfinished, tally.MeanSeconds(), fromHits, points);
   return 0;
 }
