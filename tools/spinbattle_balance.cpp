@@ -6,8 +6,9 @@
 // 0.25 s ago (a human reaction time): they steer at where the other top will be by then (its seen
 // position moved on by its seen speed), with the thumb at 90 % of the stick's travel and an aiming
 // error drawn every 0.5 s (normal, sd 15°). They steer back to the centre while the other top is
-// off the floor, and when their own top is heading past 90 % of the floor's radius within 0.6 s
-// (unless they are pushing the other top, touching it and further in than it).
+// off the floor, and brake (steer against their own top's motion) when, braking at 8 units/s²
+// once their thumb can act, it would come to rest past 90 % of the floor's radius (unless they
+// are pushing the other top out: touching it and further in than it).
 //
 //   recess_spinbattle_balance [--matches N] [--seed S]
 #include <cmath>
@@ -36,8 +37,8 @@ constexpr double kAimEvery = 0.5;     // seconds between two draws of the aiming
 constexpr double kAimErrorSd = 15.0;  // degrees
 constexpr float kDeflection = 0.9f;   // share of the stick's travel the thumb uses
 constexpr float kArenaRadius = 3.4f;   // the default floor radius: "off the floor" as a person sees it
-constexpr float kRescueShare = 0.9f;   // heading past this share of the radius within
-constexpr float kLookAhead = 0.6f;     // this many seconds, unless pushing the other out: steer home
+constexpr float kRescueShare = 0.9f;   // coming to rest past this share of the radius: brake
+constexpr float kBraking = 8.0f;       // units/s² they expect their top to brake at
 constexpr float kEngaged = 1.6f;       // tops closer than this, the other one further out: pushing
 
 struct Seen {
@@ -83,9 +84,12 @@ class ReferencePlayer {
     // Near the edge and sliding outwards they save their own top first.
     // Pushing the other top towards the edge is worth the risk; being the outer one is not.
     const bool pushing = (view.other - view.own).Length() < kEngaged && view.other.Length() > view.own.Length();
-    const Vec2 ahead = view.own + ownVelocity * kLookAhead;
-    const bool rescue = !pushing && ahead.Length() > kRescueShare * kArenaRadius && Vec2::Dot(view.own, ownVelocity) > 0.0f;
-    Vec2 dir = view.otherOut || rescue ? -view.own : target - view.own;
+    // Where their top would come to rest if they braked once their thumb can act.
+    const float speed = ownVelocity.Length();
+    const float stopping = speed * static_cast<float>(kReaction) + speed * speed / (2.0f * kBraking);
+    const Vec2 rest = speed > 0.0f ? view.own + ownVelocity * (stopping / speed) : view.own;
+    const bool rescue = !pushing && rest.Length() > kRescueShare * kArenaRadius && Vec2::Dot(view.own, ownVelocity) > 0.0f;
+    Vec2 dir = view.otherOut ? -view.own : rescue ? -ownVelocity : target - view.own;
     if (dir.SqrLength() < 1e-6f) dir = {0.0f, player_ == 1 ? 1.0f : -1.0f};
     dir = dir.Normalized();
     const float c = std::cos(aimError_), s = std::sin(aimError_);
@@ -119,7 +123,8 @@ class ReferencePlayer {
 const char* kPlayerLine =
     "reaction time 0.25 s; thumb at 90 % of the stick's travel, steering at where the other top "
     "is heading, aiming error redrawn every 0.5 s (sd 15°); back to the centre while the other top "
-    "is off the floor or their own is about to slide off (unless it is pushing the other out)";
+    "is off the floor; brakes when their own top would not stop before 90 % of the floor's radius "
+    "(unless pushing the other out)";
 
 }  // namespace
 

@@ -22,7 +22,7 @@ struct SpinBattleTunables {
   /// Top body: kilograms, linear drag (1/s), bounciness (restitution 0..1) and friction. With
   /// 1000 × 1/60 N of steering a top reaches fuerzaMov / 60 / (mass × drag) units/s at most.
   float topMass = 2.0f;
-  float topDrag = 0.6f;
+  float topDrag = 0.5f;
   float topBounciness = 0.8f;
   float topFriction = 0.1f;
   /// Top radius, world units.
