@@ -180,7 +180,7 @@ GameObject* BuildEffect(engine::Engine& e, GameObject* parent, const std::string
   GameObject* go = e.CreateObject(name, parent);
   auto* burst = go->AddComponent<engine::ParticleBurst>(particles);
   burst->sortingOrder = 14;
-  auto* ring = Ring(e, go, "Onda", {}, 1.0f, 0.12f, ringColor, 13);
+  auto* ring = Ring(e, go, "Onda", {}, 1.0f, 0.16f, ringColor, 13);
   ring->transform().localScale = {ringFrom, ringFrom};
   auto* animator = go->AddComponent<engine::Animator>();
   animator->AddState("Onda", AnimClip::Make(seconds)
@@ -268,16 +268,16 @@ Ctrl_Peonza* BuildTop(engine::Engine& e, const SpinBattleTunables& t, int player
   top->fuerzaCentripeta = t.fuerzaCentripeta;
   top->goPartChoque = BuildImpactEffect(e, player);
   top->goPartDesaparecer = BuildEffect(e, go, "PartDesaparecer",
-                                       {.burstCount = 26,
-                                        .lifetime = {0.4f, 0.8f},
-                                        .speed = {1.0f, 3.2f},
+                                       {.burstCount = 32,
+                                        .lifetime = {0.45f, 0.8f},
+                                        .speed = {1.5f, 4.0f},
                                         .emitRadius = t.topRadius * 0.5f,
-                                        .startSize = 0.3f,
+                                        .startSize = 0.42f,
                                         .endSize = 0.04f,
                                         .palette = {color, Color::Hex(0xFFFFFF), style::kGold},
                                         .drag = 2.0f,
                                         .shape = engine::ParticleShape::kStar},
-                                       color, 0.4f, 1.8f, 0.45f);
+                                       color, 0.4f, 2.4f, 0.5f);
   return top;
 }
 
@@ -316,7 +316,9 @@ Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, const SpinBattl
   const float x = t.stickSize * 0.5f + 150.0f;
   const std::string arrows = "\xE2\x86\x90\xE2\x86\x91\xE2\x86\x93\xE2\x86\x92";
   const std::string label = player == 1 ? "WASD" : arrows;
-  match_kit::KeyChip(e, *holder, style::Centered({0.5f, 0.5f}, {x, two ? 0.0f : -55.0f}, {190.0f, 90.0f}), label, hints);
+  // Against the CPU its stick takes no keys, and the arrows are player 1's.
+  if (player == 1 || two)
+    match_kit::KeyChip(e, *holder, style::Centered({0.5f, 0.5f}, {x, two ? 0.0f : -55.0f}, {190.0f, 90.0f}), label, hints);
   if (player == 1 && !two)
     match_kit::KeyChip(e, *holder, style::Centered({0.5f, 0.5f}, {x, 55.0f}, {190.0f, 90.0f}), arrows, hints);
   return stick;
