@@ -313,5 +313,6 @@ void Engine::RunFrame(double realSeconds, const std::vector<InputEvent>& events)
 }
 
 void Engine::Render(SDL_Renderer* renderer) { render_->Render(renderer); }
+uint64_t Engine::FrameFingerprint(SDL_Renderer* renderer) { return render_->Fingerprint(renderer); }
 
 }  // namespace engine

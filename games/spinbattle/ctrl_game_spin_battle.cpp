@@ -1,5 +1,7 @@
 #include "games/spinbattle/ctrl_game_spin_battle.h"
 
+#include <cassert>
+
 #include "audio/audio_manager.h"
 #include "engine/engine.h"
 #include "games/joystick/ctrl_joystick.h"
@@ -8,14 +10,14 @@
 
 void Ctrl_GameSpinBattle::Start() {
   Iniciar();
+  assert(lPeonzas.size() == 2 && lPeonzas[0] && lPeonzas[1] && lJoysticks.size() == 2 && lJoysticks[0] &&
+         lJoysticks[1] && "The scene builder gives the match both tops and both sticks.");
   if (!vsCPU) return;
   // The CPU's stick stays on screen, dimmed, so the far half still shows whose side it is; it
   // takes no finger and no key.
-  if (lJoysticks.size() > 1 && lJoysticks[1]) {
-    lJoysticks[1]->interactable = false;
-    lJoysticks[1]->Release();
-  }
-  if (lPeonzas.size() > 1 && lPeonzas[1]) lPeonzas[1]->cpuControlled = true;
+  lJoysticks[1]->interactable = false;
+  lJoysticks[1]->Release();
+  lPeonzas[1]->cpuControlled = true;
 }
 
 void Ctrl_GameSpinBattle::AddPuntos(int iJugador, int iPuntos) {

@@ -1,5 +1,7 @@
 #include "games/spinbattle/ctrl_peonza.h"
 
+#include <cassert>
+
 #include "audio/audio_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
@@ -27,6 +29,9 @@ void Ctrl_Peonza::Start() {
   vPosIni = {p.x, p.y, transform().localZ};
   body = GetComponent<engine::Rigidbody2D>();
   anim = GetComponent<engine::Animator>();
+  assert(body && anim && img && goCentro && goPartChoque && goPartDesaparecer &&
+         "A top carries its body and animator; the scene builder gives it its picture, the arena's "
+         "centre and both effects.");
 
   const Ctrl_GameSpinBattle* game = Ctrl_GameSpinBattle::Instance;
   if (!game || !game->vsCPU) return;
