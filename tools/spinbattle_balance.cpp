@@ -36,10 +36,11 @@ constexpr double kReaction = 0.25;    // seconds between seeing and acting
 constexpr double kAimEvery = 0.5;     // seconds between two draws of the aiming error
 constexpr double kAimErrorSd = 15.0;  // degrees
 constexpr float kDeflection = 0.9f;   // share of the stick's travel the thumb uses
-constexpr float kArenaRadius = 3.4f;   // the default floor radius: "off the floor" as a person sees it
-constexpr float kRescueShare = 0.9f;   // coming to rest past this share of the radius: brake
-constexpr float kBraking = 8.0f;       // units/s² they expect their top to brake at
-constexpr float kEngaged = 1.6f;       // tops closer than this, the other one further out: pushing
+constexpr float kArenaRadius =
+    3.4f;  // the default floor radius: "off the floor" as a person sees it
+constexpr float kRescueShare = 0.9f;  // coming to rest past this share of the radius: brake
+constexpr float kBraking = 8.0f;      // units/s² they expect their top to brake at
+constexpr float kEngaged = 1.6f;      // tops closer than this, the other one further out: pushing
 
 struct Seen {
   double at = 0.0;
@@ -50,11 +51,13 @@ struct Seen {
 /// One scripted person on the stick of `player` (1 or 2).
 class ReferencePlayer {
  public:
-  ReferencePlayer(int player, uint64_t seed) : player_(player), random_(seed * 2 + static_cast<uint64_t>(player)) {}
+  ReferencePlayer(int player, uint64_t seed)
+      : player_(player), random_(seed * 2 + static_cast<uint64_t>(player)) {}
 
   void operator()(engine::Engine& e, std::vector<engine::InputEvent>& events) {
     const Ctrl_GameSpinBattle* game = Ctrl_GameSpinBattle::Instance;
-    if (!game || game->lPeonzas.size() < 2 || game->lJoysticks.size() < 2 || !game->iniciado) return;
+    if (!game || game->lPeonzas.size() < 2 || game->lJoysticks.size() < 2 || !game->iniciado)
+      return;
     const Ctrl_Peonza* own = game->lPeonzas[static_cast<size_t>(player_ - 1)];
     const Ctrl_Peonza* other = game->lPeonzas[static_cast<size_t>(2 - player_)];
     const Ctrl_JoyStick* stick = game->lJoysticks[static_cast<size_t>(player_ - 1)];
@@ -83,12 +86,15 @@ class ReferencePlayer {
     }
     // Near the edge and sliding outwards they save their own top first.
     // Pushing the other top towards the edge is worth the risk; being the outer one is not.
-    const bool pushing = (view.other - view.own).Length() < kEngaged && view.other.Length() > view.own.Length();
+    const bool pushing =
+        (view.other - view.own).Length() < kEngaged && view.other.Length() > view.own.Length();
     // Where their top would come to rest if they braked once their thumb can act.
     const float speed = ownVelocity.Length();
-    const float stopping = speed * static_cast<float>(kReaction) + speed * speed / (2.0f * kBraking);
+    const float stopping =
+        speed * static_cast<float>(kReaction) + speed * speed / (2.0f * kBraking);
     const Vec2 rest = speed > 0.0f ? view.own + ownVelocity * (stopping / speed) : view.own;
-    const bool rescue = !pushing && rest.Length() > kRescueShare * kArenaRadius && Vec2::Dot(view.own, ownVelocity) > 0.0f;
+    const bool rescue = !pushing && rest.Length() > kRescueShare * kArenaRadius &&
+                        Vec2::Dot(view.own, ownVelocity) > 0.0f;
     Vec2 dir = view.otherOut ? -view.own : rescue ? -ownVelocity : target - view.own;
     if (dir.SqrLength() < 1e-6f) dir = {0.0f, player_ == 1 ? 1.0f : -1.0f};
     dir = dir.Normalized();
@@ -148,7 +154,9 @@ int main(int argc, char** argv) {
   int points = 0, fromHits = 0;
   for (int m = 0; m < o->matches; ++m) {
     const uint64_t seed = o->seed + static_cast<uint64_t>(m);
-    balance::MatchSetup setup{.scene = "SpinBattle", .mode = "players2", .seed = seed,
+    balance::MatchSetup setup{.scene = "SpinBattle",
+                              .mode = "players2",
+                              .seed = seed,
                               .prefs = {"tutorial_SpinBattle=1"}};
     double lastImpact = -100.0;
     int lastTotal = 0;
@@ -175,8 +183,10 @@ int main(int argc, char** argv) {
         },
         observe));
   }
-  std::printf("\nTwo reference players: player 1 wins %d, draws %d, player 2 wins %d, unfinished %d, "
-              "mean match %.1f s; %d of %d points within 2.5 s of an impact\n",
-              tally.wins, tally.draws, tally.losses, tally.unfinished, tally.MeanSeconds(), fromHits, points);
+  std::printf(
+      "\nTwo reference players: player 1 wins %d, draws %d, player 2 wins %d, unfinished %d, "
+      "mean match %.1f s; %d of %d points within 2.5 s of an impact\n",
+      tally.wins, tally.draws, tally.losses, tally.unfinished, tally.MeanSeconds(), fromHits,
+      points);
   return 0;
 }

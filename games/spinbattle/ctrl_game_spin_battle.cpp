@@ -10,8 +10,9 @@
 
 void Ctrl_GameSpinBattle::Start() {
   Iniciar();
-  assert(lPeonzas.size() == 2 && lPeonzas[0] && lPeonzas[1] && lJoysticks.size() == 2 && lJoysticks[0] &&
-         lJoysticks[1] && "The scene builder gives the match both tops and both sticks.");
+  assert(lPeonzas.size() == 2 && lPeonzas[0] && lPeonzas[1] && lJoysticks.size() == 2 &&
+         lJoysticks[0] && lJoysticks[1] &&
+         "The scene builder gives the match both tops and both sticks.");
   if (!vsCPU) return;
   // The CPU's stick stays on screen, dimmed, so the far half still shows whose side it is; it
   // takes no finger and no key.

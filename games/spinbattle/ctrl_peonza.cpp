@@ -70,7 +70,8 @@ void Ctrl_Peonza::Update() {
 void Ctrl_Peonza::ActualizarDirCpu() {
   const Ctrl_GameSpinBattle* game = Ctrl_GameSpinBattle::Instance;
   if (!game || game->lPeonzas.empty() || !game->lPeonzas[0]) return;
-  const engine::Vec2 d = (game->lPeonzas[0]->transform().position() - transform().position()).Normalized();
+  const engine::Vec2 d =
+      (game->lPeonzas[0]->transform().position() - transform().position()).Normalized();
   vDirCpu = {d.x, d.y, 0.0f};
 }
 
@@ -98,7 +99,8 @@ engine::Routine Ctrl_Peonza::EsperarReiniciar() {
   co_await engine::WaitSeconds(kTiempoDesaparecer);
   Reiniciar(goPartDesaparecer);
   Ctrl_GameSpinBattle* game = Ctrl_GameSpinBattle::Instance;
-  if (game && AudioManager::Instance) AudioManager::Instance->PlaySound(game->audio_desaparecer, 1.0f, true);
+  if (game && AudioManager::Instance)
+    AudioManager::Instance->PlaySound(game->audio_desaparecer, 1.0f, true);
 
   co_await engine::WaitSeconds(kTiempoPunto);
   if (goPartDesaparecer) goPartDesaparecer->SetActive(false);

@@ -66,7 +66,8 @@ engine::Sprite TopSprite(engine::Engine& e, int player) {
 
 // ---- arena ------------------------------------------------------------------------------------
 
-engine::ShapeRenderer* Shape(engine::Engine& e, GameObject* parent, const std::string& name, Vec2 at, int order) {
+engine::ShapeRenderer* Shape(engine::Engine& e, GameObject* parent, const std::string& name,
+                             Vec2 at, int order) {
   GameObject* go = e.CreateObject(name, parent);
   go->transform().localPosition = at;
   auto* shape = go->AddComponent<engine::ShapeRenderer>();
@@ -74,8 +75,8 @@ engine::ShapeRenderer* Shape(engine::Engine& e, GameObject* parent, const std::s
   return shape;
 }
 
-engine::ShapeRenderer* Ring(engine::Engine& e, GameObject* parent, const std::string& name, Vec2 at, float radius,
-                            float thickness, Color color, int order) {
+engine::ShapeRenderer* Ring(engine::Engine& e, GameObject* parent, const std::string& name, Vec2 at,
+                            float radius, float thickness, Color color, int order) {
   auto* ring = Shape(e, parent, name, at, order);
   ring->shape = engine::ShapeKind::kRing;
   ring->radius = radius;
@@ -175,18 +176,19 @@ class TopShadow : public engine::Component {
 
 /// A burst of particles with a ring that widens and fades, played each time it is shown.
 GameObject* BuildEffect(engine::Engine& e, GameObject* parent, const std::string& name,
-                        const engine::ParticleSettings& particles, Color ringColor, float ringFrom, float ringTo,
-                        float seconds) {
+                        const engine::ParticleSettings& particles, Color ringColor, float ringFrom,
+                        float ringTo, float seconds) {
   GameObject* go = e.CreateObject(name, parent);
   auto* burst = go->AddComponent<engine::ParticleBurst>(particles);
   burst->sortingOrder = 14;
   auto* ring = Ring(e, go, "Onda", {}, 1.0f, 0.16f, ringColor, 13);
   ring->transform().localScale = {ringFrom, ringFrom};
   auto* animator = go->AddComponent<engine::Animator>();
-  animator->AddState("Onda", AnimClip::Make(seconds)
-                                 .Scale("Onda", {{0.0f, {ringFrom, ringFrom}}, {seconds, {ringTo, ringTo}}},
-                                        engine::Ease::kOut)
-                                 .Alpha("Onda", {{0.0f, 1.0f}, {seconds, 0.0f}}));
+  animator->AddState("Onda",
+                     AnimClip::Make(seconds)
+                         .Scale("Onda", {{0.0f, {ringFrom, ringFrom}}, {seconds, {ringTo, ringTo}}},
+                                engine::Ease::kOut)
+                         .Alpha("Onda", {{0.0f, 1.0f}, {seconds, 0.0f}}));
   go->SetActive(false);
   return go;
 }
@@ -204,7 +206,8 @@ GameObject* BuildImpactEffect(engine::Engine& e, int index) {
                      Color::Hex(0xFFFFFF), 0.25f, 0.9f, 0.22f);
 }
 
-Ctrl_Peonza* BuildTop(engine::Engine& e, const SpinBattleTunables& t, int player, GameObject* centro) {
+Ctrl_Peonza* BuildTop(engine::Engine& e, const SpinBattleTunables& t, int player,
+                      GameObject* centro) {
   const Color color = match_kit::PlayerColor(player);
   GameObject* go = e.CreateObject("Peonza" + std::to_string(player));
   go->transform().localPosition = {0.0f, player == 1 ? -t.startDistance : t.startDistance};
@@ -224,13 +227,15 @@ Ctrl_Peonza* BuildTop(engine::Engine& e, const SpinBattleTunables& t, int player
   sprite->sortingOrder = 10;
   // A short ribbon behind a moving top shows where it is heading and how hard it was hit.
   GameObject* trail = e.CreateObject("Estela", img);
-  trail->AddComponent<engine::TrailRenderer>(engine::TrailSettings{.time = 0.3f,
-                                                                   .minVertexDistance = 0.04f,
-                                                                   .startWidth = t.topRadius * 1.2f,
-                                                                   .endWidth = 0.0f,
-                                                                   .startColor = color.WithAlpha(0.45f),
-                                                                   .endColor = color.WithAlpha(0.0f),
-                                                                   .maxPoints = 64})
+  trail
+      ->AddComponent<engine::TrailRenderer>(
+          engine::TrailSettings{.time = 0.3f,
+                                .minVertexDistance = 0.04f,
+                                .startWidth = t.topRadius * 1.2f,
+                                .endWidth = 0.0f,
+                                .startColor = color.WithAlpha(0.45f),
+                                .endColor = color.WithAlpha(0.0f),
+                                .maxPoints = 64})
       ->sortingOrder = 6;
 
   GameObject* shadowGo = e.CreateObject("Sombra" + std::to_string(player));
@@ -246,10 +251,13 @@ Ctrl_Peonza* BuildTop(engine::Engine& e, const SpinBattleTunables& t, int player
   // "salir": the top tips over the edge, shrinking and fading as it drops. "reiniciar": while
   // hidden it waits small, then pops back in at its start.
   auto* animator = go->AddComponent<engine::Animator>();
-  animator->AddState("Girando", AnimClip::Make(0.1f).Scale("Img", {{0.0f, {1.0f, 1.0f}}}).Alpha("Img", {{0.0f, 1.0f}}));
-  animator->AddState("Salir", AnimClip::Make(0.6f)
-                                  .Scale("Img", {{0.0f, {1.0f, 1.0f}}, {0.6f, {0.45f, 0.45f}}}, engine::Ease::kIn)
-                                  .Alpha("Img", {{0.0f, 1.0f}, {0.6f, 0.55f}}));
+  animator->AddState(
+      "Girando",
+      AnimClip::Make(0.1f).Scale("Img", {{0.0f, {1.0f, 1.0f}}}).Alpha("Img", {{0.0f, 1.0f}}));
+  animator->AddState(
+      "Salir", AnimClip::Make(0.6f)
+                   .Scale("Img", {{0.0f, {1.0f, 1.0f}}, {0.6f, {0.45f, 0.45f}}}, engine::Ease::kIn)
+                   .Alpha("Img", {{0.0f, 1.0f}, {0.6f, 0.55f}}));
   animator->AddState("Reiniciar", AnimClip::Make(0.8f)
                                       .Scale("Img", {{0.0f, {0.2f, 0.2f}},
                                                      {0.5f, {0.2f, 0.2f}},
@@ -257,7 +265,8 @@ Ctrl_Peonza* BuildTop(engine::Engine& e, const SpinBattleTunables& t, int player
                                                      {0.8f, {1.0f, 1.0f}}})
                                       .Alpha("Img", {{0.0f, 1.0f}}));
   animator->AddAnyStateTransition("Salir", {.conditions = {engine::Condition::Trigger("salir")}});
-  animator->AddAnyStateTransition("Reiniciar", {.conditions = {engine::Condition::Trigger("reiniciar")}});
+  animator->AddAnyStateTransition("Reiniciar",
+                                  {.conditions = {engine::Condition::Trigger("reiniciar")}});
   animator->AddTransition("Reiniciar", "Girando", {.hasExitTime = true});
 
   auto* top = go->AddComponent<Ctrl_Peonza>();
@@ -291,7 +300,8 @@ Vec2 StickAnchor(const SpinBattleTunables& t) {
   return {0.5f, std::min((arenaBottom + free) * 0.5f, free - t.stickSize * 0.5f) / 1920.0f};
 }
 
-Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, const SpinBattleTunables& t, int player, bool hints) {
+Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, const SpinBattleTunables& t,
+                          int player, bool hints) {
   const bool two = match_kit::TwoPlayers();
   const Vec2 anchor = player == 1 ? StickAnchor(t) : match_kit::Far(StickAnchor(t));
   GameObject* holder = engine::CreateUIObject(e, "Mando" + std::to_string(player), canvas,
@@ -318,9 +328,12 @@ Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, const SpinBattl
   const std::string label = player == 1 ? "WASD" : arrows;
   // Against the CPU its stick takes no keys, and the arrows are player 1's.
   if (player == 1 || two)
-    match_kit::KeyChip(e, *holder, style::Centered({0.5f, 0.5f}, {x, two ? 0.0f : -55.0f}, {190.0f, 90.0f}), label, hints);
+    match_kit::KeyChip(e, *holder,
+                       style::Centered({0.5f, 0.5f}, {x, two ? 0.0f : -55.0f}, {190.0f, 90.0f}),
+                       label, hints);
   if (player == 1 && !two)
-    match_kit::KeyChip(e, *holder, style::Centered({0.5f, 0.5f}, {x, 55.0f}, {190.0f, 90.0f}), arrows, hints);
+    match_kit::KeyChip(e, *holder, style::Centered({0.5f, 0.5f}, {x, 55.0f}, {190.0f, 90.0f}),
+                       arrows, hints);
   return stick;
 }
 
@@ -358,6 +371,7 @@ void BuildSpinBattle(engine::Engine& e) {
   match_kit::FinishMatchScene(e, *game, {.ids = {"spin.p1.stick", "spin.p2.stick"}});
 }
 
-match_kit::MatchSceneRegistrar reg(Game::game::SpinBattle, &BuildSpinBattle, &SpinBattleSounds::Cues);
+match_kit::MatchSceneRegistrar reg(Game::game::SpinBattle, &BuildSpinBattle,
+                                   &SpinBattleSounds::Cues);
 
 }  // namespace

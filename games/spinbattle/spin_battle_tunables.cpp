@@ -33,4 +33,6 @@ SpinBattleTunables ApplySpinBattleTunables(const engine::Json& json,
   return Schema().Apply(json, report);
 }
 
-SpinBattleTunables LoadSpinBattleTunables(engine::Engine& engine) { return Schema().Load(engine); }
+SpinBattleTunables LoadSpinBattleTunables(engine::Engine& engine) {
+  return Schema().Load(engine);
+}

@@ -306,8 +306,10 @@ TEST_F(JoystickTest, ASecondKeySetSteersLikeTheFirstAndCountsEachDirectionOnce) 
     Vec2 mov;
   };
   const std::vector<Case> cases = {
-      {{Key::kUp}, {0, 1}},          {{Key::kLeft}, {-1, 0}},
-      {{Key::kW, Key::kUp}, {0, 1}}, {{Key::kW, Key::kRight}, {d, d}},
+      {{Key::kUp}, {0, 1}},
+      {{Key::kLeft}, {-1, 0}},
+      {{Key::kW, Key::kUp}, {0, 1}},
+      {{Key::kW, Key::kRight}, {d, d}},
       {{Key::kA, Key::kRight}, {0, 0}},
   };
   for (const Case& c : cases) {

@@ -32,7 +32,8 @@ class SpinBattleTest : public ::testing::Test {
   }
 
   void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7) {
-    e = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
+    e = std::make_unique<engine::Engine>(
+        engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
     recorder = std::make_unique<EventRecorder>(*e);
     e->prefs().ApplyOverride("tutorial_SpinBattle=1");
     engine::AppOptions options;
@@ -46,7 +47,9 @@ class SpinBattleTest : public ::testing::Test {
 
   Ctrl_GameSpinBattle* game() const { return Ctrl_GameSpinBattle::Instance; }
   Ctrl_Peonza* top(int player) const { return game()->lPeonzas[static_cast<size_t>(player - 1)]; }
-  Ctrl_JoyStick* stick(int player) const { return game()->lJoysticks[static_cast<size_t>(player - 1)]; }
+  Ctrl_JoyStick* stick(int player) const {
+    return game()->lJoysticks[static_cast<size_t>(player - 1)];
+  }
   engine::Vec2 At(int player) const { return top(player)->transform().position(); }
   double Now() const { return e->time().time(); }
 
@@ -59,7 +62,9 @@ class SpinBattleTest : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Frame();
     return done();
   }
-  void PlayThroughCountdown() { ASSERT_TRUE(RunUntil([this] { return game()->iniciado; })) << "no countdown end"; }
+  void PlayThroughCountdown() {
+    ASSERT_TRUE(RunUntil([this] { return game()->iniciado; })) << "no countdown end";
+  }
 
   /// Puts a top at `at` (world units), at rest.
   void Place(int player, engine::Vec2 at) {
@@ -68,8 +73,10 @@ class SpinBattleTest : public ::testing::Test {
   }
 
   /// A raw touch at a point of the 1080×1920 canvas.
-  engine::InputEvent Touch(engine::InputEvent::Type type, int64_t finger, engine::Vec2 canvasPoint) const {
-    const engine::Vec2 f = e->screen().ScreenToWindowFraction(e->screen().CanvasToScreen(canvasPoint));
+  engine::InputEvent Touch(engine::InputEvent::Type type, int64_t finger,
+                           engine::Vec2 canvasPoint) const {
+    const engine::Vec2 f =
+        e->screen().ScreenToWindowFraction(e->screen().CanvasToScreen(canvasPoint));
     return {.type = type, .finger = finger, .x = f.x, .y = f.y};
   }
   /// The centre of player `player`'s stick, canvas units.

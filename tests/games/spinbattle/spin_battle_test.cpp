@@ -81,7 +81,8 @@ TEST_F(SpinBattleTest, BothTopsLeavingInOneFrameAtFourAllScoreBothAndDraw) {
   const engine::Json last = Scores().back();
   EXPECT_EQ(last["p1"], 5);
   EXPECT_EQ(last["p2"], 5);
-  EXPECT_EQ(recorder->OfKind("result")[0]["winner"], 0) << "level scores at the end of the frame are a draw";
+  EXPECT_EQ(recorder->OfKind("result")[0]["winner"], 0)
+      << "level scores at the end of the frame are a draw";
   Frames(60);
   EXPECT_EQ(recorder->OfKind("result").size(), 1u);
 }
@@ -96,7 +97,8 @@ TEST_F(SpinBattleTest, TopsThatMeetFlashAtTheMidpointAndClack) {
   Place(2, {1.0f, 0.0f});
   top(1)->body->SetVelocity({3.0f, 0.0f});
   top(2)->body->SetVelocity({-3.0f, 0.0f});
-  ASSERT_TRUE(RunUntil([&] { return !SoundTimes("audio_choque").empty(); }, 1.0)) << "no impact sound";
+  ASSERT_TRUE(RunUntil([&] { return !SoundTimes("audio_choque").empty(); }, 1.0))
+      << "no impact sound";
   for (int player = 1; player <= 2; ++player) {
     const engine::GameObject* effect = top(player)->goPartChoque;
     EXPECT_TRUE(effect->activeSelf());
@@ -116,7 +118,8 @@ TEST_F(SpinBattleTest, ABurstOfContactsClacksOnceButReplaysTheSparksEachTime) {
   for (int contact = 0; contact < 4; ++contact) {
     top(1)->OnCollisionEnter2D(engine::Collision2D{});
     Frame();
-    EXPECT_EQ(sparks->aliveCount(), sparks->settings.burstCount) << "contact " << contact << " replays the burst";
+    EXPECT_EQ(sparks->aliveCount(), sparks->settings.burstCount)
+        << "contact " << contact << " replays the burst";
     Frames(2);
   }
   ASSERT_LT(Now(), first + 0.25);
@@ -136,7 +139,8 @@ struct CpuCase {
 };
 
 TEST_F(SpinBattleTest, TheCpuReAimsAtItsIntervalWithItsShareOfTheForce) {
-  for (const CpuCase c : {CpuCase{"facil", 0.4f, 0.8f}, CpuCase{"normal", 0.6f, 0.4f}, CpuCase{"dificil", 0.8f, 0.05f}}) {
+  for (const CpuCase c : {CpuCase{"facil", 0.4f, 0.8f}, CpuCase{"normal", 0.6f, 0.4f},
+                          CpuCase{"dificil", 0.8f, 0.05f}}) {
     Boot("solo", c.difficulty);
     EXPECT_TRUE(top(2)->cpuControlled) << c.difficulty;
     EXPECT_FALSE(top(1)->cpuControlled) << c.difficulty;
@@ -157,7 +161,8 @@ TEST_F(SpinBattleTest, TheCpuReAimsAtItsIntervalWithItsShareOfTheForce) {
       last = now;
     }
     ASSERT_FALSE(changes.empty()) << c.difficulty;
-    EXPECT_NEAR(changes[0], c.espera, 2.5 / 60.0) << c.difficulty << ": no steering before the first re-aim";
+    EXPECT_NEAR(changes[0], c.espera, 2.5 / 60.0)
+        << c.difficulty << ": no steering before the first re-aim";
     const int expected = static_cast<int>(1.65 / c.espera);
     EXPECT_NEAR(static_cast<int>(changes.size()), expected, 1) << c.difficulty;
     EXPECT_NEAR(std::hypot(last.x, last.y), 1.0f, 1e-4f) << c.difficulty << ": a unit direction";
@@ -181,7 +186,8 @@ TEST_F(SpinBattleTest, WhilePlayerOnesTopIsOutTheCpuDrivesBackToTheCentreAtFullF
   EXPECT_GT(-v.x, 2.0f);
 }
 
-// ---- steering ------------------------------------------------------------------------------------
+// ---- steering
+// ------------------------------------------------------------------------------------
 
 TEST_F(SpinBattleTest, EachPlayerSteersTheirOwnTopWithTheirStickInTheSameFrame) {
   Boot("players2");
@@ -245,7 +251,8 @@ TEST_F(SpinBattleTest, NeitherTopMovesDuringTheCountdownWhateverTheSticksSay) {
   ASSERT_FALSE(game()->iniciado);
   const Vec2 c1 = StickCentre(1);
   const Vec2 from1 = At(1), from2 = At(2);
-  Frame({Touch(InputEvent::Type::kTouchDown, 1, c1), {.type = InputEvent::Type::kKeyDown, .key = Key::kLeft}});
+  Frame({Touch(InputEvent::Type::kTouchDown, 1, c1),
+         {.type = InputEvent::Type::kKeyDown, .key = Key::kLeft}});
   Frame({Touch(InputEvent::Type::kTouchMove, 1, c1 + Vec2{200.0f, 0.0f})});
   Frames(90);
   ASSERT_FALSE(game()->iniciado);
@@ -253,7 +260,8 @@ TEST_F(SpinBattleTest, NeitherTopMovesDuringTheCountdownWhateverTheSticksSay) {
   EXPECT_EQ(At(2), from2);
 }
 
-// ---- automation ----------------------------------------------------------------------------------
+// ---- automation
+// ----------------------------------------------------------------------------------
 
 TEST_F(SpinBattleTest, TheDumpListsBothSticksAndPlayerTwosIsOffAgainstTheCpu) {
   for (const char* mode : {"players2", "solo"}) {
@@ -267,7 +275,8 @@ TEST_F(SpinBattleTest, TheDumpListsBothSticksAndPlayerTwosIsOffAgainstTheCpu) {
       EXPECT_EQ(w["kind"], "joystick");
       EXPECT_GT(w["rect"][2].get<float>(), 0.0f);
       const bool p2 = id == "spin.p2.stick";
-      EXPECT_EQ(w["interactable"].get<bool>(), !(p2 && std::string(mode) == "solo")) << mode << " " << id;
+      EXPECT_EQ(w["interactable"].get<bool>(), !(p2 && std::string(mode) == "solo"))
+          << mode << " " << id;
     }
     EXPECT_EQ(found, 2) << mode;
     TearDown();
