@@ -24,7 +24,9 @@ struct SpinBattleTunables {
   float topMass = 2.0f;
   float topDrag = 0.5f;
   float topBounciness = 0.8f;
-  float topFriction = 0.1f;
+  /// Grip between two tops: both spin the same way, so their rims rub against each other at a
+  /// contact and a firm grip kicks them apart sideways, which is what makes a clash of tops wild.
+  float topFriction = 0.6f;
   /// Top radius, world units.
   float topRadius = 0.5f;
   /// Radius of the drawn arena, world units. A top leaves once its centre crosses this edge
