@@ -131,6 +131,12 @@ inline constexpr const char* kHintKeysMoveP2 = "hint_keys_move_p2";
 inline constexpr const char* kGameTugWarWeak = "game_tugwar_weak";
 inline constexpr const char* kGameTugWarGood = "game_tugwar_good";
 inline constexpr const char* kGameTugWarPerfect = "game_tugwar_perfect";
+// Jump Rope: the streak card and the judgement of a tap.
+inline constexpr const char* kGameJumpRopeStreak = "game_jumprope_streak";
+inline constexpr const char* kGameJumpRopeMiss = "game_jumprope_miss";
+inline constexpr const char* kGameJumpRopeGood = "game_jumprope_good";
+inline constexpr const char* kGameJumpRopeGreat = "game_jumprope_great";
+inline constexpr const char* kGameJumpRopePerfect = "game_jumprope_perfect";
 
 /// The difficulty names in slider order (`GameManager.dificultadCPU` value 0, 1, 2).
 inline constexpr std::array<const char*, 3> kDifficultyCodes = {kEasy, kMedium, kHard};
@@ -230,6 +236,12 @@ inline constexpr std::array kAllTextCodes = {
     kGameTugWarWeak,
     kGameTugWarGood,
     kGameTugWarPerfect,
+    // Jump Rope
+    kGameJumpRopeStreak,
+    kGameJumpRopeMiss,
+    kGameJumpRopeGood,
+    kGameJumpRopeGreat,
+    kGameJumpRopePerfect,
 };
 
 }  // namespace text_codes

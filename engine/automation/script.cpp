@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "games/spinbattle/spin_battle_tunables.h"
 
 namespace {
