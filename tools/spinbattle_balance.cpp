@@ -48,19 +48,10 @@ struct Seen {
   bool otherOut = false;
 };
 
-/// A player seed far from every other one: PlayerRandom's streams for nearby seeds are the same
-/// sequence shifted by a few draws, which would tie the two players' errors together.
-uint64_t Scrambled(uint64_t seed, int player) {
-  uint64_t z = seed * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(player) * 0xD1B54A32D192ED03ull;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
 /// One scripted person on the stick of `player` (1 or 2).
 class ReferencePlayer {
  public:
-  ReferencePlayer(int player, uint64_t seed) : player_(player), random_(Scrambled(seed, player)) {}
+  ReferencePlayer(int player, uint64_t seed) : player_(player), random_(seed * 2 + static_cast<uint64_t>(player)) {}
 
   void operator()(engine::Engine& e, std::vector<engine::InputEvent>& events) {
     const Ctrl_GameSpinBattle* game = Ctrl_GameSpinBattle::Instance;
