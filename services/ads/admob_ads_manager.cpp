@@ -122,6 +122,10 @@ void AdmobAdsManager::Update() {
   if (!isInstance_ || !ads_) return;
   ads_->OnFrame(engine().time().realtimeSinceStartup());
   executor_.Drain();
+  if (size_t dropped = executor_.TakeDropped()) {
+    engine().ReportError("ads: the SDK raised more callbacks than one frame can take; " +
+                         std::to_string(dropped) + " dropped");
+  }
   RequestLoop();
 }
 
