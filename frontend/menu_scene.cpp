@@ -29,6 +29,7 @@
 #include "localisation/text_codes.h"
 #include "services/gdpr.h"
 #include "services/more_games.h"
+#include "session/game_catalogue.h"
 #include "session/ui_style.h"
 
 namespace {
@@ -41,11 +42,10 @@ using engine::RectSettings;
 using engine::Vec2;
 namespace tc = text_codes;
 
-/// Per game, in Game.game order: the card's picture and colour.
-constexpr const char* kGameArt[6] = {"icon_redlight", "icon_tugwar",   "icon_spinbattle",
-                                     "icon_caprace",  "icon_jumprope", "icon_tag"};
-constexpr Color kGameColors[6] = {Color::Hex(0x7BD389), Color::Hex(0xFF9F1C), Color::Hex(0x8338EC),
-                                  Color::Hex(0x2EC4B6), Color::Hex(0xFF4D6D), Color::Hex(0x3A86FF)};
+/// The catalogue row at `index` (Game.game value - 1).
+const GameInfo& Row(int index) { return GameCatalogue()[static_cast<size_t>(index)]; }
+std::string IconOf(int index) { return std::string(Row(index).icon); }
+Color ColorOf(int index) { return Color::Hex(Row(index).color); }
 
 /// Per difficulty step: the face, the panel's background, the slider's fill.
 constexpr const char* kFaceArt[3] = {"face_easy", "face_medium", "face_hard"};
@@ -131,7 +131,7 @@ void BuildBackground(engine::Engine& e, GameObject& root) {
   for (const Blob& b : blobs) {
     engine::CreateImage(e, "Blob", root,
                         {.rect = style::Centered(b.anchor, {}, b.size),
-                         .color = kGameColors[b.color].WithAlpha(0.16f),
+                         .color = ColorOf(b.color).WithAlpha(0.16f),
                          .cornerRadius = b.size.x * 0.5f,
                          .raycastTarget = false});
   }
@@ -232,10 +232,10 @@ GameObject* BuildGameList(engine::Engine& e, GameObject& root, Ctrl_Menu& menu) 
                               .onClick = [&menu, i] { menu.ClickJuego(i + 1); }});
     GameObject& face = button->gameObject();
     Picture(e, face, "Icon", style::Centered({0.5f, 0.0f}, {0.0f, 150.0f}, {250.0f, 250.0f}),
-            kGameArt[i]);
+            IconOf(i));
     style::CodeLabel(e, face, "Name",
                      style::Centered({0.5f, 1.0f}, {0.0f, -62.0f}, {440.0f, 110.0f}),
-                     tc::kGameNameCodes[static_cast<size_t>(i)], 50.0f, style::kInk);
+                     Row(i).nameCode, 50.0f, style::kInk);
     if (!GameInBuild(juego)) ComingSoonRibbon(e, face, 1.0f);
     const float start = 0.03f * static_cast<float>(i);
     entrance.Scale("Grid/" + name,
@@ -263,10 +263,10 @@ GameObject* BuildGameCard(engine::Engine& e, GameObject& root, Ctrl_Menu& menu) 
   ShadowedCard(e, *box, style::kPaper, 64.0f);
   card->bgImage =
       style::Card(e, *box, "Hero", RectSettings::At({0.5f, 0.0f}, {0.0f, 24.0f}, {872.0f, 540.0f}),
-                  kGameColors[0], 48.0f);
+                  ColorOf(0), 48.0f);
   card->imgFondo =
       Picture(e, *box, "Picture", RectSettings::At({0.5f, 0.0f}, {0.0f, 64.0f}, {460.0f, 460.0f}),
-              kGameArt[0]);
+              IconOf(0));
   IconButton(e, *box, "card.back", RectSettings::At({0.0f, 0.0f}, {48.0f, 48.0f}, {120.0f, 120.0f}),
              style::kInk.WithAlpha(0.85f), "back_arrow", [card] { card->ClickBack(); });
   card->txtNombre =
@@ -286,11 +286,11 @@ GameObject* BuildGameCard(engine::Engine& e, GameObject& root, Ctrl_Menu& menu) 
       tc::kMenuTutorial, style::kPurple, [&menu] { menu.ClickVerTutorial(); });
   SetLabelSize(tutorial, 50.0f);
   card->goProximamente = ComingSoonRibbon(e, *box, 1.2f);
-  for (int i = 0; i < 6; ++i) {
-    card->lImagenesJuegos.push_back(e.renderer().sprites().Load(kGameArt[i]));
-    card->lTxtNombresjuegos.push_back(tc::kGameNameCodes[static_cast<size_t>(i)]);
-    card->lTxtResumenesJuegos.push_back(tc::kGameSummaryCodes[static_cast<size_t>(i)]);
-    card->lColoresJuegosFondo.push_back(kGameColors[i]);
+  for (int i = 0; i < static_cast<int>(GameCatalogue().size()); ++i) {
+    card->lImagenesJuegos.push_back(e.renderer().sprites().Load(IconOf(i)));
+    card->lTxtNombresjuegos.push_back(Row(i).nameCode);
+    card->lTxtResumenesJuegos.push_back(Row(i).summaryCode);
+    card->lColoresJuegosFondo.push_back(ColorOf(i));
   }
   return go;
 }
@@ -427,7 +427,7 @@ void BuildLevelButton(engine::Engine& e, GameObject& grid, int level, Vec2 centr
     if (i == 0) {
       Picture(e, *states[i], "Lock", icon, "lock", style::kInk.WithAlpha(0.6f));
     } else {
-      Picture(e, *states[i], "Icon", icon, kGameArt[gameIndex]);
+      Picture(e, *states[i], "Icon", icon, IconOf(gameIndex));
     }
     if (i == 2)
       Picture(e, *states[i], "Star", style::Centered({1.0f, 0.0f}, {-18.0f, 18.0f}, {76.0f, 76.0f}),

@@ -129,19 +129,6 @@ inline constexpr const char* kHintKeysMoveP2 = "hint_keys_move_p2";
 
 /// The difficulty names in slider order (`GameManager.dificultadCPU` value 0, 1, 2).
 inline constexpr std::array<const char*, 3> kDifficultyCodes = {kEasy, kMedium, kHard};
-/// The game names in `Game.game` order (value - 1).
-inline constexpr std::array<const char*, 6> kGameNameCodes = {kGameRedLightName,   kGameTugWarName,
-                                                              kGameSpinBattleName, kGameCapRaceName,
-                                                              kGameJumpRopeName,   kGameTagName};
-/// The game summaries in `Game.game` order (value - 1).
-inline constexpr std::array<const char*, 6> kGameSummaryCodes = {
-    kGameRedLightSummary, kGameTugWarSummary,   kGameSpinBattleSummary,
-    kGameCapRaceSummary,  kGameJumpRopeSummary, kGameTagSummary};
-/// The game how-to-play texts in `Game.game` order (value - 1).
-inline constexpr std::array<const char*, 6> kGameHowToCodes = {
-    kGameRedLightHowTo, kGameTugWarHowTo,   kGameSpinBattleHowTo,
-    kGameCapRaceHowTo,  kGameJumpRopeHowTo, kGameTagHowTo};
-
 /// Every code above, in asset order.
 inline constexpr std::array kAllTextCodes = {
     kEasy,

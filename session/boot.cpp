@@ -58,6 +58,9 @@ bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
   manager->modoJuegoAct = mode;
   manager->dificultadAct = difficulty;
   manager->tutorial = BuildTutorialOverlay(e);
+  // The first scene is built before the session's Start runs; it already reads the mode from
+  // the session (one camera or two), so the session is reachable from here on.
+  if (!GameManager::Instance) GameManager::Instance = manager;
 
   CreateAudioManager(e);
   auto* firebase = Persistent(e, "FirebaseManager")->AddComponent<FirebaseManager>();

@@ -1,51 +1,25 @@
 #include "session/game.h"
 
-#include <array>
-
 #include "audio/audio_manager.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "services/ads/admob_ads_manager.h"
 #include "session/ctrl_tutorial.h"
+#include "session/game_catalogue.h"
 #include "session/game_manager.h"
 #include "session/match_screens.h"
 
 using Brackwyn::AdmobAdsManager;
 
-namespace {
-
-struct CatalogueEntry {
-  std::string_view member;
-  std::string_view scene;
-};
-
-// Indexed by Game::game value - 1. The first scene's words run the other way round.
-constexpr std::array<CatalogueEntry, 6> kCatalogue = {{
-    {"GreenRedLight", "RedLightGreenLight"},
-    {"TugWar", "TugWar"},
-    {"SpinBattle", "SpinBattle"},
-    {"CapRace", "CapRace"},
-    {"JumpRope", "JumpRope"},
-    {"Tag", "Tag"},
-}};
-
-const CatalogueEntry* Entry(Game::game g) {
-  const int index = static_cast<int>(g) - 1;
-  if (index < 0 || index >= static_cast<int>(kCatalogue.size())) return nullptr;
-  return &kCatalogue[static_cast<size_t>(index)];
-}
-
-}  // namespace
-
 std::string_view GameName(Game::game g) {
-  const CatalogueEntry* e = Entry(g);
-  return e ? e->member : std::string_view{};
+  const GameInfo* info = FindGameInfo(g);
+  return info ? info->name : std::string_view{};
 }
 
 std::string_view GameSceneName(Game::game g) {
-  const CatalogueEntry* e = Entry(g);
-  return e ? e->scene : std::string_view{};
+  const GameInfo* info = FindGameInfo(g);
+  return info ? info->scene : std::string_view{};
 }
 
 bool ParseGameName(std::string_view name, Game::game& out) {
@@ -83,11 +57,22 @@ void Game::Iniciar() {
 }
 
 void Game::AddPuntos(int iJugador, int iPuntos) {
+  if (resultadoDecidido_) return;
   if (scoreboard) scoreboard->AddPuntos(iJugador, iPuntos);
 }
 
 void Game::Terminar() {
+  if (terminado_) return;
+  terminado_ = true;
   if (AdmobAdsManager::Instance) AdmobAdsManager::Instance->DestroyBanner();
+}
+
+void Game::LateUpdate() {
+  if (terminado_ && !resultadoDecidido_) DecidirResultado();
+}
+
+void Game::DecidirResultado() {
+  resultadoDecidido_ = true;
   if (goPausa) {
     if (auto* pausa = goPausa->GetComponent<Ctrl_Pausa>()) pausa->juego = this;
   }

@@ -42,15 +42,29 @@ class Game : public engine::Component {
 
   /// Starts the match; the minigame controller calls it first thing in its Start.
   void Iniciar();
-  /// Adds iPuntos to player iJugador (1 or 2). Never ends the match by itself.
+  /// Adds iPuntos to player iJugador (1 or 2). Never ends the match by itself. Points still
+  /// count in the frame the match ends in, and are ignored once its result is decided.
   virtual void AddPuntos(int iJugador, int iPuntos);
-  /// Ends the match; called once by the minigame when the match is decided.
+  /// Ends the match. The first call decides: the banner goes at once, and the result screen
+  /// compares the scores as they stand at the end of this frame (so two deciding points in one
+  /// frame make a draw). Later calls change nothing.
   void Terminar();
+  /// True from the first Terminar on.
+  bool terminado() const { return terminado_; }
+  /// True once the result screen has decided the outcome.
+  bool resultadoDecidido() const { return resultadoDecidido_; }
   /// The pause button.
   void CLickPausa();
 
+  /// Decides a pending result; a game that overrides LateUpdate calls this first.
+  void LateUpdate() override;
+
  private:
   engine::Routine EsperarVolverMenu();
+  void DecidirResultado();
+
+  bool terminado_ = false;
+  bool resultadoDecidido_ = false;
 };
 
 /// The member name of `g` ("TugWar"); "" for a value outside the six.

@@ -20,9 +20,15 @@ bool TouchWouldReach(engine::Engine& engine, const engine::GameObject& control) 
   engine::UISystem& ui = engine.ui();
   const std::optional<engine::Rect> rect = ui.ScreenRect(control);
   if (!rect) return true;
-  const engine::Vec2 centre{rect->x + rect->w * 0.5f, rect->y + rect->h * 0.5f};
-  const engine::Graphic* hit = ui.Raycast(centre);
-  if (!hit) return !ui.IsPointerOverUI(centre);
+  return TouchAtWouldReach(engine, control, {rect->x + rect->w * 0.5f, rect->y + rect->h * 0.5f});
+}
+
+bool TouchAtWouldReach(engine::Engine& engine, const engine::GameObject& control,
+                       engine::Vec2 screenPosition) {
+  if (!control.activeInHierarchy()) return false;
+  engine::UISystem& ui = engine.ui();
+  const engine::Graphic* hit = ui.Raycast(screenPosition);
+  if (!hit) return !ui.IsPointerOverUI(screenPosition);
   for (const engine::Transform* t = &hit->gameObject().transform(); t; t = t->parent()) {
     if (&t->gameObject() == &control) return true;
   }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/input/input_event.h"
 #include "engine/scene/component.h"
 
@@ -25,6 +26,12 @@ bool TapWouldBeTaken(engine::Engine& engine, const engine::Button& button);
 /// `control`'s rect would reach it, i.e. `control` is active and no UI graphic outside its own
 /// subtree catches the touch. A control under no canvas is judged by its screen centre being free.
 bool TouchWouldReach(engine::Engine& engine, const engine::GameObject& control);
+
+/// The same rule at any point (game-area pixels): `control` is active and no UI graphic outside
+/// its own subtree catches a touch at `screenPosition`. Says nothing about whether the point lies
+/// inside `control`'s region; raw-touch controls check that themselves.
+bool TouchAtWouldReach(engine::Engine& engine, const engine::GameObject& control,
+                       engine::Vec2 screenPosition);
 
 }  // namespace match_input
 

@@ -12,6 +12,7 @@
 #include "services/firebase_manager.h"
 #include "session/game.h"
 #include "session/game_manager.h"
+#include "session/match_input.h"
 
 using Brackwyn::AdmobAdsManager;
 
@@ -252,6 +253,7 @@ void MatchPauseControl::LateUpdate() {
   pauseButton->interactable = game->iniciado && !ended && !paused;
   if (!engine().input().backPressed()) return;
   if (paused && pausa && engine().time().timeScale() == 0.0f) {
+    if (continueButton && !match_input::TapWouldBeTaken(engine(), *continueButton)) return;
     pausa->ClickContinuar();
   } else if (pauseButton->interactable) {
     game->CLickPausa();

@@ -102,6 +102,9 @@ class MatchPauseControl : public engine::Component {
  public:
   Game* game = nullptr;
   engine::Button* pauseButton = nullptr;
+  /// The pause panel's continue button: the back key continues only when a tap on it would be
+  /// taken, so nothing standing above the pause panel (the tutorial) is left behind.
+  engine::Button* continueButton = nullptr;
 
   /// After every Update, so the button is ready in the very frame the countdown ends.
   void LateUpdate() override;

@@ -15,6 +15,7 @@
 #include "localisation/text_codes.h"
 #include "session/ctrl_tutorial.h"
 #include "session/game.h"
+#include "session/game_catalogue.h"
 #include "session/match_screens.h"
 #include "session/ui_style.h"
 
@@ -121,7 +122,8 @@ void BuildCountdown(engine::Engine& e, GameObject& root, Game& game) {
 
 // ---- pause ----------------------------------------------------------------------------------
 
-void BuildPause(engine::Engine& e, GameObject& root, Game& game, engine::Button*& pauseButton) {
+void BuildPause(engine::Engine& e, GameObject& root, Game& game, engine::Button*& pauseButton,
+                engine::Button*& continueButton) {
   pauseButton = style::PillButton(
       e, root, "match.pause", RectSettings::At({0.0f, 0.5f}, {20.0f, 0.0f}, {130.0f, 130.0f}), "II",
       style::kInk.WithAlpha(0.85f), [&game] { game.CLickPausa(); });
@@ -152,9 +154,10 @@ void BuildPause(engine::Engine& e, GameObject& root, Game& game, engine::Button*
   float y = 280.0f;
   for (const Entry& entry : entries) {
     auto click = entry.click;
-    style::CodeButton(e, *card, entry.id,
-                      RectSettings::At({0.5f, 0.0f}, {0.0f, y}, {620.0f, 150.0f}), entry.code,
-                      entry.color, [pausa, click] { (pausa->*click)(); });
+    engine::Button* button = style::CodeButton(
+        e, *card, entry.id, RectSettings::At({0.5f, 0.0f}, {0.0f, y}, {620.0f, 150.0f}),
+        entry.code, entry.color, [pausa, click] { (pausa->*click)(); });
+    if (entry.click == &Ctrl_Pausa::ClickContinuar) continueButton = button;
     y += 190.0f;
   }
 
@@ -279,10 +282,12 @@ MatchUI BuildMatchUI(engine::Engine& e, Game& game, const MatchUISettings& setti
       engine::CreateCanvas(e, {.name = "MatchCanvas", .sortingOrder = settings.sortingOrder});
   GameObject& root = ui.canvas->gameObject();
   BuildScoreboard(e, root, game, settings.scoreboardY);
-  BuildPause(e, root, game, ui.pauseButton);
+  engine::Button* continueButton = nullptr;
+  BuildPause(e, root, game, ui.pauseButton, continueButton);
   auto* control = root.AddComponent<MatchPauseControl>();
   control->game = &game;
   control->pauseButton = ui.pauseButton;
+  control->continueButton = continueButton;
   BuildCountdown(e, root, game);
   BuildResult(e, root, game);
   return ui;
@@ -311,14 +316,10 @@ Ctrl_Tutorial* BuildTutorialOverlay(engine::Engine& e) {
                     RectSettings::At({0.5f, 1.0f}, {0.0f, -60.0f}, {520.0f, 160.0f}), tc::kMenuOk,
                     style::kGreen, [tutorial] { tutorial->ClickOkTutorial(); });
 
-  const char* art[6] = {"tutorial_redlight", "tutorial_tugwar",   "tutorial_spinbattle",
-                        "tutorial_caprace",  "tutorial_jumprope", "tutorial_tag"};
-  const engine::Color colors[6] = {style::kGreen,   style::kOrange,  style::kPurple,
-                                   style::kPlayer1, style::kPlayer2, style::kGold};
-  for (int i = 0; i < 6; ++i) {
-    tutorial->lSprites.push_back(e.renderer().sprites().Load(art[i]));
-    tutorial->lTutoriales.push_back(tc::kGameHowToCodes[static_cast<size_t>(i)]);
-    tutorial->lColoresFondo.push_back(colors[i].WithAlpha(0.92f));
+  for (const GameInfo& info : GameCatalogue()) {
+    tutorial->lSprites.push_back(e.renderer().sprites().Load(std::string(info.tutorialArt)));
+    tutorial->lTutoriales.push_back(info.howToCode);
+    tutorial->lColoresFondo.push_back(engine::Color::Hex(info.color).WithAlpha(0.92f));
   }
   return tutorial;
 }

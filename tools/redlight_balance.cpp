@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "session/boot.h"
+#include "tools/balance_harness.h"
 #include "tools/red_light_bot.h"
 
 namespace {
@@ -74,19 +75,10 @@ MatchOutcome PlayMatch(const char* difficulty, uint64_t seed, bool withPlayer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int matches = 200;
-  uint64_t seed = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--matches") == 0 && i + 1 < argc) {
-      matches = std::atoi(argv[++i]);
-    } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
-      seed = std::strtoull(argv[++i], nullptr, 10);
-    } else {
-      std::fprintf(stderr, "usage: %s [--matches N] [--seed S]\n", argv[0]);
-      return 2;
-    }
-  }
-  if (matches < 1) matches = 1;
+  const std::optional<balance::Options> options = balance::ParseOptions(argc, argv);
+  if (!options) return 2;
+  const int matches = options->matches;
+  const uint64_t seed = options->seed;
   std::printf("Red Light, Green Light balance: %d seeded matches per row, seeds %llu..%llu\n\n", matches,
               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed + matches - 1));
   std::printf("%-8s | %-26s | %-16s | %-36s\n", "CPU", "CPU alone: finish s (min-max)", "faults per red",

@@ -47,6 +47,13 @@ std::string WithoutTrailingSlash(std::string path) {
 
 std::string FindRoot(const std::string& configured) {
   if (!configured.empty()) return WithoutTrailingSlash(configured);
+#ifdef RECESS_INSTALLED_ASSET_DIR
+  // An installed game keeps its assets under the data prefix, found from where the binary is.
+  if (std::string installed = JoinPath(ExecutableFolder(), RECESS_INSTALLED_ASSET_DIR);
+      IsFolder(installed)) {
+    return installed;
+  }
+#endif
   std::string besideExecutable = JoinPath(ExecutableFolder(), "assets");
 #ifdef RECESS_ASSET_DIR
   std::string built = WithoutTrailingSlash(RECESS_ASSET_DIR);

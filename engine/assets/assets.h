@@ -15,7 +15,8 @@ class Engine;
 class Assets {
  public:
   /// Finds the asset root: the engine's assetDir setting when set, else the first folder that
-  /// exists of the build's RECESS_ASSET_DIR and "assets/" beside the executable.
+  /// exists of the installed layout's data folder (RECESS_INSTALLED_ASSET_DIR, relative to the
+  /// executable), the build's RECESS_ASSET_DIR and "assets/" beside the executable.
   /// `engine` must outlive the assets.
   explicit Assets(Engine& engine);
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/assets/assets.h"
 #include "engine/engine.h"
 
 namespace engine {
@@ -128,9 +129,7 @@ Sprites::~Sprites() {
 }
 
 std::string Sprites::AssetPath(const std::string& name) const {
-  const std::string& root = engine_.settings().assetDir.empty() ? std::string(RECESS_ASSET_DIR)
-                                                                : engine_.settings().assetDir;
-  return root + "/art/" + name + ".svg";
+  return engine_.assets().root() + "/art/" + name + ".svg";
 }
 
 Sprite Sprites::Load(const std::string& name) {

@@ -8,6 +8,7 @@
 #include "engine/render/painter.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/dumped_widget.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/slider.h"
@@ -439,7 +440,8 @@ bool UISystem::IsKnownId(const std::string& id) {
   if (knownIds_.contains(id)) return true;
   for (Component* c : engine_.components()) {
     auto* s = dynamic_cast<Selectable*>(c);
-    if (s && s->id == id) {
+    auto* w = dynamic_cast<DumpedWidget*>(c);
+    if ((s && s->id == id) || (w && w->dumpId() == id)) {
       RecordId(id);
       return true;
     }
@@ -470,11 +472,11 @@ void UISystem::DumpObject(Json& out, const GameObject& object, const UINode& nod
                    {"rect", rect},
                    {"interactable", node.interactable && node.blocksRaycasts}});
   }
-  bool hasSelectable = false;
+  bool listedAsWidget = false;
   for (const auto& c : object.components()) {
     auto* s = dynamic_cast<const Selectable*>(c.get());
     if (!s || !Usable(*s)) continue;
-    hasSelectable = true;
+    listedAsWidget = true;
     Json entry = {{"id", s->id},
                   {"kind", s->kind()},
                   {"text", LabelText(object)},
@@ -488,8 +490,21 @@ void UISystem::DumpObject(Json& out, const GameObject& object, const UINode& nod
     out.push_back(std::move(entry));
   }
   for (const auto& c : object.components()) {
+    auto* w = dynamic_cast<const DumpedWidget*>(c.get());
+    if (!w || !Usable(*c) || w->dumpId().empty()) continue;
+    listedAsWidget = true;
+    Json entry = {
+        {"id", w->dumpId()},
+        {"kind", w->dumpKind()},
+        {"text", ""},
+        {"rect", rect},
+        {"interactable", w->dumpInteractable() && node.interactable && node.blocksRaycasts}};
+    w->AddDumpFields(entry);
+    out.push_back(std::move(entry));
+  }
+  for (const auto& c : object.components()) {
     auto* g = dynamic_cast<const Graphic*>(c.get());
-    if (!g || !Usable(*g) || hasSelectable) continue;
+    if (!g || !Usable(*g) || listedAsWidget) continue;
     auto* rich = dynamic_cast<const RichText*>(g);
     bool takesTaps = rich && !rich->markup().links.empty() && g->raycastTarget &&
                      node.interactable && node.blocksRaycasts;

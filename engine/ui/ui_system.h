@@ -98,13 +98,14 @@ class UISystem {
   Vec2 ScreenCenter(const Selectable& widget) const;
   /// Ids the game knows about even before their widgets exist (a script may name them).
   void DeclareIds(std::vector<std::string> ids);
-  /// Declared, or the id of a button or slider at any time since start.
+  /// Declared, or the id of a button, slider or DumpedWidget at any time since start.
   bool IsKnownId(const std::string& id);
   /// Every visible widget in drawing order: {id, kind, text, rect: [x, y, w, h] in game-area
   /// pixels (axis-aligned bounds), interactable}; sliders add value, min and max. Graphics on a
   /// button's or slider's own object are part of that widget and not listed on their own. An
   /// object with a panel id (GameObject::SetPanelId) is listed as kind "panel" before its
-  /// widgets, with interactable = its subtree takes taps.
+  /// widgets, with interactable = its subtree takes taps. Controls that read raw touches report
+  /// themselves through DumpedWidget (engine/ui/dumped_widget.h), e.g. kind "joystick".
   Json Dump() const;
 
   // ---- called by widgets ----------------------------------------------------------------------

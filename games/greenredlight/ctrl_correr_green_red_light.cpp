@@ -8,6 +8,7 @@
 #include "games/greenredlight/ctrl_corredor_green_red_light.h"
 #include "games/greenredlight/ctrl_game_green_red_light.h"
 #include "games/greenredlight/ctrl_luz_green_red_light.h"
+#include "session/match_input.h"
 
 void Ctrl_CorrerGreenRedLight::Start() { ActualizarBotones(); }
 
@@ -63,6 +64,7 @@ void Ctrl_CorrerGreenRedLight::Update() {
 void Ctrl_CorrerGreenRedLight::PressKey(int index) {
   if (index >= static_cast<int>(lBotones.size()) || !lBotones[static_cast<size_t>(index)]) return;
   auto* button = lBotones[static_cast<size_t>(index)]->GetComponent<engine::Button>();
-  // A key acts as a tap on its button, so it follows the same rule: only the lit one takes it.
-  if (button && engine().ui().IsClickable(*button)) button->Click();
+  // A key acts exactly when a tap on its button would be taken: only the lit one, and never
+  // through the pause panel, the result screen or anything else on top.
+  if (button && match_input::TapWouldBeTaken(engine(), *button)) button->Click();
 }

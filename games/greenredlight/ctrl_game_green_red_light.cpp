@@ -6,16 +6,7 @@
 #include "games/greenredlight/ctrl_corredor_green_red_light.h"
 #include "games/greenredlight/ctrl_ia_green_red_light.h"
 
-Ctrl_GameGreenRedLight* Ctrl_GameGreenRedLight::Instance = nullptr;
-
-void Ctrl_GameGreenRedLight::Awake() { Instance = this; }
-
-void Ctrl_GameGreenRedLight::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void Ctrl_GameGreenRedLight::Start() {
-  Instance = this;
   Iniciar();
   if (!vsCPU) return;
   if (lCorredores.size() > 1 && lCorredores[1]) {
@@ -41,13 +32,7 @@ void Ctrl_GameGreenRedLight::LlegadaMeta(int iJugador) {
   const int64_t paso = engine().physics().totalStepCount();
   if (pasoMeta_ >= 0 && pasoMeta_ != paso) return;  // the race was decided in an earlier step
   pasoMeta_ = paso;
-  Game::AddPuntos(iJugador, 1);
-  // Both runners may arrive in the same step; the result is decided once both have scored.
-  terminarPendiente_ = true;
-}
-
-void Ctrl_GameGreenRedLight::Update() {
-  if (!terminarPendiente_) return;
-  terminarPendiente_ = false;
-  Terminar();
+  // Both runners may arrive in the same step: the match decides at the end of the frame, once
+  // both have scored.
+  AddPuntos(iJugador, 1);
 }

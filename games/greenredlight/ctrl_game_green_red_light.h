@@ -6,17 +6,14 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
-#include "session/game.h"
+#include "session/match_kit.h"
 
 class Ctrl_CorrerGreenRedLight;
 class Ctrl_CorredorGreenRedLight;
 class Ctrl_LuzGreenRedLight;
 
-class Ctrl_GameGreenRedLight : public Game {
+class Ctrl_GameGreenRedLight : public match_kit::MatchGame<Ctrl_GameGreenRedLight> {
  public:
-  /// The controller of the running scene; null outside it.
-  static Ctrl_GameGreenRedLight* Instance;
-
   /// Index = player - 1.
   std::vector<Ctrl_CorrerGreenRedLight*> lBotonesCorrer;
   std::vector<Ctrl_CorredorGreenRedLight*> lCorredores;
@@ -31,17 +28,13 @@ class Ctrl_GameGreenRedLight : public Game {
   void AddPuntos(int iJugador, int iPuntos) override;
 
   /// A runner entered the finish area: scores its point when the race is still open or was
-  /// decided in this same physics step (a tie), and ends the match after the step's callbacks.
+  /// decided in this same physics step (a tie, decided as a draw at the end of the frame).
   void LlegadaMeta(int iJugador);
   /// True once a runner has reached the finish.
   bool metaAlcanzada() const { return pasoMeta_ >= 0; }
 
-  void Awake() override;
   void Start() override;
-  void Update() override;
-  void OnDestroy() override;
 
  private:
   int64_t pasoMeta_ = -1;  // physics step of the first arrival
-  bool terminarPendiente_ = false;
 };

@@ -34,7 +34,7 @@
 #include "games/greenredlight/red_light_sounds.h"
 #include "games/greenredlight/red_light_tunables.h"
 #include "localisation/text_codes.h"
-#include "session/match_ui.h"
+#include "session/match_kit.h"
 #include "session/ui_style.h"
 
 namespace {
@@ -50,8 +50,7 @@ constexpr Color kGrassDark = Color::Hex(0x6DAE48);
 constexpr Color kLane = Color::Hex(0xF2D8A7);
 constexpr Color kLaneEdge = Color::Hex(0xFFF8EC);
 
-/// Mirror of an anchor through the screen's centre: where the far player's copy of a widget goes.
-Vec2 Far(Vec2 anchor) { return {1.0f - anchor.x, 1.0f - anchor.y}; }
+using match_kit::Far;
 
 // ---- art --------------------------------------------------------------------------------------
 
@@ -260,14 +259,11 @@ Ctrl_CorredorGreenRedLight* BuildRunner(engine::Engine& e, const RedLightTunable
   animator->AddTransition("Idle", "Run", {.conditions = {engine::Condition::Greater("velocidad", 0.04f)}});
   animator->AddTransition("Run", "Idle", {.conditions = {engine::Condition::Less("velocidad", 0.04f)}});
 
-  GameObject* camObject = e.CreateObject("CamaraJugador" + std::to_string(player));
-  camObject->transform().localPosition = {0.0f, t.cameraAhead};
-  camObject->transform().localZ = -10.0f;
-  auto* camera = camObject->AddComponent<engine::Camera>();
-  camera->orthographicSize = t.cameraSize;
-  camera->backgroundColor = kGrass;
-  camera->depth = static_cast<float>(player);
-  camera->ShowPlayerHalf(player);
+  // Alone against the CPU the view fills the screen: the runner sits lower, above the buttons,
+  // with more of the track ahead in sight.
+  const float ahead = match_kit::TwoPlayers() ? t.cameraAhead : t.cameraAhead + t.cameraSize * 0.6f;
+  engine::Camera* camera = match_kit::BuildPlayerCamera(
+      e, player, {.orthographicSize = t.cameraSize, .background = kGrass, .position = {0.0f, ahead}});
 
   auto* runner = go->AddComponent<Ctrl_CorredorGreenRedLight>();
   runner->goChar = figure;
@@ -289,7 +285,8 @@ constexpr Vec2 kLightSize{125.0f, 250.0f};
 GameObject* LampState(engine::Engine& e, GameObject& parent, const std::string& name, const engine::Sprite& art,
                       const char* code, Color wordColor) {
   GameObject* state = engine::CreateUIObject(e, name, parent);
-  for (int side = 0; side < 2; ++side) {
+  const int copies = match_kit::TwoPlayers() ? 2 : 1;
+  for (int side = 0; side < copies; ++side) {
     const Vec2 anchor = side == 0 ? kLightAnchor : Far(kLightAnchor);
     GameObject* holder =
         engine::CreateUIObject(e, side == 0 ? "Cerca" : "Lejos", *state, style::Centered(anchor, {}, {220.0f, 330.0f}));
@@ -370,14 +367,9 @@ Ctrl_CorrerGreenRedLight* BuildStepButtons(engine::Engine& e, GameObject& canvas
                          .aspectRatio = 1.0f,
                          .raycastTarget = false});
     engine::CreateImage(e, "Marco", go, {.rect = RectSettings::Stretch(-14.0f), .sprite = frame, .raycastTarget = false});
-    GameObject* keyChip = engine::CreateUIObject(
-        e, "Tecla", go, RectSettings::At({right ? 1.0f : 0.0f, 0.0f}, {right ? -20.0f : 20.0f, 20.0f}, {96.0f, 96.0f}));
-    engine::CreateImage(e, "Fondo", *keyChip, {.color = style::kInk.WithAlpha(0.85f), .cornerRadius = 24.0f,
-                                               .raycastTarget = false});
-    engine::CreateLabel(e, "Texto", *keyChip,
-                        {.text = right ? hint.right : hint.left,
-                         .style = {.size = 60.0f, .color = style::kPaper, .bold = true}});
-    keyChip->SetActive(showHints);
+    match_kit::KeyChip(e, go,
+                       RectSettings::At({right ? 1.0f : 0.0f, 0.0f}, {right ? -20.0f : 20.0f, 20.0f}, {96.0f, 96.0f}),
+                       right ? hint.right : hint.left, showHints);
     correr->lBotones.push_back(&go);
   }
   if (player == 1) {
@@ -422,7 +414,8 @@ void BuildProgress(engine::Engine& e, GameObject& canvas, const RedLightTunables
   progress->runners = runners;
   progress->trackLength = t.trackLength;
   progress->barLength = kBar;
-  for (int half = 0; half < 2; ++half) {
+  const int halves = match_kit::TwoPlayers() ? 2 : 1;
+  for (int half = 0; half < halves; ++half) {
     GameObject* bar = engine::CreateUIObject(e, half == 0 ? "Cerca" : "Lejos", *root,
                                              style::Centered(half == 0 ? kAnchor : Far(kAnchor), {}, {60.0f, kBar + 60.0f}));
     if (half == 1) bar->transform().localRotation = 180.0f;
@@ -446,19 +439,11 @@ void BuildProgress(engine::Engine& e, GameObject& canvas, const RedLightTunables
 
 // ---- build ------------------------------------------------------------------------------------
 
-bool ShowKeyHints(const engine::Engine& e, const RedLightTunables& t) {
-  if (t.keyHints == "on") return true;
-  if (t.keyHints == "off") return false;
-  return !e.settings().headless;
-}
-
 void BuildRedLightGreenLight(engine::Engine& e) {
   const RedLightTunables t = LoadRedLightTunables(e);
 
   // The controller comes first so that it is the scene's Instance before anything else starts.
-  GameObject* controllerObject = e.CreateObject("GameGreenRedLight");
-  auto* game = controllerObject->AddComponent<Ctrl_GameGreenRedLight>();
-  game->juegoAct = Game::game::GreenRedLight;
+  auto* game = match_kit::CreateController<Ctrl_GameGreenRedLight>(e, Game::game::GreenRedLight);
   const RedLightSounds& sounds = RedLightSounds::Get();
   game->audio_paso = sounds.audio_paso;
   game->audio_luzVerde = sounds.audio_luzVerde;
@@ -473,13 +458,14 @@ void BuildRedLightGreenLight(engine::Engine& e) {
 
   engine::Canvas* canvas = engine::CreateCanvas(e, {.name = "RedLightCanvas", .sortingOrder = 5});
   GameObject& root = canvas->gameObject();
-  // A thin line between the halves.
-  engine::CreateImage(e, "Division", root,
+  // A thin line between the halves (one view alone has no halves).
+  if (match_kit::TwoPlayers())
+    engine::CreateImage(e, "Division", root,
                       {.rect = RectSettings::At({0.5f, 0.5f}, {}, {1080.0f, 10.0f}), .color = style::kInk,
                        .raycastTarget = false});
   game->luz = BuildLight(e, root, t);
   BuildProgress(e, root, t, game->lCorredores);
-  const bool hints = ShowKeyHints(e, t);
+  const bool hints = match_kit::ShowKeyHints(e, t.keyHints);
   game->lBotonesCorrer = {BuildStepButtons(e, root, 1, runner1, hints),
                           BuildStepButtons(e, root, 2, runner2, hints)};
 
@@ -489,10 +475,10 @@ void BuildRedLightGreenLight(engine::Engine& e) {
   ia->corredor = runner2;
   ia->SetEnabled(false);
 
-  BuildMatchUI(e, *game);
-  e.ui().DeclareIds({"redlight.p1.left", "redlight.p1.right", "redlight.p2.left", "redlight.p2.right"});
+  match_kit::FinishMatchScene(
+      e, *game, {.ids = {"redlight.p1.left", "redlight.p1.right", "redlight.p2.left", "redlight.p2.right"}});
 }
 
-engine::SceneRegistrar reg("RedLightGreenLight", &BuildRedLightGreenLight);
+match_kit::MatchSceneRegistrar reg(Game::game::GreenRedLight, &BuildRedLightGreenLight, &RedLightSounds::Cues);
 
 }  // namespace

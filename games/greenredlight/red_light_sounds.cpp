@@ -70,3 +70,12 @@ const RedLightSounds& RedLightSounds::Get() {
   static const RedLightSounds sounds = Build();
   return sounds;
 }
+
+match_kit::CueList RedLightSounds::Cues() {
+  const RedLightSounds& s = Get();
+  return {{"audio_paso", s.audio_paso},
+          {"audio_luzVerde", s.audio_luzVerde},
+          {"audio_luzRoja", s.audio_luzRoja},
+          {"audio_falta", s.audio_falta},
+          {"audio_intermitente", s.audio_intermitente}};
+}

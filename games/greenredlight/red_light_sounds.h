@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/audio/audio_clip.h"
+#include "session/match_kit.h"
 
 struct RedLightSounds {
   engine::AudioClipPtr audio_paso;          // a soft footstep
@@ -13,4 +14,6 @@ struct RedLightSounds {
 
   /// Valid for the whole run.
   static const RedLightSounds& Get();
+  /// Every cue, named by its field.
+  static match_kit::CueList Cues();
 };

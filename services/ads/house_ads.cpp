@@ -1,31 +1,37 @@
 #include "services/ads/house_ads.h"
 
+#include <array>
+
 #include "localisation/text_codes.h"
+#include "session/game_catalogue.h"
 
 namespace Brackwyn {
 
 namespace {
-using namespace text_codes;
-constexpr HouseAd kHouseAds[] = {
-    {"GreenRedLight", "RedLightGreenLight", "Red Light, Green Light",
-     "Run on green, freeze on red!", kGameRedLightName, kGameRedLightSummary, "icon_redlight",
-     0xFF4D6D},
-    {"TugWar", "TugWar", "Tug of War", "Pull at the perfect moment!", kGameTugWarName,
-     kGameTugWarSummary, "icon_tugwar", 0xFF9F1C},
-    {"SpinBattle", "SpinBattle", "Spin Battle", "Knock the other top out of the arena!",
-     kGameSpinBattleName, kGameSpinBattleSummary, "icon_spinbattle", 0x8338EC},
-    {"CapRace", "CapRace", "Cap Race", "Flick your cap to the finish line!", kGameCapRaceName,
-     kGameCapRaceSummary, "icon_caprace", 0x3A86FF},
-    {"JumpRope", "JumpRope", "Jump Rope", "Jump to the beat and build a streak!", kGameJumpRopeName,
-     kGameJumpRopeSummary, "icon_jumprope", 0x2EC4B6},
-    {"Tag", "Tag", "Tag", "Grab the golden cap and keep it!", kGameTagName, kGameTagSummary,
-     "icon_tag", 0xE0A800},
-    {"challenge", "Menu", "Challenge", "Beat the CPU level by level!", kMenuChallenge,
-     kChallengeSubtitle, "trophy_small", 0x8338EC},
-};
+
+/// The six games from the catalogue, then the challenge ladder.
+std::array<HouseAd, 7> BuildHouseAds() {
+  std::array<HouseAd, 7> ads{};
+  size_t at = 0;
+  for (const GameInfo& info : GameCatalogue()) {
+    ads[at++] = {info.name,    info.scene,       info.adTitle, info.adTagline,
+                 info.nameCode, info.summaryCode, info.icon,    info.color};
+  }
+  ads[at] = {"challenge",
+             "Menu",
+             "Challenge",
+             "Beat the CPU level by level!",
+             text_codes::kMenuChallenge,
+             text_codes::kChallengeSubtitle,
+             "trophy_small",
+             0x8338EC};
+  return ads;
+}
+
 }  // namespace
 
 std::span<const HouseAd> HouseAds() {
+  static const std::array<HouseAd, 7> kHouseAds = BuildHouseAds();
   return kHouseAds;
 }
 

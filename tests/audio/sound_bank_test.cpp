@@ -8,32 +8,36 @@
 #include <vector>
 
 #include "audio/sound_bank.h"
-#include "games/greenredlight/red_light_sounds.h"
+#include "session/match_kit.h"
 
 namespace {
 
-struct Named {
-  std::string field;
-  engine::AudioClipPtr clip;
-};
+using Named = match_kit::Cue;
 
+/// The shared bank and the cue list of every match scene in the build: a new game's sounds are
+/// checked here as soon as its scene registers.
 std::vector<Named> AllGameSounds() {
   const SoundBank& b = SoundBank::Get();
-  const RedLightSounds& r = RedLightSounds::Get();
-  return {{"audioClick", b.audioClick},
-          {"audioWrong", b.audioWrong},
-          {"audioPuntos", b.audioPuntos},
-          {"audioTerminarJuego", b.audioTerminarJuego},
-          {"audio_Countdown", b.audio_Countdown},
-          {"audio_win", b.audio_win},
-          {"audio_lose", b.audio_lose},
-          {"audio_draw", b.audio_draw},
-          {"audio_cancionMenu", b.audio_cancionMenu},
-          {"audio_paso", r.audio_paso},
-          {"audio_luzVerde", r.audio_luzVerde},
-          {"audio_luzRoja", r.audio_luzRoja},
-          {"audio_falta", r.audio_falta},
-          {"audio_intermitente", r.audio_intermitente}};
+  std::vector<Named> all{{"audioClick", b.audioClick},
+                         {"audioWrong", b.audioWrong},
+                         {"audioPuntos", b.audioPuntos},
+                         {"audioTerminarJuego", b.audioTerminarJuego},
+                         {"audio_Countdown", b.audio_Countdown},
+                         {"audio_win", b.audio_win},
+                         {"audio_lose", b.audio_lose},
+                         {"audio_draw", b.audio_draw},
+                         {"audio_cancionMenu", b.audio_cancionMenu}};
+  for (const match_kit::MatchSceneEntry& scene : match_kit::RegisteredMatchScenes()) {
+    for (const match_kit::Cue& cue : scene.cues()) all.push_back(cue);
+  }
+  return all;
+}
+
+TEST(SoundBank, EveryMatchSceneHasCues) {
+  ASSERT_FALSE(match_kit::RegisteredMatchScenes().empty());
+  for (const match_kit::MatchSceneEntry& scene : match_kit::RegisteredMatchScenes()) {
+    EXPECT_FALSE(scene.cues().empty()) << GameName(scene.game);
+  }
 }
 
 double Rms(const engine::AudioClip& clip) {

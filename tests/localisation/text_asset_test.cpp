@@ -12,6 +12,7 @@
 
 #include "localisation/csv_reader.h"
 #include "localisation/text_codes.h"
+#include "session/game_catalogue.h"
 #include "localisation/texts.h"
 
 namespace {
@@ -108,11 +109,17 @@ TEST(TextCodes, GameListsFollowTheGameOrder) {
   EXPECT_STREQ(text_codes::kDifficultyCodes[0], "easy");
   EXPECT_STREQ(text_codes::kDifficultyCodes[1], "medium");
   EXPECT_STREQ(text_codes::kDifficultyCodes[2], "hard");
+  // Each catalogue row names its own game's texts and art (a row copied without care would not).
   const char* games[] = {"redlight", "tugwar", "spinbattle", "caprace", "jumprope", "tag"};
+  ASSERT_EQ(GameCatalogue().size(), 6u);
   for (size_t i = 0; i < 6; ++i) {
-    EXPECT_NE(std::string(text_codes::kGameNameCodes[i]).find(games[i]), std::string::npos);
-    EXPECT_NE(std::string(text_codes::kGameSummaryCodes[i]).find(games[i]), std::string::npos);
-    EXPECT_NE(std::string(text_codes::kGameHowToCodes[i]).find(games[i]), std::string::npos);
+    const GameInfo& row = GameCatalogue()[i];
+    EXPECT_EQ(static_cast<size_t>(row.id), i + 1);
+    EXPECT_NE(std::string(row.nameCode).find(games[i]), std::string::npos);
+    EXPECT_NE(std::string(row.summaryCode).find(games[i]), std::string::npos);
+    EXPECT_NE(std::string(row.howToCode).find(games[i]), std::string::npos);
+    EXPECT_NE(std::string(row.icon).find(games[i]), std::string::npos);
+    EXPECT_NE(std::string(row.tutorialArt).find(games[i]), std::string::npos);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/automation/script.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/dumped_widget.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/slider.h"
@@ -87,6 +89,49 @@ TEST_F(UITest, NamedPanelsAreDumpedBeforeTheirWidgetsWhileShown) {
   EXPECT_EQ(DumpedNames(dump), (std::vector<std::string>{"panel:pause", "button:pause.home"}));
   EXPECT_EQ(dump[0]["interactable"], false);
   EXPECT_EQ(dump[0]["rect"], (Json::array({0, 0, 540, 960})));
+}
+
+// A control that reads raw touches and reports itself to dumps.
+class Pad : public Component, public DumpedWidget {
+ public:
+  std::string id;
+  bool takesTouches = true;
+  const std::string& dumpId() const override { return id; }
+  const char* dumpKind() const override { return "pad"; }
+  bool dumpInteractable() const override { return takesTouches; }
+  void AddDumpFields(Json& entry) const override { entry["value"] = 3; }
+};
+
+TEST_F(UITest, DumpedWidgetsAreListedLikeButtonsWithTheirGroupsInteractivity) {
+  GameObject* holder = CreateUIObject(e, "Holder", root());
+  auto* group = holder->AddComponent<CanvasGroup>();
+  Image* face = CreateImage(e, "Pad", *holder, {.rect = kMiddle});
+  Pad* pad = face->gameObject().AddComponent<Pad>();
+  pad->id = "test.pad";
+  EXPECT_TRUE(e.ui().IsKnownId("test.pad"));
+
+  Json dump = e.ui().Dump();
+  ASSERT_EQ(dump.size(), 1u) << "the pad's own image is part of it: " << dump.dump();
+  EXPECT_EQ(dump[0]["id"], "test.pad");
+  EXPECT_EQ(dump[0]["kind"], "pad");
+  EXPECT_EQ(dump[0]["interactable"], true);
+  EXPECT_EQ(dump[0]["value"], 3);
+  EXPECT_EQ(dump[0]["rect"], Json::array({170.0, 430.0, 200.0, 100.0}));
+
+  struct Case {
+    bool takesTouches, groupInteractable, groupBlocks, expected;
+  };
+  for (const Case c : {Case{false, true, true, false}, Case{true, false, true, false},
+                       Case{true, true, false, false}, Case{true, true, true, true}}) {
+    pad->takesTouches = c.takesTouches;
+    group->interactable = c.groupInteractable;
+    group->blocksRaycasts = c.groupBlocks;
+    EXPECT_EQ(e.ui().Dump()[0]["interactable"], c.expected)
+        << c.takesTouches << c.groupInteractable << c.groupBlocks;
+  }
+  // Without an id it is no widget of its own: its image is listed instead.
+  pad->id.clear();
+  EXPECT_EQ(e.ui().Dump()[0]["kind"], "image");
 }
 
 TEST_F(UITest, FindButtonPrefersAVisibleButtonAndForgetsDestroyedOnes) {

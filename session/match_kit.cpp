@@ -1,0 +1,161 @@
+#include "session/match_kit.h"
+
+#include <cassert>
+
+#include "engine/render/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_system.h"
+#include "session/game_catalogue.h"
+#include "session/game_manager.h"
+#include "session/ui_style.h"
+
+namespace match_kit {
+
+using engine::GameObject;
+using engine::Key;
+using engine::Vec2;
+
+// ---- players ----------------------------------------------------------------------------------
+
+bool TwoPlayers() {
+  const GameManager* session = GameManager::Instance;
+  return !session || session->modoJuegoAct == GameManager::modoJuego::players2;
+}
+
+engine::Color PlayerColor(int player) { return player == 2 ? style::kPlayer2 : style::kPlayer1; }
+
+const PlayerKeys& KeysOf(int player) {
+  static const PlayerKeys kPlayer1{Key::kW, Key::kS, Key::kA, Key::kD, Key::kSpace};
+  static const PlayerKeys kPlayer2{Key::kUp, Key::kDown, Key::kLeft, Key::kRight, Key::kEnter};
+  assert((player == 1 || player == 2) && "KeysOf takes player 1 or 2.");
+  return player == 2 ? kPlayer2 : kPlayer1;
+}
+
+std::vector<Key> KeysFor(int player, Key PlayerKeys::*which) {
+  std::vector<Key> keys{KeysOf(player).*which};
+  if (player == 1 && !TwoPlayers()) keys.push_back(KeysOf(2).*which);
+  return keys;
+}
+
+// ---- cameras ----------------------------------------------------------------------------------
+
+engine::Camera* BuildPlayerCamera(engine::Engine& e, int player, const PlayerCameraSettings& s) {
+  assert((player == 1 || player == 2) && "BuildPlayerCamera takes player 1 or 2.");
+  const bool two = TwoPlayers();
+  if (player == 2 && !two) return nullptr;
+  GameObject* go = e.CreateObject("CamaraJugador" + std::to_string(player));
+  go->transform().localPosition = s.position;
+  go->transform().localZ = -10.0f;
+  auto* camera = go->AddComponent<engine::Camera>();
+  camera->backgroundColor = s.background;
+  camera->depth = static_cast<float>(player);
+  if (two) {
+    camera->orthographicSize = s.orthographicSize;
+    camera->ShowPlayerHalf(player);
+  } else {
+    // The whole screen at the scale of a half: the lone player sees twice as much world.
+    camera->orthographicSize = s.orthographicSize * 2.0f;
+    camera->viewport = {0.0f, 0.0f, 1.0f, 1.0f};
+  }
+  return camera;
+}
+
+// ---- halves -----------------------------------------------------------------------------------
+
+Vec2 Far(Vec2 anchor) { return {1.0f - anchor.x, 1.0f - anchor.y}; }
+
+GameObject* PlayerHalf(engine::Engine& e, GameObject& canvas, int player, const std::string& name) {
+  assert((player == 1 || player == 2) && "PlayerHalf takes player 1 or 2.");
+  const Vec2 anchor{0.5f, player == 1 ? 0.75f : 0.25f};
+  GameObject* half = engine::CreateUIObject(e, name, canvas, style::Centered(anchor, {}, {1080.0f, 960.0f}));
+  if (player == 2) half->transform().localRotation = 180.0f;
+  return half;
+}
+
+std::vector<GameObject*> Mirrored(engine::Engine& e, GameObject& parent, const std::string& name,
+                                  Vec2 anchor, Vec2 size,
+                                  const std::function<void(GameObject& holder, int player)>& build) {
+  std::vector<GameObject*> holders;
+  for (int player = 1; player <= 2; ++player) {
+    GameObject* holder = engine::CreateUIObject(
+        e, name + (player == 1 ? "Cerca" : "Lejos"), parent,
+        style::Centered(player == 1 ? anchor : Far(anchor), {}, size));
+    if (player == 2) holder->transform().localRotation = 180.0f;
+    build(*holder, player);
+    holders.push_back(holder);
+  }
+  return holders;
+}
+
+// ---- key hints --------------------------------------------------------------------------------
+
+bool ShowKeyHints(const engine::Engine& e, std::string_view setting) {
+  if (setting == "on") return true;
+  if (setting == "off") return false;
+  return !e.settings().headless;
+}
+
+std::string KeyLabel(Key key) {
+  switch (key) {
+    case Key::kLeft: return "\xE2\x86\x90";
+    case Key::kRight: return "\xE2\x86\x92";
+    case Key::kUp: return "\xE2\x86\x91";
+    case Key::kDown: return "\xE2\x86\x93";
+    case Key::kSpace: return "Space";
+    case Key::kEnter: return "Enter";
+    default: break;
+  }
+  std::string name = engine::KeyName(key);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+GameObject* KeyChip(engine::Engine& e, GameObject& parent, const engine::RectSettings& rect,
+                    const std::string& label, bool visible) {
+  GameObject* chip = engine::CreateUIObject(e, "Tecla", parent, rect);
+  engine::CreateImage(e, "Fondo", *chip,
+                      {.color = style::kInk.WithAlpha(0.85f), .cornerRadius = 24.0f, .raycastTarget = false});
+  const float size = label.size() > 3 ? 34.0f : 60.0f;
+  engine::CreateLabel(e, "Texto", *chip,
+                      {.text = label, .style = {.size = size, .color = style::kPaper, .bold = true, .minSize = 20.0f}});
+  chip->SetActive(visible);
+  return chip;
+}
+
+// ---- scene ------------------------------------------------------------------------------------
+
+MatchUI FinishMatchScene(engine::Engine& e, Game& game, const MatchSceneSettings& settings) {
+  MatchUI ui = BuildMatchUI(e, game, settings.ui);
+  if (!settings.ids.empty()) e.ui().DeclareIds(settings.ids);
+  return ui;
+}
+
+namespace {
+
+std::vector<MatchSceneEntry>& Registry() {
+  static std::vector<MatchSceneEntry> entries;
+  return entries;
+}
+
+}  // namespace
+
+MatchSceneRegistrar::MatchSceneRegistrar(Game::game game, engine::SceneBuilder build, CueList (*cues)()) {
+  const GameInfo* info = FindGameInfo(game);
+  assert(info && "A match scene registers for one of the catalogue's six games.");
+  assert(build && cues && "A match scene registers its builder and its cue list.");
+  Registry().push_back({game, build, cues});
+  engine::SceneRegistry::Global().Register(std::string(info->scene), std::move(build));
+}
+
+const std::vector<MatchSceneEntry>& RegisteredMatchScenes() { return Registry(); }
+
+const MatchSceneEntry* FindMatchScene(Game::game game) {
+  for (const MatchSceneEntry& entry : Registry()) {
+    if (entry.game == game) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace match_kit

@@ -1,0 +1,290 @@
+// The rules every match scene keeps, run over each registered one in both modes: the first-time
+// tutorial, the countdown, pause and continue, no game input taken while paused or on the result
+// screen, the result, replay, back to the menu, and a seeded scripted match replaying exactly. A
+// new game gets these checks by registering its scene with the match kit.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "engine/core/time.h"
+#include "engine/ui/ui_system.h"
+#include "session/game_catalogue.h"
+#include "session/match_kit.h"
+#include "session_fixture.h"
+
+namespace {
+
+using testing_support::RunFrames;
+using testing_support::RunScript;
+using testing_support::SessionTest;
+
+struct SceneCase {
+  Game::game game;
+  std::string mode;
+};
+
+std::vector<SceneCase> AllCases() {
+  std::vector<SceneCase> cases;
+  for (const match_kit::MatchSceneEntry& entry : match_kit::RegisteredMatchScenes()) {
+    for (const char* mode : {"solo", "players2"}) cases.push_back({entry.game, mode});
+  }
+  return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<SceneCase>& info) {
+  return std::string(GameName(info.param.game)) + "_" + info.param.mode;
+}
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class MatchSceneTest : public SessionTest, public ::testing::WithParamInterface<SceneCase> {
+ protected:
+  const GameInfo& info() const { return GameInfoOf(GetParam().game); }
+  std::string scene() const { return std::string(info().scene); }
+  std::string tutorialPref() const { return "tutorial_" + std::string(info().name) + "=1"; }
+
+  void BootMatch(bool tutorialSeen = true) {
+    Boot(tutorialSeen ? std::vector<std::string>{tutorialPref()} : std::vector<std::string>{}, GetParam().mode,
+         "normal", scene());
+  }
+
+  /// The clips of this game's cue list.
+  std::set<std::string> CueNames() const {
+    std::set<std::string> names;
+    for (const match_kit::Cue& cue : match_kit::FindMatchScene(GetParam().game)->cues()) names.insert(cue.field);
+    return names;
+  }
+
+  /// Every visible control of this game (ids starting with its prefix) from a UI dump:
+  /// {id, kind, centre as a window fraction}.
+  struct Control {
+    std::string id;
+    std::string kind;
+    engine::Vec2 at;
+  };
+  std::vector<Control> Controls() const {
+    std::vector<Control> out;
+    const engine::Json dump = e->ui().Dump();
+    const std::string prefix = std::string(info().idPrefix) + ".";
+    for (const auto& w : dump) {
+      const std::string id = w.value("id", "");
+      if (id.rfind(prefix, 0) != 0) continue;
+      const auto& r = w["rect"];
+      const engine::Vec2 centre{r[0].get<float>() + r[2].get<float>() * 0.5f, r[1].get<float>() + r[3].get<float>() * 0.5f};
+      out.push_back({id, w.value("kind", ""), e->screen().ScreenToWindowFraction(centre)});
+    }
+    return out;
+  }
+
+  /// Frames of hammering at every control and every game key (`withInput`), or the same number
+  /// of frames with no input at all. Both take exactly the same frames, so their futures can be
+  /// compared event for event.
+  void Hammer(const std::vector<Control>& controls, bool withInput) {
+    using T = engine::InputEvent::Type;
+    std::vector<std::vector<engine::InputEvent>> frames;
+    int64_t finger = 50;
+    for (const Control& c : controls) {
+      const engine::Vec2 off{c.at.x + 0.03f, c.at.y - 0.02f};
+      frames.push_back({{.type = T::kTouchDown, .finger = finger, .x = c.at.x, .y = c.at.y}});
+      frames.push_back({{.type = T::kTouchMove, .finger = finger, .x = off.x, .y = off.y}});
+      frames.push_back({{.type = T::kTouchUp, .finger = finger, .x = off.x, .y = off.y}});
+      ++finger;
+    }
+    std::vector<engine::Key> keys;
+    for (int k = static_cast<int>(engine::Key::kSpace); k <= static_cast<int>(engine::Key::k9); ++k)
+      keys.push_back(static_cast<engine::Key>(k));
+    for (engine::Key key : keys) {
+      frames.push_back({{.type = T::kKeyDown, .key = key}});
+      frames.push_back({{.type = T::kKeyUp, .key = key}});
+    }
+    // Held keys for a few frames too (joysticks and charged shots read held keys).
+    std::vector<engine::InputEvent> down, up;
+    for (engine::Key key : keys) {
+      down.push_back({.type = T::kKeyDown, .key = key});
+      up.push_back({.type = T::kKeyUp, .key = key});
+    }
+    frames.push_back(down);
+    for (int i = 0; i < 20; ++i) frames.push_back({});
+    frames.push_back(up);
+    for (const auto& f : frames) e->RunFrame(kFrame, withInput ? f : std::vector<engine::InputEvent>{});
+  }
+
+  /// The event log from `from` on, without the click events of the hammering (those are the
+  /// input itself, not the game's answer to it).
+  std::vector<std::string> LogFrom(size_t from) const {
+    std::vector<std::string> out;
+    for (size_t i = from; i < recorder->events.size(); ++i) {
+      engine::Json ev = recorder->events[i];
+      if (ev["kind"] == "click") continue;
+      if (ev["kind"] == "save") ev.erase("file");  // each boot has a data folder of its own
+      out.push_back(ev.dump());
+    }
+    return out;
+  }
+
+  /// Sounds from this game's cue list and score changes in the log from `from` on.
+  std::vector<std::string> GameReactions(size_t from) const {
+    const std::set<std::string> cues = CueNames();
+    std::vector<std::string> out;
+    for (size_t i = from; i < recorder->events.size(); ++i) {
+      const engine::Json& ev = recorder->events[i];
+      if (ev["kind"] == "score" || (ev["kind"] == "sound" && cues.count(ev.value("clip", "")))) out.push_back(ev.dump());
+    }
+    return out;
+  }
+
+  void ToResultButtons() {
+    game()->Terminar();
+    for (int i = 0; i < 60 * 8 && PanelState("result.buttons") != true; ++i) e->RunFrame(kFrame, {});
+    ASSERT_EQ(PanelState("result.buttons"), true);
+  }
+};
+
+TEST_P(MatchSceneTest, TheFirstMatchShowsTheTutorialAndWaitsForIt) {
+  BootMatch(/*tutorialSeen=*/false);
+  RunFrames(*e, 5);
+  EXPECT_EQ(PanelState("tutorial"), true);
+  EXPECT_EQ(e->time().timeScale(), 0.0f);
+  ASSERT_TRUE(RunScript(*e, "key back\nwait 6"));
+  EXPECT_EQ(PanelState("tutorial"), true) << "the tutorial waits for its own button";
+  EXPECT_FALSE(game()->iniciado);
+  ASSERT_TRUE(RunScript(*e, "click tutorial.ok\nwait 5"));
+  EXPECT_EQ(PanelState("tutorial"), false);
+  EXPECT_TRUE(game()->iniciado);
+  EXPECT_EQ(e->time().timeScale(), 1.0f);
+  EXPECT_EQ(e->prefs().GetInt(tutorialPref().substr(0, tutorialPref().size() - 2), 0), 1);
+  EXPECT_EQ(recorder->ErrorTexts(), "") << "the scene builds and plays without errors";
+}
+
+TEST_P(MatchSceneTest, NothingTheGameOwnsMovesOrSoundsDuringTheCountdown) {
+  BootMatch();
+  const size_t from = recorder->events.size();
+  Hammer(Controls(), true);
+  ASSERT_FALSE(game()->iniciado) << "the hammering must fit inside the countdown";
+  EXPECT_EQ(GameReactions(from), std::vector<std::string>{});
+}
+
+TEST_P(MatchSceneTest, PauseStopsTimeAndContinueResumesIt) {
+  BootMatch();
+  PlayThroughCountdown();
+  RunFrames(*e, 30);
+  ASSERT_TRUE(RunScript(*e, "click match.pause\nframes 5"));
+  EXPECT_EQ(PanelState("pause"), true);
+  EXPECT_EQ(e->time().timeScale(), 0.0f);
+  const double gt = e->time().time();
+  RunFrames(*e, 60);
+  EXPECT_EQ(e->time().time(), gt) << "game time stands still while paused";
+  ASSERT_TRUE(RunScript(*e, "click pause.continue\nwait 1"));
+  EXPECT_EQ(PanelState("pause"), false);
+  EXPECT_EQ(e->time().timeScale(), 1.0f);
+  // The back key pauses during play and continues from the pause panel.
+  ASSERT_TRUE(RunScript(*e, "key back\nframes 3"));
+  EXPECT_EQ(PanelState("pause"), true);
+  ASSERT_TRUE(RunScript(*e, "key back\nwait 1"));
+  EXPECT_EQ(PanelState("pause"), false);
+  EXPECT_EQ(e->time().timeScale(), 1.0f);
+}
+
+TEST_P(MatchSceneTest, TheBackKeyNeverLeavesThePauseUnderTheTutorial) {
+  BootMatch();
+  PlayThroughCountdown();
+  ASSERT_TRUE(RunScript(*e, "click match.pause\nframes 5\nclick pause.tutorial\nframes 5"));
+  ASSERT_EQ(PanelState("tutorial"), true);
+  ASSERT_TRUE(RunScript(*e, "key back\nframes 5\nkey back\nwait 1"));
+  EXPECT_EQ(PanelState("tutorial"), true);
+  EXPECT_EQ(PanelState("pause"), true);
+  EXPECT_EQ(e->time().timeScale(), 0.0f) << "the match must not run under the tutorial";
+  ASSERT_TRUE(RunScript(*e, "click tutorial.ok\nframes 5\nclick pause.continue\nwait 1"));
+  EXPECT_EQ(e->time().timeScale(), 1.0f);
+}
+
+// Input on the pause panel must change nothing: the match continued after hammering every
+// control and key plays out exactly as one continued after the same time without input.
+TEST_P(MatchSceneTest, InputWhilePausedIsNotTakenNorBankedForLater) {
+  std::vector<std::string> futures[2];
+  for (int withInput = 0; withInput < 2; ++withInput) {
+    BootMatch();
+    PlayThroughCountdown();
+    RunFrames(*e, 45);
+    const std::vector<Control> controls = Controls();
+    if (withInput) {
+      EXPECT_FALSE(controls.empty()) << "the game's controls appear in the dump";
+    }
+    ASSERT_TRUE(RunScript(*e, "click match.pause\nframes 20"));
+    const size_t from = recorder->events.size();
+    Hammer(controls, withInput == 1);
+    EXPECT_EQ(GameReactions(from), std::vector<std::string>{}) << "input taken on the pause panel";
+    ASSERT_TRUE(RunScript(*e, "click pause.continue\nwait 3"));
+    futures[withInput] = LogFrom(from);
+    TearDown();
+  }
+  EXPECT_EQ(futures[0], futures[1]);
+}
+
+TEST_P(MatchSceneTest, InputOnTheResultScreenIsNotTaken) {
+  std::vector<std::string> futures[2];
+  for (int withInput = 0; withInput < 2; ++withInput) {
+    BootMatch();
+    PlayThroughCountdown();
+    RunFrames(*e, 45);
+    const std::vector<Control> controls = Controls();
+    game()->Terminar();
+    RunFrames(*e, 30);
+    ASSERT_EQ(PanelState("result"), true);
+    const size_t from = recorder->events.size();
+    Hammer(controls, withInput == 1);
+    EXPECT_EQ(GameReactions(from), std::vector<std::string>{}) << "input taken on the result screen";
+    RunFrames(*e, 60 * 5);
+    futures[withInput] = LogFrom(from);
+    TearDown();
+  }
+  EXPECT_EQ(futures[0], futures[1]);
+}
+
+TEST_P(MatchSceneTest, AMatchEndsOnceAndReplaysThenReturnsToTheMenu) {
+  BootMatch();
+  PlayThroughCountdown();
+  RunFrames(*e, 30);
+  game()->Terminar();
+  game()->Terminar();
+  RunFrames(*e, 10);
+  EXPECT_EQ(recorder->OfKind("result").size(), 1u);
+  ToResultButtons();
+  ASSERT_TRUE(RunScript(*e, "click result.replay\nframes 5"));
+  auto scenes = recorder->OfKind("scene");
+  ASSERT_FALSE(scenes.empty());
+  EXPECT_EQ(scenes.back()["name"], scene());
+  PlayThroughCountdown();
+  ToResultButtons();
+  ASSERT_TRUE(RunScript(*e, "click result.menu\nwait 1"));
+  scenes = recorder->OfKind("scene");
+  EXPECT_EQ(scenes.back()["name"], "Menu");
+  EXPECT_EQ(e->time().timeScale(), 1.0f);
+}
+
+// A seeded match driven by the same input twice gives the same event log, line for line.
+TEST_P(MatchSceneTest, TheSameSeedAndInputReplayTheSameMatch) {
+  std::vector<std::string> logs[2];
+  for (int run = 0; run < 2; ++run) {
+    BootMatch();
+    PlayThroughCountdown();
+    const std::vector<Control> controls = Controls();
+    for (int round = 0; round < 4; ++round) {
+      Hammer(controls, true);
+      RunFrames(*e, 40 + 13 * round);
+    }
+    logs[run] = LogFrom(0);
+    TearDown();
+  }
+  ASSERT_GT(logs[0].size(), 10u);
+  EXPECT_EQ(logs[0], logs[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registered, MatchSceneTest, ::testing::ValuesIn(AllCases()), CaseName);
+
+}  // namespace

@@ -1,0 +1,122 @@
+// What every balance tool shares: its command line, one seeded headless match on a freshly booted
+// game, a touch driver for the scripted reference player, the tally per CPU difficulty and the
+// Markdown table. A game's tool only writes its reference player.
+//
+//   int main(int argc, char** argv) {
+//     return balance::RunVsCpu(argc, argv, {
+//         .title = "Tug of War", .scene = "TugWar", .game = "TugWar",
+//         .player = "taps once per sweep, 0.12 s late on average (sd 0.05 s)",
+//         .makePlayer = [](engine::Engine& e, uint64_t seed) { return MyBot(e, seed); }});
+//   }
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/input/input_event.h"
+
+namespace engine {
+class Engine;
+class Button;
+}  // namespace engine
+
+namespace balance {
+
+struct Options {
+  int matches = 200;
+  uint64_t seed = 1;
+};
+/// --matches N and --seed S; a bad or unknown argument prints the usage and gives nullopt.
+std::optional<Options> ParseOptions(int argc, char** argv);
+
+/// The reference player: called before every frame of the match with the engine and that
+/// frame's input list, to which it adds the touches, keys or mouse events a person would make.
+using Player = std::function<void(engine::Engine&, std::vector<engine::InputEvent>&)>;
+
+struct MatchSetup {
+  std::string scene;
+  /// "solo" (player 2 is the CPU) or "players2" (both sides scripted).
+  std::string mode = "solo";
+  std::string difficulty = "normal";
+  uint64_t seed = 1;
+  /// Preferences stored before boot (the tutorial of the game is always marked seen).
+  std::vector<std::string> prefs;
+  /// A match still running after this many seconds of game time counts as unfinished.
+  double maxSeconds = 300.0;
+};
+
+struct MatchResult {
+  /// 0 draw, 1, 2; -1 when the match did not end in time.
+  int winner = -1;
+  /// Game time from the end of the countdown to the result, seconds.
+  double seconds = 0.0;
+  int p1 = 0;
+  int p2 = 0;
+};
+
+/// Plays one match on a freshly booted game: headless, seeded, English, no interstitials, the
+/// game's tutorial marked seen. `makePlayer` (may be empty) is called once after the scene has
+/// loaded and returns the per-frame reference player; `observe` sees every event of the log.
+MatchResult PlayMatch(const MatchSetup& setup,
+                      const std::function<Player(engine::Engine&)>& makePlayer = {},
+                      const std::function<void(engine::Engine&, const std::string& kind,
+                                               const std::string& line)>& observe = {});
+
+/// Wins, draws and losses from player 1's side, and match lengths.
+struct Tally {
+  int wins = 0;
+  int draws = 0;
+  int losses = 0;
+  int unfinished = 0;
+  double secondsSum = 0.0;
+  int finished = 0;
+
+  void Add(const MatchResult& r);
+  double MeanSeconds() const { return finished ? secondsSum / finished : 0.0; }
+};
+
+struct VsCpuSettings {
+  /// The game's name in the table's title, its scene, and the catalogue name (tutorial key).
+  std::string title;
+  std::string scene;
+  std::string game;
+  /// How the reference player plays, in one line (printed under the table).
+  std::string player;
+  /// Builds the reference player for a match; `seed` differs per match so its errors vary.
+  std::function<Player(engine::Engine&, uint64_t seed)> makePlayer;
+};
+
+/// The standard run: for each CPU difficulty, `matches` seeded matches of the reference player
+/// against the CPU; prints a Markdown table (player wins / draws / CPU wins, mean match length).
+/// Returns the process exit code.
+int RunVsCpu(int argc, char** argv, const VsCpuSettings& settings);
+
+/// Touch helpers for reference players, in window fractions as InputEvent wants them.
+/// The centre of `button` as a window fraction.
+engine::Vec2 ButtonFraction(engine::Engine& engine, const engine::Button& button);
+/// A point of the 1080×1920 reference canvas as a window fraction.
+engine::Vec2 CanvasFraction(engine::Engine& engine, engine::Vec2 canvasPoint);
+engine::InputEvent TouchDown(int64_t finger, engine::Vec2 fraction);
+engine::InputEvent TouchMove(int64_t finger, engine::Vec2 fraction);
+engine::InputEvent TouchUp(int64_t finger, engine::Vec2 fraction);
+
+/// Seeded normal and uniform draws for a reference player's human errors, independent of the
+/// game's random source (so the player's errors never change what the game draws).
+class PlayerRandom {
+ public:
+  explicit PlayerRandom(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  /// Uniform in [0, 1).
+  double Uniform();
+  /// Normal with `mean` and standard deviation `sd`.
+  double Normal(double mean, double sd);
+
+ private:
+  uint64_t Next();
+  uint64_t state_;
+};
+
+}  // namespace balance
