@@ -89,8 +89,12 @@ engine::Routine Game::EsperarVolverMenu() {
 }
 
 void Game::CLickPausa() {
+  Pausar();
+  if (AudioManager::Instance) AudioManager::Instance->PlayClick(1.0f);
+}
+
+void Game::Pausar() {
   engine().time().SetTimeScale(0.0f);
   if (goPausa) goPausa->SetActive(true);
   if (AdmobAdsManager::Instance) AdmobAdsManager::Instance->DestroyBanner();
-  if (AudioManager::Instance) AudioManager::Instance->PlayClick(1.0f);
 }

@@ -245,12 +245,23 @@ void Ctrl_Pausa::ClickTutorial() {
 
 // ---- pause control ---------------------------------------------------------------------------
 
+bool MatchPauseControl::CanPause() const {
+  const bool ended = game->resultado && game->resultado->gameObject().activeSelf();
+  const bool paused = game->goPausa && game->goPausa->activeSelf();
+  return game->iniciado && !ended && !paused;
+}
+
+void MatchPauseControl::OnApplicationPause(bool paused) {
+  // Decided afresh rather than from the button: the loss may come before this frame's
+  // LateUpdate has caught up with the countdown's end.
+  if (paused && game && pauseButton && CanPause()) game->Pausar();
+}
+
 void MatchPauseControl::LateUpdate() {
   if (!game || !pauseButton) return;
-  const bool ended = game->resultado && game->resultado->gameObject().activeSelf();
   Ctrl_Pausa* pausa = game->goPausa ? game->goPausa->GetComponent<Ctrl_Pausa>() : nullptr;
   const bool paused = game->goPausa && game->goPausa->activeSelf();
-  pauseButton->interactable = game->iniciado && !ended && !paused;
+  pauseButton->interactable = CanPause();
   if (!engine().input().backPressed()) return;
   if (paused && pausa && engine().time().timeScale() == 0.0f) {
     if (continueButton && !match_input::TapWouldBeTaken(engine(), *continueButton)) return;

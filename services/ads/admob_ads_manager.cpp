@@ -463,6 +463,9 @@ void AdmobAdsManager::OnApplicationPause(bool paused) {
     m_appJustLaunchedPause = false;
     return;
   }
+  if (m_startUpInProgress) {
+    return Log("App is starting up. Show AppOpenAd on resume cancelled", AdLogContext::APP_OPEN_AD);
+  }
   ShowAppOpenAd();
 }
 
