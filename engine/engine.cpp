@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/assets/assets.h"
+#include "engine/automation/script.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/file_io.h"
@@ -222,7 +223,7 @@ void Engine::ReportPanels() {
 
 bool Engine::LoadScene(const std::string& name) {
   if (!SceneRegistry::Global().Find(name)) {
-    ReportError("unknown scene '" + name + "'");
+    ReportError("unknown scene '" + ShownScriptWord(name) + "'");
     return false;
   }
   pendingScene_ = name;
@@ -235,7 +236,7 @@ void Engine::ReloadScene() {
 
 bool Engine::LoadSceneImmediately(const std::string& name) {
   if (!SceneRegistry::Global().Find(name)) {
-    ReportError("unknown scene '" + name + "'");
+    ReportError("unknown scene '" + ShownScriptWord(name) + "'");
     return false;
   }
   DoLoadScene(name);

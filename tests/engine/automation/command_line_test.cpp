@@ -44,6 +44,18 @@ TEST(CommandLine, RejectsBadInput) {
   }
 }
 
+TEST(CommandLine, ErrorsEscapeControlBytesAndCutLongValues) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--\x1b[31mred"}, {"--seed", "1\r2"}, {"--pref", std::string(5000, 'k')},
+  };
+  for (const auto& args : bad) {
+    std::string err;
+    EXPECT_FALSE(ParseCommandLine(args, err));
+    EXPECT_EQ(err.find_first_of("\x1b\r"), std::string::npos) << err;
+    EXPECT_LT(err.size(), 300u);
+  }
+}
+
 TEST(Script, ParsesCommandsAndNamesTheBadLine) {
   std::string err;
   auto s = ParseScript("# intro\n\nwait 1.5\nframes 3\nclick menu.games\nslider difficulty.slider 2\n"

@@ -313,9 +313,9 @@ TEST(LocalAdNetworkTimingTest, TinyTimingsHandedInDirectlyCannotSpinTheNetwork) 
   banner->Destroy();
 }
 
-TEST(LocalAdNetworkTimingTest, ATaskThatKeepsItselfDueIsCutOffAtTheFrameBudget) {
-  // A schedule whose clock no longer moves (a due time far from zero and a tiny step) must still
-  // let the frame end.
+TEST(LocalAdNetworkTimingTest, AReloadTooSmallToMoveALargeClockIsStillInTheFuture) {
+  // At 1e18 s the clock's step is 128 s: a 10 s reload would land on the clock itself, due again
+  // the moment it ran, and the frame would never end.
   Brackwyn::LocalAdNetworkSettings settings;
   settings.latencySeconds = 0.0;
   settings.bannerRefreshSeconds = 10.0;
@@ -324,9 +324,10 @@ TEST(LocalAdNetworkTimingTest, ATaskThatKeepsItselfDueIsCutOffAtTheFrameBudget) 
   auto banner = network.CreateBannerView("unit", sdk::AdSize{}, sdk::AdPosition::kBottom);
   banner->OnBannerAdLoaded.Subscribe([&loads] { ++loads; });
   banner->LoadAd(sdk::AdRequest{});
-  network.OnFrame(1e17);  // one frame after a very long run: every reload since is due at once
-  EXPECT_GE(loads.load(), 1);
-  EXPECT_LE(loads.load(), 10001);
+  network.OnFrame(1e18);
+  EXPECT_EQ(loads.load(), 1);
+  network.OnFrame(1e18 + 256);
+  EXPECT_EQ(loads.load(), 2);
   banner->Destroy();
 }
 
