@@ -156,8 +156,7 @@ TEST_F(PrefsTest, LeftoverTemporaryFilesAreRemoved) {
             (std::vector<std::string>{"notes.txt", "prefs.json", "recess.lock"}));
 }
 
-// ---- damaged stores
-// -------------------------------------------------------------------------------
+// ---- damaged stores ---------------------------------------------------------------------------
 
 struct DamagedStore {
   const char* name;
