@@ -330,8 +330,7 @@ void Engine::RunFrame(double realSeconds, const std::vector<InputEvent>& events)
   inFrame_ = false;
 }
 
-void Engine::Render(SDL_Renderer* renderer) {
-  render_->Render(renderer);
-}
+void Engine::Render(SDL_Renderer* renderer) { render_->Render(renderer); }
+uint64_t Engine::FrameFingerprint(SDL_Renderer* renderer) { return render_->Fingerprint(renderer); }
 
 }  // namespace engine

@@ -117,6 +117,8 @@ class Engine {
   void RunFrame(double realSeconds, const std::vector<InputEvent>& events);
   /// Step 8: draws the current state into `renderer` (whose output size is the window size).
   void Render(SDL_Renderer* renderer);
+  /// What Render would draw now, as a fingerprint (see RenderSystem::Fingerprint).
+  uint64_t FrameFingerprint(SDL_Renderer* renderer);
   /// The app went to the background (`paused` true) or came back: every active component's
   /// OnApplicationPause, at once.
   void SendApplicationPause(bool paused);

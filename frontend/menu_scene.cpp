@@ -198,8 +198,13 @@ GameObject* ComingSoonRibbon(engine::Engine& e, GameObject& parent, float scale)
                                              {300.0f * scale, 64.0f * scale}));
   ribbon->transform().localRotation = 18.0f;
   style::Card(e, *ribbon, "Band", RectSettings::Stretch(), style::kOrange, 32.0f * scale);
-  style::CodeLabel(e, *ribbon, "Text", RectSettings::Stretch(6.0f), tc::kMenuComingSoon,
-                   42.0f * scale, engine::colors::kWhite);
+  // Clear of the band's rounded ends.
+  style::CodeLabel(e, *ribbon, "Text",
+                   {.anchorMin = {0.0f, 0.0f},
+                    .anchorMax = {1.0f, 1.0f},
+                    .pivot = {0.5f, 0.5f},
+                    .sizeDelta = {-32.0f * scale, -12.0f * scale}},
+                   tc::kMenuComingSoon, 42.0f * scale, engine::colors::kWhite);
   return ribbon;
 }
 

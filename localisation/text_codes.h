@@ -127,6 +127,17 @@ inline constexpr const char* kHintMouse = "hint_mouse";
 inline constexpr const char* kHintKeysMoveP1 = "hint_keys_move_p1";
 inline constexpr const char* kHintKeysMoveP2 = "hint_keys_move_p2";
 
+// Tug of War: the word that pops over a power bar for each tap tier.
+inline constexpr const char* kGameTugWarWeak = "game_tugwar_weak";
+inline constexpr const char* kGameTugWarGood = "game_tugwar_good";
+inline constexpr const char* kGameTugWarPerfect = "game_tugwar_perfect";
+// Jump Rope: the streak card and the judgement of a tap.
+inline constexpr const char* kGameJumpRopeStreak = "game_jumprope_streak";
+inline constexpr const char* kGameJumpRopeMiss = "game_jumprope_miss";
+inline constexpr const char* kGameJumpRopeGood = "game_jumprope_good";
+inline constexpr const char* kGameJumpRopeGreat = "game_jumprope_great";
+inline constexpr const char* kGameJumpRopePerfect = "game_jumprope_perfect";
+
 /// The difficulty names in slider order (`GameManager.dificultadCPU` value 0, 1, 2).
 inline constexpr std::array<const char*, 3> kDifficultyCodes = {kEasy, kMedium, kHard};
 /// Every code above, in asset order.
@@ -221,6 +232,16 @@ inline constexpr std::array kAllTextCodes = {
     kHintMouse,
     kHintKeysMoveP1,
     kHintKeysMoveP2,
+    // Tug of War
+    kGameTugWarWeak,
+    kGameTugWarGood,
+    kGameTugWarPerfect,
+    // Jump Rope
+    kGameJumpRopeStreak,
+    kGameJumpRopeMiss,
+    kGameJumpRopeGood,
+    kGameJumpRopeGreat,
+    kGameJumpRopePerfect,
 };
 
 }  // namespace text_codes

@@ -1,5 +1,7 @@
 #include "session/ctrl_tutorial.h"
 
+#include <cassert>
+
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
@@ -20,18 +22,15 @@ void Ctrl_Tutorial::IniciarTutorialJuego(Game::game game, bool pausarJuego) {
     return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<size_t>(index)]
                                                                : nullptr;
   };
-  if (imgTuto) {
-    if (const engine::Sprite* sprite = at(lSprites)) imgTuto->sprite = *sprite;
+  assert(imgTuto && txtExplicacion && imgFondo &&
+         "The tutorial overlay is built with its picture, text and backdrop "
+         "(BuildTutorialOverlay).");
+  if (const engine::Sprite* sprite = at(lSprites)) imgTuto->sprite = *sprite;
+  if (const std::string* code = at(lTutoriales)) {
+    txtExplicacion->text =
+        GameManager::Instance ? GameManager::Instance->sTraduccion(*code) : *code;
   }
-  if (txtExplicacion) {
-    if (const std::string* code = at(lTutoriales)) {
-      txtExplicacion->text =
-          GameManager::Instance ? GameManager::Instance->sTraduccion(*code) : *code;
-    }
-  }
-  if (imgFondo) {
-    if (const engine::Color* color = at(lColoresFondo)) imgFondo->color = *color;
-  }
+  if (const engine::Color* color = at(lColoresFondo)) imgFondo->color = *color;
   gameObject().SetActive(true);
   e.prefs().SetInt(TutorialPrefKey(game), 1);
   e.prefs().Save();

@@ -1,5 +1,7 @@
 #include "session/game.h"
 
+#include <cassert>
+
 #include "audio/audio_manager.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
@@ -38,9 +40,7 @@ void Game::Iniciar() {
   if (e.prefs().GetInt(TutorialPrefKey(juegoAct), 0) == 0 && session && session->tutorial) {
     session->tutorial->IniciarTutorialJuego(juegoAct, true);
   }
-  if (goPausa) {
-    if (auto* pausa = goPausa->GetComponent<Ctrl_Pausa>()) pausa->juego = this;
-  }
+  AttachPause();
   if (session) {
     if (session->modoJuegoAct == GameManager::modoJuego::players2) {
       vsCPU = false;
@@ -49,16 +49,25 @@ void Game::Iniciar() {
       cpuNivel = static_cast<int>(session->dificultadAct);
     }
   }
-  if (scoreboard) scoreboard->Iniciar();
-  if (countdown) {
-    countdown->game = this;
-    countdown->gameObject().SetActive(true);
-  }
+  assert(scoreboard && countdown && resultado &&
+         "A match scene builds its overlays (BuildMatchUI) before the match starts.");
+  scoreboard->Iniciar();
+  countdown->game = this;
+  countdown->gameObject().SetActive(true);
+}
+
+void Game::AttachPause() {
+  assert(goPausa && "A match scene builds its pause panel (BuildMatchUI) before the match starts.");
+  auto* pausa = goPausa->GetComponent<Ctrl_Pausa>();
+  assert(pausa && "The pause panel carries its Ctrl_Pausa.");
+  pausa->juego = this;
 }
 
 void Game::AddPuntos(int iJugador, int iPuntos) {
   if (resultadoDecidido_) return;
-  if (scoreboard) scoreboard->AddPuntos(iJugador, iPuntos);
+  assert(scoreboard &&
+         "A match scene builds its scoreboard (BuildMatchUI) before points are scored.");
+  scoreboard->AddPuntos(iJugador, iPuntos);
 }
 
 void Game::Terminar() {
@@ -73,10 +82,10 @@ void Game::LateUpdate() {
 
 void Game::DecidirResultado() {
   resultadoDecidido_ = true;
-  if (goPausa) {
-    if (auto* pausa = goPausa->GetComponent<Ctrl_Pausa>()) pausa->juego = this;
-  }
-  if (resultado) resultado->SetResultado(this);
+  AttachPause();
+  assert(resultado &&
+         "A match scene builds its result screen (BuildMatchUI) before the match ends.");
+  resultado->SetResultado(this);
   StartCoroutine(EsperarVolverMenu());
 }
 
@@ -85,7 +94,7 @@ engine::Routine Game::EsperarVolverMenu() {
   GameManager* session = GameManager::Instance;
   if (session) session->menuDesdeJuego = true;
   if (session && session->MostrarIntersticial()) co_await engine::WaitRealtime(1.0f);
-  if (resultado) resultado->MostrarBotones();
+  resultado->MostrarBotones();
 }
 
 void Game::CLickPausa() {
@@ -95,6 +104,7 @@ void Game::CLickPausa() {
 
 void Game::Pausar() {
   engine().time().SetTimeScale(0.0f);
-  if (goPausa) goPausa->SetActive(true);
+  assert(goPausa && "A match scene builds its pause panel (BuildMatchUI) before play.");
+  goPausa->SetActive(true);
   if (AdmobAdsManager::Instance) AdmobAdsManager::Instance->DestroyBanner();
 }

@@ -64,6 +64,8 @@ class Game : public engine::Component {
  private:
   engine::Routine EsperarVolverMenu();
   void DecidirResultado();
+  /// Tells the pause panel which match it pauses.
+  void AttachPause();
 
   bool terminado_ = false;
   bool resultadoDecidido_ = false;

@@ -1,5 +1,7 @@
 #include "session/match_screens.h"
 
+#include <cassert>
+
 #include "audio/audio_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
@@ -44,7 +46,9 @@ void LeaveMatch(engine::Engine& e, bool toMenu) {
 }
 
 void SetTrigger(engine::Component& owner, const char* trigger) {
-  if (auto* animator = owner.GetComponent<engine::Animator>()) animator->SetTrigger(trigger);
+  auto* animator = owner.GetComponent<engine::Animator>();
+  assert(animator && "The match overlays are built with their animators (BuildMatchUI).");
+  animator->SetTrigger(trigger);
 }
 
 }  // namespace
@@ -74,7 +78,8 @@ engine::Routine Ctrl_Countdown::EsperarSonido() {
 void Ctrl_Countdown::Terminar() {
   engine().Log(">>>Terminar");
   engine().time().SetTimeScale(1.0f);
-  if (game) game->iniciado = true;
+  assert(game && "Game::Iniciar tells the countdown its match before showing it.");
+  game->iniciado = true;
   gameObject().SetActive(false);
 }
 
@@ -96,8 +101,10 @@ void Ctrl_Scoreboard::AddPuntos(int iJugador, int iPuntos) {
 }
 
 void Ctrl_Scoreboard::ActualizarPuntos() {
+  assert(lTxtPuntos.size() == 2 && lTxtPuntos[0] && lTxtPuntos[1] &&
+         "The scoreboard is built with one score label per player (BuildMatchUI).");
   for (size_t i = 0; i < lTxtPuntos.size() && i < lPuntos.size(); ++i) {
-    if (lTxtPuntos[i]) lTxtPuntos[i]->text = std::to_string(lPuntos[i]);
+    lTxtPuntos[i]->text = std::to_string(lPuntos[i]);
   }
   engine().events().Emit("score", {{"p1", lPuntos[0]}, {"p2", lPuntos[1]}});
 }
@@ -111,9 +118,9 @@ int Ctrl_Scoreboard::ObtPlayerGanador() const {
 // ---- badges ----------------------------------------------------------------------------------
 
 void Ctrl_PlayerResultado::SetEstado(estado estadoAct) {
-  for (engine::GameObject* go : {goPerder, goEmpatar, goGanar}) {
-    if (go) go->SetActive(false);
-  }
+  assert(goPerder && goEmpatar && goGanar &&
+         "An outcome badge is built with its three states (BuildMatchUI).");
+  for (engine::GameObject* go : {goPerder, goEmpatar, goGanar}) go->SetActive(false);
   engine::GameObject* shown = nullptr;
   switch (estadoAct) {
     case estado::ganar:
@@ -132,11 +139,15 @@ void Ctrl_PlayerResultado::SetEstado(estado estadoAct) {
 // ---- result screen ---------------------------------------------------------------------------
 
 void Ctrl_Resultado::SetResultado(Game* juego) {
+  assert(juego && juego->scoreboard && "The result screen is given the match that ended.");
+  assert(goPanel1Player && goPanel2Players && p1vsCPU && lPlayersVS.size() == 2 && lPlayersVS[0] &&
+         lPlayersVS[1] &&
+         "The result screen is built with both layouts and their badges (BuildMatchUI).");
   engine::Engine& e = engine();
   e.time().SetTimeScale(0.0f);
   GameManager* session = GameManager::Instance;
   const bool challenge = session && session->menuDesdeChallenge;
-  const int winner = juego && juego->scoreboard ? juego->scoreboard->ObtPlayerGanador() : 0;
+  const int winner = juego->scoreboard->ObtPlayerGanador();
   using estado = Ctrl_PlayerResultado::estado;
 
   auto tally = [&](size_t position) {
@@ -144,24 +155,24 @@ void Ctrl_Resultado::SetResultado(Game* juego) {
     session->lPuntosJugadores[position] += 1;
   };
 
-  const bool vsCPU = juego && juego->vsCPU;
+  const bool vsCPU = juego->vsCPU;
   if (vsCPU) {
-    if (goPanel2Players) goPanel2Players->SetActive(false);
-    if (goPanel1Player) goPanel1Player->SetActive(true);
+    goPanel2Players->SetActive(false);
+    goPanel1Player->SetActive(true);
     if (session) session->ultimoChallengeGanado = false;
     const char* word = "empatar";
     if (winner == 2) {
-      if (p1vsCPU) p1vsCPU->SetEstado(estado::perder);
+      p1vsCPU->SetEstado(estado::perder);
       tally(1);
       PlayEffect(audio_lose);
       word = "perder";
     } else if (winner == 1) {
-      if (p1vsCPU) p1vsCPU->SetEstado(estado::ganar);
+      p1vsCPU->SetEstado(estado::ganar);
       tally(0);
       PlayEffect(audio_win);
       word = "ganar";
     } else {
-      if (p1vsCPU) p1vsCPU->SetEstado(estado::empatar);
+      p1vsCPU->SetEstado(estado::empatar);
       tally(0);
       tally(1);
       PlayEffect(audio_draw);
@@ -180,8 +191,8 @@ void Ctrl_Resultado::SetResultado(Game* juego) {
           "cpu_" + std::string(GameName(juego->juegoAct)) + "_" + difficulty, word);
     }
   } else {
-    if (goPanel2Players) goPanel2Players->SetActive(true);
-    if (goPanel1Player) goPanel1Player->SetActive(false);
+    goPanel2Players->SetActive(true);
+    goPanel1Player->SetActive(false);
     PlayEffect(audio_draw);
     const estado first = winner == 1   ? estado::ganar
                          : winner == 2 ? estado::perder
@@ -189,16 +200,14 @@ void Ctrl_Resultado::SetResultado(Game* juego) {
     const estado second = winner == 1   ? estado::perder
                           : winner == 2 ? estado::ganar
                                         : estado::empatar;
-    if (lPlayersVS.size() > 0 && lPlayersVS[0]) lPlayersVS[0]->SetEstado(first);
-    if (lPlayersVS.size() > 1 && lPlayersVS[1]) lPlayersVS[1]->SetEstado(second);
+    lPlayersVS[0]->SetEstado(first);
+    lPlayersVS[1]->SetEstado(second);
     if (winner == 1 || winner == 0) tally(0);
     if (winner == 2 || winner == 0) tally(1);
   }
 
   nlohmann::ordered_json result{
-      {"game", juego ? std::string(GameName(juego->juegoAct)) : std::string()},
-      {"winner", winner},
-      {"vs_cpu", vsCPU}};
+      {"game", std::string(GameName(juego->juegoAct))}, {"winner", winner}, {"vs_cpu", vsCPU}};
   result["difficulty"] = vsCPU ? std::string(DifficultyName(juego->cpuNivel)) : std::string();
   e.events().Emit("result", result);
   gameObject().SetActive(true);
@@ -239,8 +248,8 @@ void Ctrl_Pausa::ClickHome() {
 }
 
 void Ctrl_Pausa::ClickTutorial() {
-  if (GameManager::Instance && juego)
-    GameManager::Instance->MostrarTutorial(juego->juegoAct, false);
+  assert(juego && "Game::Iniciar tells the pause panel its match.");
+  if (GameManager::Instance) GameManager::Instance->MostrarTutorial(juego->juegoAct, false);
 }
 
 // ---- pause control ---------------------------------------------------------------------------
@@ -258,13 +267,15 @@ void MatchPauseControl::OnApplicationPause(bool paused) {
 }
 
 void MatchPauseControl::LateUpdate() {
-  if (!game || !pauseButton) return;
-  Ctrl_Pausa* pausa = game->goPausa ? game->goPausa->GetComponent<Ctrl_Pausa>() : nullptr;
-  const bool paused = game->goPausa && game->goPausa->activeSelf();
+  assert(game && pauseButton && continueButton && game->resultado && game->goPausa &&
+         "BuildMatchUI wires the pause control to its match, buttons and panels.");
+  Ctrl_Pausa* pausa = game->goPausa->GetComponent<Ctrl_Pausa>();
+  assert(pausa && "The pause panel carries its Ctrl_Pausa.");
+  const bool paused = game->goPausa->activeSelf();
   pauseButton->interactable = CanPause();
   if (!engine().input().backPressed()) return;
-  if (paused && pausa && engine().time().timeScale() == 0.0f) {
-    if (continueButton && !match_input::TapWouldBeTaken(engine(), *continueButton)) return;
+  if (paused && engine().time().timeScale() == 0.0f) {
+    if (!match_input::TapWouldBeTaken(engine(), *continueButton)) return;
     pausa->ClickContinuar();
   } else if (pauseButton->interactable) {
     game->CLickPausa();

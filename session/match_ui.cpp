@@ -232,7 +232,7 @@ void BuildResult(engine::Engine& e, GameObject& root, Game& game) {
   GameObject* one = Panel(e, *go, "Panel1Player", RectSettings::Stretch());
   resultado->goPanel1Player = one;
   resultado->p1vsCPU =
-      Badge(e, *one, "Badge", style::Centered({0.5f, 0.28f}, {}, {820.0f, 560.0f}), false);
+      Badge(e, *one, "Badge", style::Centered({0.5f, 0.25f}, {}, {820.0f, 560.0f}), false);
 
   GameObject* two = Panel(e, *go, "Panel2Players", RectSettings::Stretch());
   resultado->goPanel2Players = two;
@@ -241,14 +241,16 @@ void BuildResult(engine::Engine& e, GameObject& root, Game& game) {
       Badge(e, *two, "BadgeP2", style::Centered({0.5f, 0.23f}, {}, {820.0f, 560.0f}), true),
   };
 
+  // One above the other in the middle band: clear of the badges above and below, of the pause
+  // button at the left edge and of the scoreboard at the right.
   GameObject* buttons =
-      Panel(e, *go, "Botones", RectSettings::At({0.5f, 0.5f}, {}, {780.0f, 170.0f}));
+      Panel(e, *go, "Botones", style::Centered({0.5f, 0.5f}, {}, {640.0f, 320.0f}));
   buttons->SetPanelId("result.buttons");
   style::CodeButton(e, *buttons, "result.replay",
-                    RectSettings::At({0.0f, 0.5f}, {}, {370.0f, 150.0f}), tc::kResultReplay,
+                    RectSettings::At({0.5f, 0.0f}, {}, {640.0f, 145.0f}), tc::kResultReplay,
                     style::kGreen, [resultado] { resultado->ClickReplay(); });
   style::CodeButton(e, *buttons, "result.menu",
-                    RectSettings::At({1.0f, 0.5f}, {}, {370.0f, 150.0f}), tc::kResultMenu,
+                    RectSettings::At({0.5f, 1.0f}, {}, {640.0f, 145.0f}), tc::kResultMenu,
                     style::kPlayer1, [resultado] { resultado->ClickMenu(); });
   buttons->SetActive(false);
 

@@ -85,6 +85,13 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   if (script) runner.emplace(engine, std::move(*script), options.screenshotDir, screenshot);
 
   std::vector<InputEvent> events;
+  bool presented = false;
+  // A window is redrawn only when what it would show changes (or the system asks): a still
+  // screen, such as the pause panel, costs next to nothing. A long-unchanged screen is still
+  // redrawn now and then, should anything have slipped past the fingerprint.
+  uint64_t shown = 0;
+  double lastDrawn = -1.0;
+  constexpr double kRedrawAtLeastEvery = 2.0;
   while (!engine.quitRequested()) {
     events.clear();
     double dt = backend->BeginFrame();
@@ -98,8 +105,20 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     engine.RunFrame(dt, events);
     if (runner) runner->AfterFrame();
     if (!backend->headless()) {
-      engine.Render(backend->renderer());
-      backend->Present();
+      const uint64_t now = engine.FrameFingerprint(backend->renderer());
+      const double t = engine.time().realtimeSinceStartup();
+      const bool redraw = backend->TakeRedrawRequest();
+      if (redraw || !presented || now != shown || t - lastDrawn >= kRedrawAtLeastEvery) {
+        engine.Render(backend->renderer());
+        backend->Present();
+        shown = now;
+        lastDrawn = t;
+      }
+      if (!presented) {
+        // Start-up measurements look for this line.
+        presented = true;
+        engine.Log("first frame presented");
+      }
       backend->WaitForNextFrame();
     }
     if (options.maxSeconds > 0.0 && engine.time().realtimeSinceStartup() + 1e-6 >= options.maxSeconds) break;

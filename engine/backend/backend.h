@@ -32,6 +32,9 @@ class Backend {
   virtual void Present() = 0;
   /// Sleeps so that frames do not run faster than 60 per second (headless: never sleeps).
   virtual void WaitForNextFrame() = 0;
+  /// True once after the window's content was lost or must be shown again whatever the game
+  /// draws (exposed, resized, restored); a window that redraws only on change asks this.
+  virtual bool TakeRedrawRequest() { return false; }
   virtual int width() const = 0;
   virtual int height() const = 0;
 };

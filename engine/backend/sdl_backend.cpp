@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/backend/backend.h"
 #include "engine/core/time.h"
@@ -80,6 +81,7 @@ class SdlBackend final : public Backend {
 
   SDL_Renderer* renderer() override { return renderer_; }
   void Present() override { SDL_RenderPresent(renderer_); }
+  bool TakeRedrawRequest() override { return std::exchange(redraw_, false); }
 
   void WaitForNextFrame() override {
     // No vsync under Xvfb and on some desktops: cap the frame rate ourselves and sleep when idle.
@@ -132,7 +134,17 @@ class SdlBackend final : public Backend {
           SDL_GetRendererOutputSize(renderer_, &width_, &height_);
           out.push_back({.type = T::kResize, .width = width_, .height = height_});
         }
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_ = true; break;
+          default: break;
+        }
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
       default: break;
     }
   }
@@ -157,6 +169,7 @@ class SdlBackend final : public Backend {
   int width_ = 0, height_ = 0;
   uint64_t last_ = 0, frameStart_ = 0;
   bool pendingResize_ = true;
+  bool redraw_ = true;
 };
 
 }  // namespace

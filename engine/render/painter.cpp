@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,24 @@ void Submit(SDL_Renderer* r, const std::vector<SDL_Vertex>& v, const std::vector
                      indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
 }
 
+// Mixes `bytes` into a 64-bit fingerprint, eight bytes at a time.
+void Mix(uint64_t& h, const void* data, size_t bytes) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  auto step = [&h](uint64_t word) {
+    h ^= word + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xBF58476D1CE4E5B9ull;
+  };
+  size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    step(word);
+  }
+  uint64_t tail = bytes;
+  for (; i < bytes; ++i) tail = (tail << 8) | p[i];
+  step(tail);
+}
+
 // Corner arcs of a rounded rectangle, in order around it; `segments` per quarter turn.
 std::vector<Vec2> RoundedPath(const Rect& r, float radius, int segments) {
   float rad = std::clamp(radius, 0.0f, 0.5f * std::min(std::fabs(r.w), std::fabs(r.h)));
@@ -135,11 +154,25 @@ int Painter::CircleSegments(float radiusPixels) {
 
 // ---- clip -------------------------------------------------------------------------------------
 
+void Painter::Emit(const std::vector<SDL_Vertex>& v, const std::vector<int>& indices,
+                   SDL_Texture* texture) {
+  if (!fingerprint_) {
+    Submit(renderer_, v, indices, texture);
+    return;
+  }
+  if (v.empty()) return;
+  const uintptr_t id = reinterpret_cast<uintptr_t>(texture);
+  Mix(*fingerprint_, &id, sizeof id);
+  Mix(*fingerprint_, v.data(), v.size() * sizeof(SDL_Vertex));
+  Mix(*fingerprint_, indices.data(), indices.size() * sizeof(int));
+}
+
 void Painter::SetClip(const Rect* windowRect) {
   hasClip_ = windowRect != nullptr;
   clipEmpty_ = false;
   if (!windowRect) {
-    if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (fingerprint_) Mix(*fingerprint_, "noclip", 6);
+    else if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
   float x0 = std::round(windowRect->x), y0 = std::round(windowRect->y);
@@ -151,7 +184,8 @@ void Painter::SetClip(const Rect* windowRect) {
   if (!renderer_ || clipEmpty_) return;
   SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(clip_.w),
              static_cast<int>(clip_.h)};
-  SDL_RenderSetClipRect(renderer_, &r);
+  if (fingerprint_) Mix(*fingerprint_, &r, sizeof r);
+  else SDL_RenderSetClipRect(renderer_, &r);
 }
 
 // ---- shapes -----------------------------------------------------------------------------------
@@ -172,7 +206,7 @@ void Painter::FillConvex(std::span<const Vec2> points, Color c) {
   idx.reserve(3 * (points.size() - 2));
   for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i)
     idx.insert(idx.end(), {0, i, i + 1});
-  Submit(renderer_, v, idx);
+  Emit(v, idx);
 }
 
 void Painter::FillTriangles(std::span<const Vec2> vertices, std::span<const Color> colors) {
@@ -186,7 +220,7 @@ void Painter::FillTriangles(std::span<const Vec2> vertices, std::span<const Colo
     Color c = colors.size() == 1 ? colors[0] : colors[i];
     v.push_back(Vertex(transform_.Apply(vertices[i]), ToSdl(Final(c))));
   }
-  Submit(renderer_, v, {});
+  Emit(v, {});
 }
 
 void Painter::FillCircle(Vec2 center, float radius, Color c) {
@@ -221,7 +255,7 @@ void Painter::StrokeCircle(Vec2 center, float radius, float thickness, Color c) 
     int a = 2 * i, b = 2 * ((i + 1) % n);
     idx.insert(idx.end(), {a, a + 1, b, b, a + 1, b + 1});
   }
-  Submit(renderer_, v, idx);
+  Emit(v, idx);
 }
 
 void Painter::FillRoundedRect(const Rect& r, float radius, Color c) {
@@ -294,7 +328,7 @@ void Painter::StrokePolyline(std::span<const Vec2> points, float width, Color c,
     int a = 2 * i, b = 2 * ((i + 1) % n);
     idx.insert(idx.end(), {a, a + 1, b, b, a + 1, b + 1});
   }
-  Submit(renderer_, v, idx);
+  Emit(v, idx);
 }
 
 // ---- sprites ----------------------------------------------------------------------------------
@@ -329,7 +363,7 @@ void Painter::DrawSprite(const Sprite& sprite, const Rect& r, Color tint, bool f
   std::vector<SDL_Vertex> v;
   v.reserve(4);
   for (int i = 0; i < 4; ++i) v.push_back(Vertex(transform_.Apply(corners[i]), sc, uvs[i]));
-  Submit(renderer_, v, {0, 1, 2, 0, 2, 3}, texture);
+  Emit(v, {0, 1, 2, 0, 2, 3}, texture);
 }
 
 // ---- text -------------------------------------------------------------------------------------
@@ -440,7 +474,7 @@ void Painter::DrawText(std::string_view utf8, const Rect& box, const TextStyle& 
   std::vector<SDL_Vertex> v;
   v.reserve(4);
   for (int i = 0; i < 4; ++i) v.push_back(Vertex(corners[i], sc, uvs[i]));
-  Submit(renderer_, v, {0, 1, 2, 0, 2, 3}, block->texture);
+  Emit(v, {0, 1, 2, 0, 2, 3}, block->texture);
 }
 
 }  // namespace engine

@@ -6,14 +6,18 @@
 // they cover on screen and cached by the RenderSystem.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -91,12 +95,21 @@ class Painter {
   /// Segments that make a circle of `radiusPixels` on screen look round (error under 0.35 px).
   static int CircleSegments(float radiusPixels);
 
+  /// From now on, draws nothing: every draw and clip is mixed into `*fingerprint` instead, so
+  /// that two frames that would put the same pixels on screen get the same value. Textures are
+  /// still made in the renderer (a texture's identity is part of the fingerprint).
+  void FingerprintInto(uint64_t* fingerprint) { fingerprint_ = fingerprint; }
+
  private:
   bool CanDraw() const { return renderer_ && !clipEmpty_; }
+  /// Sends triangles (or the quad they make) to the renderer, or to the fingerprint.
+  void Emit(const std::vector<SDL_Vertex>& v, const std::vector<int>& indices,
+            SDL_Texture* texture = nullptr);
   Color Final(Color c) const { return c * tint_; }
 
   SDL_Renderer* renderer_;
   RenderSystem& system_;
+  uint64_t* fingerprint_ = nullptr;
   Affine2 transform_;
   Color tint_ = colors::kWhite;
   bool yUp_ = false;

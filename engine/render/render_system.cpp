@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -84,7 +85,22 @@ std::vector<Drawable*> RenderSystem::CollectDrawables() const {
   return out;
 }
 
-void RenderSystem::Render(SDL_Renderer* renderer) {
+namespace {
+std::atomic<uint64_t> gTexturesMade{0};
+}  // namespace
+
+void RenderSystem::NoteTextureMade() { gTexturesMade.fetch_add(1, std::memory_order_relaxed); }
+
+void RenderSystem::Render(SDL_Renderer* renderer) { Draw(renderer, nullptr); }
+
+uint64_t RenderSystem::Fingerprint(SDL_Renderer* renderer) {
+  uint64_t fingerprint = 0x5EED;
+  Draw(renderer, &fingerprint);
+  // Mixed in last: textures made during this very pass count too.
+  return fingerprint ^ (gTexturesMade.load(std::memory_order_relaxed) * 0x9E3779B97F4A7C15ull);
+}
+
+void RenderSystem::Draw(SDL_Renderer* renderer, uint64_t* fingerprint) {
   if (!renderer) return;
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0 &&
@@ -92,11 +108,25 @@ void RenderSystem::Render(SDL_Renderer* renderer) {
     engine_.screen().SetWindowSize(w, h);
   }
   Painter painter(renderer, *this);
+  painter.FingerprintInto(fingerprint);
   painter.SetClip(nullptr);
-  SDL_SetRenderDrawColor(renderer, letterboxColor.R8(), letterboxColor.G8(), letterboxColor.B8(),
-                         255);
-  SDL_RenderClear(renderer);
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  // The letterbox (no rectangle: the whole target) or a camera's background.
+  auto fill = [&](const SDL_Rect* r, Color c, SDL_BlendMode mode) {
+    if (fingerprint) {
+      const SDL_Rect area = r ? *r : SDL_Rect{0, 0, w, h};
+      const int words[8] = {area.x, area.y, area.w, area.h, c.R8(), c.G8(), c.B8(), c.A8()};
+      for (int word : words) {
+        *fingerprint = (*fingerprint ^ static_cast<uint32_t>(word)) * 0xBF58476D1CE4E5B9ull;
+      }
+      return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, mode);
+    SDL_SetRenderDrawColor(renderer, c.R8(), c.G8(), c.B8(), r ? c.A8() : 255);
+    if (r) SDL_RenderFillRect(renderer, r);
+    else SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  };
+  fill(nullptr, letterboxColor, SDL_BLENDMODE_BLEND);
 
   std::vector<Drawable*> drawables = CollectDrawables();
   for (Camera* cam : cameras()) {
@@ -104,13 +134,9 @@ void RenderSystem::Render(SDL_Renderer* renderer) {
     if (clip.w <= 0.0f || clip.h <= 0.0f) continue;
     painter.SetClip(&clip);
     if (cam->clearBackground) {
-      Color bg = cam->backgroundColor;
       SDL_Rect r{static_cast<int>(clip.x), static_cast<int>(clip.y), static_cast<int>(clip.w),
                  static_cast<int>(clip.h)};
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer, bg.R8(), bg.G8(), bg.B8(), bg.A8());
-      SDL_RenderFillRect(renderer, &r);
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+      fill(&r, cam->backgroundColor, SDL_BLENDMODE_NONE);
     }
     Affine2 toWindow = cam->WorldToWindowTransform();
     for (Drawable* d : drawables) {

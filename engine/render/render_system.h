@@ -10,6 +10,7 @@
 // OffscreenRenderer from CreateOffscreen does so by itself).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ class RenderSystem {
   /// Draws the current state into `renderer`, whose output size is taken as the window size
   /// (the screen follows it). Does not present.
   void Render(SDL_Renderer* renderer);
+  /// A fingerprint of what Render would draw into `renderer` now, drawing nothing: equal
+  /// fingerprints mean the same pixels (a window need not be redrawn). Makes the textures the
+  /// frame needs, as Render would.
+  uint64_t Fingerprint(SDL_Renderer* renderer);
   /// Writes what `renderer` holds now as a PNG at `pngPath` (call after Render, before
   /// presenting). Returns false, with an `error` event, when reading or writing fails.
   bool SaveScreenshot(SDL_Renderer* renderer, const std::string& pngPath);
@@ -53,6 +58,10 @@ class RenderSystem {
   /// driver; it releases this system's textures when destroyed. Null (with an `error` event)
   /// when SDL fails.
   std::unique_ptr<OffscreenRenderer> CreateOffscreen(int width, int height);
+
+  /// Called by whatever makes or fills a texture: a texture new at an old address must not pass
+  /// for the old one in a fingerprint.
+  static void NoteTextureMade();
 
   /// The sprite `assets/art/<name>.svg` (asset root: EngineSettings::assetDir, else the built-in
   /// one). Shared and never null; missing art is one `error` event and draws as a placeholder.
@@ -78,6 +87,8 @@ class RenderSystem {
   void ReleaseRenderer(SDL_Renderer* renderer);
 
  private:
+  /// Render, or its fingerprint when `fingerprint` is set.
+  void Draw(SDL_Renderer* renderer, uint64_t* fingerprint);
   std::vector<Drawable*> CollectDrawables() const;
 
   Engine& engine_;

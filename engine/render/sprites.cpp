@@ -14,6 +14,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/engine.h"
+#include "engine/render/render_system.h"
 
 namespace engine {
 
@@ -248,6 +249,7 @@ SDL_Texture* Sprites::Texture(SDL_Renderer* renderer, const SpriteAsset& sprite,
   int h = std::max(1, static_cast<int>(std::ceil(natural.y * scale - 1e-3f)));
   SDL_Surface* surface = Rasterise(sprite.svg, w, h);
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+  RenderSystem::NoteTextureMade();
   Raster raster{want, {}, texture, useClock_};
   if (surface) raster.actual = {surface->w, surface->h};
   SDL_FreeSurface(surface);
@@ -282,6 +284,7 @@ SDL_Texture* Sprites::PixelTexture(SDL_Renderer* renderer, const SpriteAsset& sp
   const int h = static_cast<int>(sprite.naturalSize.y);
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  RenderSystem::NoteTextureMade();
   if (texture && SDL_UpdateTexture(texture, nullptr, sprite.rgba.data(), w * 4) != 0) {
     SDL_DestroyTexture(texture);
     texture = nullptr;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/render/render_system.h"
+
 namespace engine {
 
 namespace {
@@ -102,6 +104,7 @@ const TextBlock* TextCache::Insert(SDL_Renderer* renderer, const std::string& ke
       }
     }
     block.texture = SDL_CreateTextureFromSurface(renderer, canvas);
+    RenderSystem::NoteTextureMade();
     SDL_FreeSurface(canvas);
     if (block.texture) {
       SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);

@@ -1,5 +1,7 @@
 #include "games/greenredlight/ctrl_corredor_green_red_light.h"
 
+#include <cassert>
+
 #include "audio/audio_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
@@ -9,6 +11,8 @@
 #include "games/greenredlight/ctrl_game_green_red_light.h"
 
 void Ctrl_CorredorGreenRedLight::Start() {
+  assert(goChar && body && "BuildRunner gives the runner its figure and its body.");
+  // Against the CPU its runner has no camera of its own.
   if (!cameraPlayer) return;
   const engine::Transform& cam = cameraPlayer->transform();
   const engine::Vec2 delta = cam.position() - transform().position();
@@ -21,15 +25,14 @@ void Ctrl_CorredorGreenRedLight::Update() {
     cam.SetPosition(transform().position() + engine::Vec2{vMovCamara.x, vMovCamara.y});
     cam.localZ = transform().localZ + vMovCamara.z;
   }
-  if (goChar && body) {
-    if (auto* animator = goChar->GetComponent<engine::Animator>()) {
-      animator->SetFloat("velocidad", body->velocity().Length() * kFactorVelocidad);
-    }
-  }
+  auto* animator = goChar->GetComponent<engine::Animator>();
+  assert(animator && "The runner's figure carries its Animator.");
+  animator->SetFloat("velocidad", body->velocity().Length() * kFactorVelocidad);
 }
 
 void Ctrl_CorredorGreenRedLight::Empujar(float fuerza) {
-  if (body) body->AddForce({0.0f, fuerza}, engine::ForceMode2D::kForce);
+  assert(body && "BuildRunner gives the runner its body.");
+  body->AddForce({0.0f, fuerza}, engine::ForceMode2D::kForce);
   Ctrl_GameGreenRedLight* game = Ctrl_GameGreenRedLight::Instance;
   if (game && AudioManager::Instance) AudioManager::Instance->PlaySound(game->audio_paso, 1.0f, true);
 }

@@ -1,5 +1,7 @@
 #include "games/greenredlight/ctrl_correr_green_red_light.h"
 
+#include <cassert>
+
 #include "audio/audio_manager.h"
 #include "engine/engine.h"
 #include "engine/ui/button.h"
@@ -15,21 +17,27 @@ void Ctrl_CorrerGreenRedLight::Start() { ActualizarBotones(); }
 void Ctrl_CorrerGreenRedLight::ActualizarBotones() {
   for (size_t i = 0; i < lBotones.size(); ++i) {
     engine::GameObject* boton = lBotones[i];
-    if (!boton) continue;
+    assert(boton && "BuildStepButtons lists both step buttons.");
+    auto* button = boton->GetComponent<engine::Button>();
+    auto* group = boton->GetComponent<engine::CanvasGroup>();
+    engine::Transform* marco = boton->transform().Find("Marco");
+    assert(button && group && marco && "A step button is built with its canvas group and frame.");
     const bool toca = (i == 1) == tocaDerecha;
-    if (auto* button = boton->GetComponent<engine::Button>()) button->interactable = toca;
-    if (auto* group = boton->GetComponent<engine::CanvasGroup>()) group->SetAlpha(toca ? 1.0f : kAlphaApagado);
-    if (engine::Transform* marco = boton->transform().Find("Marco")) marco->gameObject().SetActive(toca);
+    button->interactable = toca;
+    group->SetAlpha(toca ? 1.0f : kAlphaApagado);
+    marco->gameObject().SetActive(toca);
   }
 }
 
 void Ctrl_CorrerGreenRedLight::ClickPaso() {
   Ctrl_GameGreenRedLight* game = Ctrl_GameGreenRedLight::Instance;
   if (!game || !game->iniciado || retocediendo) return;
-  if (game->luz && game->luz->verde) {
+  assert(game->luz && corredor &&
+         "The scene builder gives the step buttons their light and runner.");
+  if (game->luz->verde) {
     tocaDerecha = !tocaDerecha;
     ActualizarBotones();
-    if (corredor) corredor->Avance();
+    corredor->Avance();
     return;
   }
   retocediendo = true;
@@ -38,17 +46,16 @@ void Ctrl_CorrerGreenRedLight::ClickPaso() {
 }
 
 engine::Routine Ctrl_CorrerGreenRedLight::EsperarRetroceder() {
-  engine::GameObject* particulas = corredor ? corredor->goPartFail : nullptr;
-  if (particulas) {
-    particulas->SetActive(false);
-    particulas->SetActive(true);
-  }
+  assert(corredor && corredor->goPartFail && "BuildRunner gives the runner its fault effect.");
+  engine::GameObject* particulas = corredor->goPartFail;
+  particulas->SetActive(false);
+  particulas->SetActive(true);
   for (int i = 0; i < kEmpujesFalta; ++i) {
-    if (corredor) corredor->Retroceder();
+    corredor->Retroceder();
     co_await engine::WaitSeconds(kEsperaEmpuje);
   }
   retocediendo = false;
-  if (particulas) particulas->SetActive(false);
+  particulas->SetActive(false);
 }
 
 void Ctrl_CorrerGreenRedLight::Update() {
@@ -62,9 +69,11 @@ void Ctrl_CorrerGreenRedLight::Update() {
 }
 
 void Ctrl_CorrerGreenRedLight::PressKey(int index) {
-  if (index >= static_cast<int>(lBotones.size()) || !lBotones[static_cast<size_t>(index)]) return;
+  assert(index >= 0 && index < static_cast<int>(lBotones.size()) &&
+         lBotones[static_cast<size_t>(index)] && "BuildStepButtons lists both step buttons.");
   auto* button = lBotones[static_cast<size_t>(index)]->GetComponent<engine::Button>();
+  assert(button && "A step button carries its Button.");
   // A key acts exactly when a tap on its button would be taken: only the lit one, and never
   // through the pause panel, the result screen or anything else on top.
-  if (button && match_input::TapWouldBeTaken(engine(), *button)) button->Click();
+  if (match_input::TapWouldBeTaken(engine(), *button)) button->Click();
 }

@@ -1,5 +1,7 @@
 #include "games/greenredlight/ctrl_game_green_red_light.h"
 
+#include <cassert>
+
 #include "engine/engine.h"
 #include "engine/physics/physics_world.h"
 #include "games/greenredlight/ctrl_correr_green_red_light.h"
@@ -8,19 +10,20 @@
 
 void Ctrl_GameGreenRedLight::Start() {
   Iniciar();
+  assert(
+      lCorredores.size() == 2 && lCorredores[0] && lCorredores[1] && lBotonesCorrer.size() == 2 &&
+      lBotonesCorrer[0] && lBotonesCorrer[1] && luz &&
+      "The scene builder gives the match both runners, both pairs of step buttons and the light.");
   if (!vsCPU) return;
-  if (lCorredores.size() > 1 && lCorredores[1]) {
-    if (auto* ia = lCorredores[1]->GetComponent<Ctrl_IAGreenRedLight>()) ia->SetEnabled(true);
-  }
-  if (lBotonesCorrer.size() > 1 && lBotonesCorrer[1]) {
-    // Alone against the CPU, player 1 may use either pair of keys.
-    if (Ctrl_CorrerGreenRedLight* p1 = lBotonesCorrer[0]) {
-      const Ctrl_CorrerGreenRedLight* p2 = lBotonesCorrer[1];
-      p1->leftKeys.insert(p1->leftKeys.end(), p2->rightKeys.begin(), p2->rightKeys.end());
-      p1->rightKeys.insert(p1->rightKeys.end(), p2->leftKeys.begin(), p2->leftKeys.end());
-    }
-    lBotonesCorrer[1]->gameObject().SetActive(false);
-  }
+  auto* ia = lCorredores[1]->GetComponent<Ctrl_IAGreenRedLight>();
+  assert(ia && "Runner 2 carries the CPU, waiting disabled for a match against it.");
+  ia->SetEnabled(true);
+  // Alone against the CPU, player 1 may use either pair of keys.
+  Ctrl_CorrerGreenRedLight* p1 = lBotonesCorrer[0];
+  const Ctrl_CorrerGreenRedLight* p2 = lBotonesCorrer[1];
+  p1->leftKeys.insert(p1->leftKeys.end(), p2->rightKeys.begin(), p2->rightKeys.end());
+  p1->rightKeys.insert(p1->rightKeys.end(), p2->leftKeys.begin(), p2->leftKeys.end());
+  lBotonesCorrer[1]->gameObject().SetActive(false);
 }
 
 void Ctrl_GameGreenRedLight::AddPuntos(int iJugador, int iPuntos) {

@@ -1,5 +1,7 @@
 #include "games/greenredlight/ctrl_ia_green_red_light.h"
 
+#include <cassert>
+
 #include "audio/audio_manager.h"
 #include "engine/engine.h"
 #include "games/greenredlight/ctrl_corredor_green_red_light.h"
@@ -17,7 +19,8 @@ void Ctrl_IAGreenRedLight::Start() {
 }
 
 void Ctrl_IAGreenRedLight::Update() {
-  if (retrocediendo || !luz) return;
+  assert(luz && corredor && "The scene builder gives the CPU its light and its runner.");
+  if (retrocediendo) return;
   if (luzVerde && !luz->verde) {
     StartCoroutine(RondaRoja());
   } else if (!luzVerde && luz->verde) {
@@ -27,8 +30,8 @@ void Ctrl_IAGreenRedLight::Update() {
 }
 
 engine::Routine Ctrl_IAGreenRedLight::RondaVerde() {
-  while (luz && luz->verde) {
-    if (corredor) corredor->Avance();
+  while (luz->verde) {
+    corredor->Avance();
     const float wait = engine().random().Range(tEsperaClickMin, tEsperaClickMax);
     co_await engine::WaitSeconds(wait);
   }
@@ -40,17 +43,16 @@ engine::Routine Ctrl_IAGreenRedLight::RondaRoja() {
   const int r = engine().random().Range(0, 100);
   if (!(probFallar > static_cast<float>(r))) co_return;
   retrocediendo = true;
-  engine::GameObject* particulas = corredor ? corredor->goPartFail : nullptr;
-  if (particulas) {
-    particulas->SetActive(false);
-    particulas->SetActive(true);
-  }
+  assert(corredor->goPartFail && "BuildRunner gives the runner its fault effect.");
+  engine::GameObject* particulas = corredor->goPartFail;
+  particulas->SetActive(false);
+  particulas->SetActive(true);
   Ctrl_GameGreenRedLight* game = Ctrl_GameGreenRedLight::Instance;
   if (game && AudioManager::Instance) AudioManager::Instance->PlaySound(game->audio_falta, 1.0f, true);
   for (int i = 0; i < Ctrl_CorrerGreenRedLight::kEmpujesFalta; ++i) {
-    if (corredor) corredor->Retroceder();
+    corredor->Retroceder();
     co_await engine::WaitSeconds(Ctrl_CorrerGreenRedLight::kEsperaEmpuje);
   }
   retrocediendo = false;
-  if (particulas) particulas->SetActive(false);
+  particulas->SetActive(false);
 }

@@ -1,5 +1,7 @@
 #include "games/greenredlight/ctrl_luz_green_red_light.h"
 
+#include <cassert>
+
 #include "audio/audio_manager.h"
 #include "engine/engine.h"
 #include "games/greenredlight/ctrl_game_green_red_light.h"
@@ -14,7 +16,8 @@ void Play(const engine::AudioClipPtr Ctrl_GameGreenRedLight::*clip) {
 }  // namespace
 
 void Ctrl_LuzGreenRedLight::Start() {
-  if (goVerde) goVerde->SetActive(true);
+  assert(goVerde && goRojo && "BuildLight gives the light both its lamps.");
+  goVerde->SetActive(true);
   StartCoroutine(EsperarCambio());
 }
 
@@ -25,14 +28,14 @@ engine::Routine Ctrl_LuzGreenRedLight::EsperarCambio() {
   if (verde) {
     for (int k = 0; k < 4; ++k) {
       const bool on = k % 2 == 0;
-      if (goVerde) goVerde->SetActive(on);
+      goVerde->SetActive(on);
       if (on) Play(&Ctrl_GameGreenRedLight::audio_intermitente);
       co_await engine::WaitSeconds(kBlinkStep);
     }
   }
   Play(verde ? &Ctrl_GameGreenRedLight::audio_luzRoja : &Ctrl_GameGreenRedLight::audio_luzVerde);
   verde = !verde;
-  if (goVerde) goVerde->SetActive(verde);
-  if (goRojo) goRojo->SetActive(!verde);
+  goVerde->SetActive(verde);
+  goRojo->SetActive(!verde);
   StartCoroutine(EsperarCambio());
 }

@@ -34,6 +34,9 @@ constexpr Color kWhite = engine::colors::kWhite;
 constexpr Color kHairline{0.55f, 0.6f, 0.68f, 0.45f};
 constexpr Color kCloseFace{0.12f, 0.12f, 0.2f, 0.78f};
 constexpr const char* kCloseGlyph = "\xE2\x9C\x95";  // ✕
+// The banner's "Ad" mark: its height and its gap to the strip's top edge and the call to action.
+constexpr float kBannerBadgeHeight = 36.0f;
+constexpr float kBadgeGap = 8.0f;
 
 RectSettings Box(Vec2 min, Vec2 max) {
   return {.anchorMin = min, .anchorMax = max, .pivot = {0.5f, 0.5f}, .sizeDelta = {0.0f, 0.0f}};
@@ -56,17 +59,14 @@ void Localise(engine::Text* text, const char* code, const char* english) {
   text->gameObject().AddComponent<SetText>(code);
 }
 
-/// A rounded "Ad" mark, as every network puts on its creatives.
-void Badge(engine::Engine& e, engine::GameObject& parent, const RectSettings& rect,
-           float textSize) {
-  engine::Image* badge = engine::CreateImage(e, "Badge", parent,
-                                             {.rect = rect,
-                                              .color = style::kGold,
-                                              .cornerRadius = rect.sizeDelta.y * 0.3f,
-                                              .raycastTarget = false});
-  engine::GameObject& go = badge->gameObject();
-  engine::Text* text = Line(e, go, "Text", RectSettings::Stretch(), textSize, style::kInk, true);
-  Localise(text, text_codes::kAdBadge, "Ad");
+/// A rect spanning the parent's width from `x0` to `x1` (fractions) and its height less `top`
+/// and `bottom` canvas units, so that it keeps fixed gaps whatever the strip's height.
+RectSettings Column(float x0, float x1, float top, float bottom) {
+  return {.anchorMin = {x0, 0.0f},
+          .anchorMax = {x1, 1.0f},
+          .pivot = {0.5f, 0.5f},
+          .anchoredPosition = {0.0f, 0.5f * (top - bottom)},
+          .sizeDelta = {0.0f, -(top + bottom)}};
 }
 
 /// The text of `code` in the session's language; `english` while no session exists.
@@ -121,14 +121,22 @@ void LocalAdDisplay::Build() {
                        true, TextAlign::kLeft);
   banner_.tagline = Line(e, strip, "Tagline", Box({0.2f, 0.5f}, {0.73f, 0.9f}), 36.0f, style::kGrey,
                          false, TextAlign::kLeft);
-  engine::Image* cta = engine::CreateImage(e, "Cta", strip,
-                                           {.rect = Box({0.76f, 0.24f}, {0.965f, 0.76f}),
-                                            .cornerRadius = 40.0f,
-                                            .raycastTarget = false});
+  engine::Image* cta = engine::CreateImage(
+      e, "Cta", strip,
+      {.rect = Column(0.76f, 0.965f, kBadgeGap * 2 + kBannerBadgeHeight, kBadgeGap * 2),
+       .cornerRadius = 40.0f,
+       .raycastTarget = false});
   bannerCta_ = cta;
   Localise(Line(e, cta->gameObject(), "Text", RectSettings::Stretch(6.0f), 40.0f, kWhite, true),
            text_codes::kAdPlay, "Play");
-  Badge(e, strip, RectSettings::At({0, 0}, {10, 10}, {78, 34}), 24.0f);
+  // The "Ad" mark sits above the call to action, clear of the icon and the texts.
+  bannerBadge_ = MakeBadge(strip,
+                           {.anchorMin = {0.965f, 0},
+                            .anchorMax = {0.965f, 0},
+                            .pivot = {1, 0},
+                            .anchoredPosition = {0, kBadgeGap},
+                            .sizeDelta = {78, kBannerBadgeHeight}},
+                           24.0f, 12.0f, 0.205f * kCanvasW);
 
   // The full-screen ad: one of the two backdrops, then the card and the close button.
   fullScreen_ = engine::CreateUIObject(e, "AdFullScreen", *canvas_);
@@ -180,7 +188,8 @@ void LocalAdDisplay::Build() {
   Localise(
       Line(e, cardCta_->gameObject(), "Text", RectSettings::Stretch(10.0f), 62.0f, kWhite, true),
       text_codes::kAdPlayNow, "Play now");
-  Badge(e, *card, RectSettings::At({0, 0}, {28, 28}, {120, 56}), 36.0f);
+  cardBadge_ =
+      MakeBadge(*card, RectSettings::At({0, 0}, {28, 28}, {120, 56}), 36.0f, 20.0f, 400.0f);
 
   closeButton_ = engine::CreateButton(e, "Close", *fullScreen_,
                                       {.id = kCloseButton,
@@ -192,6 +201,36 @@ void LocalAdDisplay::Build() {
                                        .onClick = [this] { Close(); }});
   closeButton_->disabledTint = {1, 1, 1, 0.75f};
   closeLabel_ = closeButton_->gameObject().GetComponentInChildren<engine::Text>(true);
+}
+
+LocalAdDisplay::AdBadge LocalAdDisplay::MakeBadge(engine::GameObject& parent,
+                                                  const RectSettings& rect, float textSize,
+                                                  float padding, float maxWidth) {
+  engine::Engine& e = engine();
+  AdBadge badge{.padding = padding, .maxWidth = maxWidth};
+  badge.back = engine::CreateImage(e, "Badge", parent,
+                                   {.rect = rect,
+                                    .color = style::kGold,
+                                    .cornerRadius = rect.sizeDelta.y * 0.3f,
+                                    .raycastTarget = false});
+  engine::GameObject& go = badge.back->gameObject();
+  badge.text = Line(e, go, "Text", RectSettings::Stretch(), textSize, style::kInk, true);
+  // Never smaller than this: the badge grows with its word instead.
+  badge.text->style.minSize = textSize;
+  badge.text->style.wrap = false;
+  Localise(badge.text, text_codes::kAdBadge, "Ad");
+  return badge;
+}
+
+/// Sizes the badge to its word ("Ad", "Anzeige", "Реклама"...), with its padding at each end.
+void LocalAdDisplay::FitBadge(AdBadge& badge) {
+  if (!badge.text || badge.text->text == badge.fitted) return;
+  badge.fitted = badge.text->text;
+  const engine::TextStyle& style = badge.text->style;
+  const float word = engine().ui().measurer().MeasureText(badge.fitted, 0.0f, style).x;
+  const float height = badge.back->gameObject().GetComponent<engine::RectTransform>()->sizeDelta.y;
+  const float width = std::clamp(word + 2.0f * badge.padding, height * 1.6f, badge.maxWidth);
+  badge.back->gameObject().GetComponent<engine::RectTransform>()->sizeDelta.x = width;
 }
 
 // ---- every frame
@@ -280,6 +319,7 @@ void LocalAdDisplay::Refresh() {
       bannerCta_->color = Color::Hex(bannerAd_->accent);
     }
     Fill(banner_, bannerAd_);
+    FitBadge(bannerBadge_);
     LayOutBanner();
   }
   bannerPanel_->SetActive(banner.visible);
@@ -296,6 +336,7 @@ void LocalAdDisplay::Refresh() {
       cardCta_->color = accent;
     }
     Fill(card_, cardAd_);
+    FitBadge(cardBadge_);
     // The close button counts the seconds down, then turns into the cross that closes the ad.
     closeButton_->interactable = full.closeAvailable;
     if (full.closeAvailable) {

@@ -11,8 +11,11 @@
 // Lives on the ads manager's object; does nothing when the manager's SDK is not the local network.
 #pragma once
 
+#include <string>
+
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "engine/ui/rect_transform.h"
 #include "services/ads/local_ad_network.h"
 
 namespace engine {
@@ -58,7 +61,18 @@ class LocalAdDisplay : public engine::Component {
     engine::Text* title = nullptr;
     engine::Text* tagline = nullptr;
   };
+  /// The "Ad" mark of a creative, sized to its word in the current language.
+  struct AdBadge {
+    engine::Image* back = nullptr;
+    engine::Text* text = nullptr;
+    std::string fitted;  // the word the width was last fitted to
+    float padding = 0.0f;
+    float maxWidth = 0.0f;
+  };
   LocalAdNetwork* Network() const;
+  AdBadge MakeBadge(engine::GameObject& parent, const engine::RectSettings& rect, float textSize,
+                    float padding, float maxWidth);
+  void FitBadge(AdBadge& badge);
   void Build();
   void Refresh();
   void LayOutBanner();
@@ -77,6 +91,8 @@ class LocalAdDisplay : public engine::Component {
   engine::Image* cardHeader_ = nullptr;
   engine::Image* cardHeaderFoot_ = nullptr;
   engine::Image* cardCta_ = nullptr;
+  AdBadge bannerBadge_;
+  AdBadge cardBadge_;
   AdWidgets banner_;
   AdWidgets card_;
   const HouseAd* bannerAd_ = nullptr;

@@ -1,6 +1,7 @@
-// Renders the settings panel and the consent window as a player sees them, in English and in
-// Russian, and checks that each frame shows a finished panel. With RECESS_SCREENSHOT_DIR set the
-// frames are also written there as PNGs for a person to look at.
+// Renders the settings panel and the consent window as a player sees them, in each of the eight
+// languages, and checks that each frame shows a finished panel laid out soundly
+// (support/layout_check.h). With RECESS_SCREENSHOT_DIR set the frames are also written there as
+// PNGs for a person to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/render_system.h"
 #include "front_fixture.h"
+#include "support/layout_check.h"
 #include "support/screen_check.h"
 
 using testing_support::FrontTest;
@@ -20,9 +22,12 @@ using testing_support::Shot;
 namespace {
 
 /// Distinct colours on a coarse grid: a finished screen has many, a blank one one or two.
-/// Saves the frame as `shot` (with RECESS_SCREENSHOT_DIR set) and says how varied it is.
+/// Saves the frame as `shot` (with RECESS_SCREENSHOT_DIR set), checks its layout and says how
+/// varied it is.
 size_t ColourVariety(engine::Engine& e, const std::string& shot) {
   Shot(e, shot);
+  const auto problems = testing_support::LayoutProblems(e);
+  EXPECT_TRUE(problems.empty()) << shot << ":" << testing_support::JoinLines(problems);
   return testing_support::ColourVariety(e);
 }
 
@@ -52,7 +57,8 @@ TEST_P(FrontLookTest, ConsentWindowDrawsItsText) {
   EXPECT_GT(ColourVariety(*e, std::string("consent_") + GetParam()), 8u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FrontLookTest, ::testing::Values("EN", "RU", "FR"),
+INSTANTIATE_TEST_SUITE_P(Languages, FrontLookTest,
+                         ::testing::Values("EN", "ES", "FR", "PT", "RU", "DE", "IT", "ID"),
                          [](const auto& p) { return std::string(p.param); });
 
 }  // namespace

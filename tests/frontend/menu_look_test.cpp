@@ -1,6 +1,7 @@
-// Renders every menu panel as a player sees it, in English and in the languages with the longest
-// texts, and checks that each frame shows its panel. With RECESS_SCREENSHOT_DIR set, the frames
-// are written there as PNGs (menu_<language>_<panel>.png) for a person to look at.
+// Renders every menu panel as a player sees it, in each of the eight languages, and checks that
+// each frame shows its panel and that its layout holds (support/layout_check.h). With
+// RECESS_SCREENSHOT_DIR set, the frames are written there as PNGs (menu_<language>_<panel>.png)
+// for a person to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,16 +9,27 @@
 
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/render_system.h"
-#include "support/screen_check.h"
 #include "frontend/menu_fixture.h"
+#include "support/layout_check.h"
+#include "support/screen_check.h"
 
 using testing_support::MenuTest;
 using testing_support::RunScript;
 
 using testing_support::ColourVariety;
+using testing_support::JoinLines;
+using testing_support::LayoutProblems;
 using testing_support::Shot;
 
 namespace {
+
+/// Saves the frame, then checks that it shows a finished panel laid out soundly.
+void Look(engine::Engine& e, const std::string& shot) {
+  Shot(e, shot);
+  EXPECT_GT(ColourVariety(e), 12u);
+  const auto problems = LayoutProblems(e);
+  EXPECT_TRUE(problems.empty()) << shot << ":" << JoinLines(problems);
+}
 
 TEST_F(MenuTest, EveryPanelDrawsInEveryLanguageWeCheck) {
   struct Step {
@@ -35,25 +47,22 @@ TEST_F(MenuTest, EveryPanelDrawsInEveryLanguageWeCheck) {
       {"ladder",
        "click ranking.close\nwait 0.4\nclick games.back\nwait 0.4\nclick menu.challenge\nwait 0.6"},
   };
-  for (const char* language : {"EN", "RU", "DE"}) {
+  for (const char* language : {"EN", "ES", "FR", "PT", "RU", "DE", "IT", "ID"}) {
     SCOPED_TRACE(language);
     BootMenu({std::string("PP_language=") + language, "nivel_challenge=4"});
     for (const Step& s : steps) {
       SCOPED_TRACE(s.name);
       ASSERT_TRUE(RunScript(*e, s.script));
-      Shot(*e, std::string("menu_") + language + "_" + s.name);
-      EXPECT_GT(ColourVariety(*e), 12u);
+      Look(*e, std::string("menu_") + language + "_" + s.name);
     }
     // Back from the last level won: the ladder, its complete panel and the rating prompt.
     session()->menuDesdeChallenge = true;
     session()->nivelChallenge = 18;
     session()->ultimoChallengeGanado = true;
     ReturnToMenu();
-    Shot(*e, std::string("menu_") + language + "_rate");
-    EXPECT_GT(ColourVariety(*e), 12u);
+    Look(*e, std::string("menu_") + language + "_rate");
     ASSERT_TRUE(RunScript(*e, "click rate.no\nwait 0.5"));
-    Shot(*e, std::string("menu_") + language + "_challenge_win");
-    EXPECT_GT(ColourVariety(*e), 12u);
+    Look(*e, std::string("menu_") + language + "_challenge_win");
     TearDown();
   }
 }

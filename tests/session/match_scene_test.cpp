@@ -4,6 +4,7 @@
 // new game gets these checks by registering its scene with the match kit.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 
 #include "engine/engine.h"
 #include "engine/core/time.h"
+#include "engine/render/offscreen_renderer.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "session/game_catalogue.h"
 #include "session/match_kit.h"
@@ -114,6 +117,28 @@ class MatchSceneTest : public SessionTest, public ::testing::WithParamInterface<
     for (const auto& f : frames) e->RunFrame(kFrame, withInput ? f : std::vector<engine::InputEvent>{});
   }
 
+  /// A match played 45 frames in, then `bringUp` shows a screen where no game input may be
+  /// taken (`where`); there every control and key is hammered (`withInput`) or the same frames
+  /// pass idle, then `afterwards` runs. Returns the log from the hammering on, for comparing the
+  /// two futures.
+  std::vector<std::string> FutureOfInputOn(const char* where, bool withInput,
+                                           const std::function<void()>& bringUp,
+                                           const std::function<void()>& afterwards) {
+    BootMatch();
+    PlayThroughCountdown();
+    RunFrames(*e, 45);
+    const std::vector<Control> controls = Controls();
+    EXPECT_FALSE(controls.empty()) << "the game's controls appear in the dump";
+    bringUp();
+    const size_t from = recorder->events.size();
+    Hammer(controls, withInput);
+    EXPECT_EQ(GameReactions(from), std::vector<std::string>{}) << "input taken on " << where;
+    afterwards();
+    std::vector<std::string> future = LogFrom(from);
+    TearDown();
+    return future;
+  }
+
   /// The event log from `from` on, without the click events of the hammering (those are the
   /// input itself, not the game's answer to it).
   std::vector<std::string> LogFrom(size_t from) const {
@@ -190,6 +215,22 @@ TEST_P(MatchSceneTest, PauseStopsTimeAndContinueResumesIt) {
   EXPECT_EQ(e->time().timeScale(), 1.0f);
 }
 
+// A window redraws only what changes; once the pause panel has come up, nothing on screen moves,
+// so a paused game costs next to nothing.
+TEST_P(MatchSceneTest, ThePausedScreenStandsStill) {
+  BootMatch();
+  PlayThroughCountdown();
+  RunFrames(*e, 30);
+  ASSERT_TRUE(RunScript(*e, "click match.pause\nwait 2"));
+  auto target = e->renderer().CreateOffscreen(270, 480);
+  ASSERT_NE(target, nullptr);
+  const uint64_t still = e->renderer().Fingerprint(target->sdl());
+  for (int i = 0; i < 60; ++i) {
+    e->RunFrame(kFrame, {});
+    ASSERT_EQ(e->renderer().Fingerprint(target->sdl()), still) << "the paused screen changed at frame " << i;
+  }
+}
+
 TEST_P(MatchSceneTest, TheBackKeyNeverLeavesThePauseUnderTheTutorial) {
   BootMatch();
   PlayThroughCountdown();
@@ -206,44 +247,26 @@ TEST_P(MatchSceneTest, TheBackKeyNeverLeavesThePauseUnderTheTutorial) {
 // Input on the pause panel must change nothing: the match continued after hammering every
 // control and key plays out exactly as one continued after the same time without input.
 TEST_P(MatchSceneTest, InputWhilePausedIsNotTakenNorBankedForLater) {
-  std::vector<std::string> futures[2];
-  for (int withInput = 0; withInput < 2; ++withInput) {
-    BootMatch();
-    PlayThroughCountdown();
-    RunFrames(*e, 45);
-    const std::vector<Control> controls = Controls();
-    if (withInput) {
-      EXPECT_FALSE(controls.empty()) << "the game's controls appear in the dump";
-    }
-    ASSERT_TRUE(RunScript(*e, "click match.pause\nframes 20"));
-    const size_t from = recorder->events.size();
-    Hammer(controls, withInput == 1);
-    EXPECT_EQ(GameReactions(from), std::vector<std::string>{}) << "input taken on the pause panel";
-    ASSERT_TRUE(RunScript(*e, "click pause.continue\nwait 3"));
-    futures[withInput] = LogFrom(from);
-    TearDown();
-  }
-  EXPECT_EQ(futures[0], futures[1]);
+  auto future = [this](bool withInput) {
+    return FutureOfInputOn(
+        "the pause panel", withInput, [this] { ASSERT_TRUE(RunScript(*e, "click match.pause\nframes 20")); },
+        [this] { ASSERT_TRUE(RunScript(*e, "click pause.continue\nwait 3")); });
+  };
+  EXPECT_EQ(future(false), future(true));
 }
 
 TEST_P(MatchSceneTest, InputOnTheResultScreenIsNotTaken) {
-  std::vector<std::string> futures[2];
-  for (int withInput = 0; withInput < 2; ++withInput) {
-    BootMatch();
-    PlayThroughCountdown();
-    RunFrames(*e, 45);
-    const std::vector<Control> controls = Controls();
-    game()->Terminar();
-    RunFrames(*e, 30);
-    ASSERT_EQ(PanelState("result"), true);
-    const size_t from = recorder->events.size();
-    Hammer(controls, withInput == 1);
-    EXPECT_EQ(GameReactions(from), std::vector<std::string>{}) << "input taken on the result screen";
-    RunFrames(*e, 60 * 5);
-    futures[withInput] = LogFrom(from);
-    TearDown();
-  }
-  EXPECT_EQ(futures[0], futures[1]);
+  auto future = [this](bool withInput) {
+    return FutureOfInputOn(
+        "the result screen", withInput,
+        [this] {
+          game()->Terminar();
+          RunFrames(*e, 30);
+          ASSERT_EQ(PanelState("result"), true);
+        },
+        [this] { RunFrames(*e, 60 * 5); });
+  };
+  EXPECT_EQ(future(false), future(true));
 }
 
 TEST_P(MatchSceneTest, AMatchEndsOnceAndReplaysThenReturnsToTheMenu) {

@@ -2,6 +2,11 @@
 // analytics outcome word, for both layouts.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "localisation/text_codes.h"
 #include "session/match_screens.h"
 #include "session_fixture.h"
 
@@ -138,6 +143,65 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, OutcomeTest, ::testing::ValuesIn(kCases),
                            for (char& ch : n)
                              if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return n;
+                         });
+
+/// Every outcome line on the result screen as a player reads it: its words, whether it is turned
+/// to face the far player, and whether it sits in the top half.
+struct OutcomeLine {
+  std::string words;
+  bool turned;
+  bool topHalf;
+  bool operator==(const OutcomeLine&) const = default;
+};
+
+void PrintTo(const OutcomeLine& l, std::ostream* os) {
+  *os << "\"" << l.words << "\"" << (l.turned ? " turned" : " upright")
+      << (l.topHalf ? " top" : " bottom");
+}
+
+class OutcomeWordsTest : public SessionTest,
+                         public ::testing::WithParamInterface<std::tuple<const char*, int>> {};
+
+TEST_P(OutcomeWordsTest, EachPlayerReadsTheOutcomeTurnedTowardsThem) {
+  const auto [mode, winner] = GetParam();
+  Boot({"tutorial_TugWar=1"}, mode);
+  PlayThroughCountdown();
+  if (winner == 1) game()->AddPuntos(1, 2);
+  if (winner == 2) game()->AddPuntos(2, 2);
+  game()->Terminar();
+  testing_support::RunFrames(*e, 30);
+
+  std::vector<OutcomeLine> lines;
+  for (auto* text : game()->resultado->gameObject().GetComponentsInChildren<engine::Text>()) {
+    if (!e->ui().IsVisible(*text)) continue;
+    engine::UINode node;
+    ASSERT_TRUE(e->ui().Resolve(text->gameObject(), node));
+    const engine::Vec2 centre = node.toCanvas.Apply(node.rect.Center());
+    // Turned by 180°: the local x axis points to the screen's left.
+    lines.push_back({text->text, node.toCanvas.a < 0.0f, centre.y < 960.0f});
+  }
+  const int w = winner;
+  auto words = [this, w](int player) {
+    const char* code = w == 0        ? text_codes::kResultDraw
+                       : w == player ? text_codes::kResultYouWin
+                                     : text_codes::kResultYouLose;
+    return session()->sTraduccion(code);
+  };
+  std::vector<OutcomeLine> expected;
+  if (std::string(mode) == "players2") {
+    expected = {{words(1), false, false}, {words(2), true, true}};
+  } else {
+    expected = {{words(1), false, true}};  // against the CPU no second copy
+  }
+  EXPECT_EQ(lines, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, OutcomeWordsTest,
+                         ::testing::Combine(::testing::Values("players2", "solo"),
+                                            ::testing::Values(0, 1, 2)),
+                         [](const auto& p) {
+                           return std::string(std::get<0>(p.param)) + "_winner" +
+                                  std::to_string(std::get<1>(p.param));
                          });
 
 TEST(PlayerResultado, AnOutcomeOutsideTheThreeShowsNothing) {

@@ -1,0 +1,34 @@
+#include "games/jumprope/jump_rope_tunables.h"
+
+#include "session/scene_tunables.h"
+
+namespace {
+
+const SceneTunables<JumpRopeTunables>& Schema() {
+  using T = JumpRopeTunables;
+  static const auto schema = SceneTunables<T>("JumpRope")
+                                 .Float("velMov", &T::velMov, 0.5f, 40.0f)
+                                 .Float("tEntreSaltos", &T::tEntreSaltos, 0.1f, 10.0f)
+                                 .Int("puntosGanar", &T::puntosGanar, 1, 100000)
+                                 .Float("laneWidth", &T::laneWidth, 1.5f, 3.6f)
+                                 .Float("laneSpacing", &T::laneSpacing, 1.6f, 3.6f)
+                                 .Float("spawnY", &T::spawnY, -6.0f, -2.5f)
+                                 .Float("buttonY", &T::buttonY, -12.5f, -6.0f)
+                                 .Float("buttonHeight", &T::buttonHeight, 1.0f, 6.0f)
+                                 .Float("cpuErrorFacil", &T::cpuErrorFacil, 0.0f, 3.0f)
+                                 .Float("cpuErrorNormal", &T::cpuErrorNormal, 0.0f, 3.0f)
+                                 .Float("cpuErrorDificil", &T::cpuErrorDificil, 0.0f, 3.0f)
+                                 .Choice("keyHints", &T::keyHints, {"auto", "on", "off"});
+  return schema;
+}
+
+}  // namespace
+
+JumpRopeTunables ApplyJumpRopeTunables(const engine::Json& json,
+                                       const std::function<void(const std::string&)>& report) {
+  return Schema().Apply(json, report);
+}
+
+JumpRopeTunables LoadJumpRopeTunables(engine::Engine& engine) {
+  return Schema().Load(engine);
+}

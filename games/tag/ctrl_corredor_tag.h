@@ -1,0 +1,100 @@
+// One runner of Tag: steered by its player's thumb stick at a constant speed (the stick gives the
+// direction only), slowed by mud, sped up by boots, stunned when robbed, and scoring while it
+// wears the golden cap. Its camera follows it.
+#pragma once
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+
+class Ctrl_JoyStick;
+namespace engine {
+class Camera;
+class GameObject;
+class Rigidbody2D;
+class TrailRenderer;
+struct Collision2D;
+}  // namespace engine
+
+class Ctrl_CorredorTag : public engine::Component {
+ public:
+  /// A position or offset with the view axis (the Transform's localZ) as third component.
+  struct Vec3 {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+  };
+
+  /// The figure; its Animator has the float parameter "velocidad".
+  engine::GameObject* goChar = nullptr;
+  /// Turned to face the direction of motion.
+  engine::GameObject* goCharRot = nullptr;
+  /// This player's stick; null or inactive = no steering (the CPU's runner).
+  Ctrl_JoyStick* joystick = nullptr;
+  /// Follows the runner at vMovCamara; null against the CPU for runner 2.
+  engine::Camera* cameraPlayer = nullptr;
+  engine::Rigidbody2D* body = nullptr;
+  /// Camera position minus runner position, taken at start.
+  Vec3 vMovCamara;
+  /// Mud areas ("barro_tag") overlapped now; >= 0.
+  int numBarrosTocando = 0;
+  /// Kept for scene data: the per-frame step always halves the speed in mud.
+  float multiplicadorBarro = 0.5f;
+  float multiplicadorZapato = 2.0f;
+  /// The golden cap on this runner's head; shown while conGorra.
+  engine::GameObject* goGorraOro = nullptr;
+  bool conGorra = false;
+  bool conZapato = false;
+  /// Seconds left on the active boot (0 without one).
+  float tZapatoRestante = 0.0f;
+  /// Seconds a boot lasts; a second boot restarts it.
+  float tZapatoMax = 5.0f;
+  bool invencible = false;
+  bool stunned = false;
+  /// Game time of this runner's last point for wearing the cap, seconds.
+  float tIniCorona = 0.0f;
+  /// Player number, 1 or 2.
+  int numJugador = 1;
+  engine::GameObject* goPartStunned = nullptr;
+  engine::GameObject* goPartLodo = nullptr;
+  /// The boot's speed trail; its object is shown while a boot is active.
+  engine::TrailRenderer* trailBota = nullptr;
+  /// This frame's speed factor (mud, boot, stun).
+  float fMultiplicadorVelocidad = 1.0f;
+  /// World units per second.
+  float velocidadBase = 10.0f;
+
+  /// A burst of sparkles replayed on every pick-up (the cap or a boot); may be null.
+  engine::GameObject* goPartItem = nullptr;
+  /// Seconds the robbed runner stands stunned, and the taker cannot be robbed.
+  float tStunned = 2.5f;
+  float tInvencible = 2.5f;
+
+  /// Takes the golden cap off this runner and stuns it.
+  void QuitarCorona();
+  engine::Routine EsperarQuitarInvencible();
+  engine::Routine EsperarQuitarStunned();
+  /// Puts the golden cap on this runner's head (its pick-up from the ground or a steal).
+  void PonerCorona();
+  /// Sets "velocidad" on goChar's animator (the CPU runner writes it too).
+  void SetVelocidadAnim(float value);
+  /// Shows or hides the mud splash.
+  void MostrarLodo(bool visible);
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter2D(engine::Collider2D& other) override;
+  void OnTriggerExit2D(engine::Collider2D& other) override;
+  void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+
+ private:
+  void SeguirCamara();
+  void Play(const engine::AudioClipPtr& clip);
+  void Destello();
+
+  /// The running stun and invincibility waits; a new one replaces the old one, so the later
+  /// steal decides when the flag clears.
+  engine::RoutineId rutinaStunned_;
+  engine::RoutineId rutinaInvencible_;
+};

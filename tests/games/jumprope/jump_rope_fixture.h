@@ -1,0 +1,84 @@
+// The real Jump Rope scene booted headless in process with the whole game around it, seeded,
+// with the tutorial already seen.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/animator.h"
+#include "engine/automation/command_line.h"
+#include "engine/engine.h"
+#include "engine/prefs/prefs.h"
+#include "games/jumprope/ctrl_carril_jump_rope.h"
+#include "games/jumprope/ctrl_game_jump_rope.h"
+#include "games/jumprope/ctrl_salto_jump_rope.h"
+#include "session/boot.h"
+#include "session/match_screens.h"
+#include "support/event_recorder.h"
+#include "support/script_driver.h"
+
+namespace testing_support {
+
+class JumpRopeTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    recorder.reset();
+    e.reset();
+  }
+
+  void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7) {
+    e = std::make_unique<engine::Engine>(
+        engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
+    recorder = std::make_unique<EventRecorder>(*e);
+    e->prefs().ApplyOverride("tutorial_JumpRope=1");
+    engine::AppOptions options;
+    options.mode = mode;
+    options.difficulty = difficulty;
+    ASSERT_TRUE(BootGame(*e, options));
+    ASSERT_TRUE(e->LoadSceneImmediately("JumpRope"));
+    e->RunFrame(1.0 / 60.0, {});
+    ASSERT_NE(game(), nullptr);
+  }
+
+  Ctrl_gameJumpRope* game() const { return Ctrl_gameJumpRope::Instance; }
+  Ctrl_CarrilJumpRope* lane(int player, int calle) const {
+    return game()->Carriles(player)[static_cast<size_t>(calle - 1)];
+  }
+  int Score(int player) const { return game()->PuntosDe(player); }
+  int Streak(int player) const { return game()->lPuntosRacha[static_cast<size_t>(player - 1)]; }
+
+  void Frame() { e->RunFrame(1.0 / 60.0, {}); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  void PlayThroughCountdown() {
+    for (int i = 0; i < 60 * 10 && !game()->iniciado; ++i) Frame();
+    ASSERT_TRUE(game()->iniciado) << "the countdown never finished";
+  }
+  /// A motionless jump in `player`'s lane `calle`, `d` world units from the button's centre
+  /// towards the lane's start, left two frames so the physics sees it over the button.
+  Ctrl_SaltoJumpRope* ParkedJump(int player, int calle, float d) {
+    Ctrl_SaltoJumpRope* salto = lane(player, calle)->CrearSalto();
+    salto->fVelocidad = 0.0f;
+    engine::Transform& button = lane(player, calle)->goBoton->transform();
+    salto->transform().localPosition = {0.0f, button.localPosition.y + d};
+    Frames(2);
+    return salto;
+  }
+  /// Events of `kind` (with `clip` when given) since event `from`.
+  size_t Count(const std::string& kind, const std::string& clip = "", size_t from = 0) const {
+    size_t n = 0;
+    for (size_t i = from; i < recorder->events.size(); ++i) {
+      const auto& ev = recorder->events[i];
+      if (ev["kind"] == kind && (clip.empty() || ev.value("clip", "") == clip)) ++n;
+    }
+    return n;
+  }
+
+  std::unique_ptr<engine::Engine> e;
+  std::unique_ptr<EventRecorder> recorder;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,131 @@
+// The real Tag scene booted headless in process with the whole game around it, seeded, with the
+// tutorial already seen, plus the moves a test needs: put a runner somewhere, hold a stick, run
+// until something is heard.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/automation/command_line.h"
+#include "engine/engine.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/ui_system.h"
+#include "games/tag/ctrl_corredor_tag.h"
+#include "games/tag/ctrl_game_tag.h"
+#include "games/tag/ia_corredor.h"
+#include "session/boot.h"
+#include "session/match_screens.h"
+#include "support/event_recorder.h"
+
+namespace testing_support {
+
+class TagTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    recorder.reset();
+    e.reset();
+  }
+
+  void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7,
+            const std::string& language = "EN") {
+    e = std::make_unique<engine::Engine>(
+        engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
+    e->events().echoErrors = false;
+    recorder = std::make_unique<EventRecorder>(*e);
+    e->prefs().ApplyOverride("tutorial_Tag=1");
+    e->prefs().ApplyOverride("PP_language=" + language);
+    engine::AppOptions options;
+    options.mode = mode;
+    options.difficulty = difficulty;
+    ASSERT_TRUE(BootGame(*e, options));
+    ASSERT_TRUE(e->LoadSceneImmediately("Tag"));
+    e->RunFrame(1.0 / 60.0, {});
+    ASSERT_NE(game(), nullptr);
+  }
+  /// Boots and plays through the countdown.
+  void Start(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7,
+             const std::string& language = "EN") {
+    Boot(mode, difficulty, seed, language);
+    for (int i = 0; i < 60 * 10 && !game()->iniciado; ++i) Frame();
+    ASSERT_TRUE(game()->iniciado) << "the countdown never finished";
+  }
+
+  Ctrl_GameTag* game() const { return Ctrl_GameTag::Instance; }
+  Ctrl_CorredorTag* runner(int player) const {
+    return game()->lCorredores[static_cast<size_t>(player - 1)];
+  }
+  IA_Corredor* cpu() const { return runner(2)->GetComponent<IA_Corredor>(); }
+  engine::Vec2 Pos(int player) const { return runner(player)->transform().position(); }
+  float Speed(int player) const { return runner(player)->body->velocity().Length(); }
+  void Put(int player, engine::Vec2 at) { runner(player)->transform().SetPosition(at); }
+  int Score(int player) const {
+    return game()->scoreboard->lPuntos[static_cast<size_t>(player - 1)];
+  }
+
+  /// One frame, with `events` as its input (touches as window fractions).
+  void Frame(const std::vector<engine::InputEvent>& events = {}) {
+    e->RunFrame(1.0 / 60.0, events);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  /// Runs frames while `keep` holds, at most `frames`; false when it still held at the end.
+  template <class F>
+  bool RunWhile(F keep, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      if (!keep()) return true;
+      Frame();
+    }
+    return !keep();
+  }
+
+  /// Takes every boot off the ground, so none draws a runner or the CPU.
+  void ClearBoots() {
+    const std::vector<engine::GameObject*> boots = game()->lGOBotas;
+    for (engine::GameObject* b : boots) game()->QuitarBota(b);
+  }
+  /// Makes one boot and puts it at `at`.
+  engine::GameObject* BootAt(engine::Vec2 at) {
+    game()->CrearBotaRandom();
+    engine::GameObject* b = game()->lGOBotas.back();
+    b->transform().SetPosition(at);
+    return b;
+  }
+
+  /// The centre of a stick as a window fraction, from the UI dump (empty when not listed).
+  std::optional<engine::Vec2> StickCentre(const std::string& id) const {
+    for (const auto& w : e->ui().Dump()) {
+      if (w.value("id", "") != id) continue;
+      const auto& r = w["rect"];
+      const engine::Vec2 centre{r[0].get<float>() + r[2].get<float>() * 0.5f,
+                                r[1].get<float>() + r[3].get<float>() * 0.5f};
+      return e->screen().ScreenToWindowFraction(centre);
+    }
+    return std::nullopt;
+  }
+
+  size_t Count(const std::string& kind, const std::string& clip = "") const {
+    size_t n = 0;
+    for (const auto& ev : recorder->events) {
+      if (ev["kind"] == kind && (clip.empty() || ev.value("clip", "") == clip)) ++n;
+    }
+    return n;
+  }
+  std::vector<double> SoundTimes(const std::string& clip) const {
+    std::vector<double> out;
+    for (const auto& ev : recorder->OfKind("sound")) {
+      if (ev["clip"] == clip) out.push_back(ev["gt"].get<double>());
+    }
+    return out;
+  }
+
+  std::unique_ptr<engine::Engine> e;
+  std::unique_ptr<EventRecorder> recorder;
+};
+
+}  // namespace testing_support

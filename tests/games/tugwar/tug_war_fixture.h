@@ -1,0 +1,96 @@
+// The real Tug of War scene booted headless in process with the whole game around it, seeded,
+// with the tutorial already seen.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/automation/command_line.h"
+#include "engine/engine.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/prefs/prefs.h"
+#include "games/tugwar/ctrl_fuerza_tug_war.h"
+#include "games/tugwar/ctrl_game_tug_war.h"
+#include "session/boot.h"
+#include "support/event_recorder.h"
+#include "support/script_driver.h"
+
+namespace testing_support {
+
+class TugWarTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    recorder.reset();
+    e.reset();
+  }
+
+  void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7) {
+    e = std::make_unique<engine::Engine>(
+        engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
+    recorder = std::make_unique<EventRecorder>(*e);
+    e->prefs().ApplyOverride("tutorial_TugWar=1");
+    engine::AppOptions options;
+    options.mode = mode;
+    options.difficulty = difficulty;
+    ASSERT_TRUE(BootGame(*e, options));
+    ASSERT_TRUE(e->LoadSceneImmediately("TugWar"));
+    e->RunFrame(1.0 / 60.0, {});
+    ASSERT_NE(game(), nullptr);
+  }
+
+  Ctrl_GameTugWar* game() const { return Ctrl_GameTugWar::Instance; }
+  Ctrl_FuerzaTugWar* bar(int player) const {
+    return game()->lBarrasMov[static_cast<size_t>(player - 1)];
+  }
+  engine::Rigidbody2D* rope() const { return game()->cuerdaBody; }
+  float RopeY() const { return rope()->position().y; }
+  float& ArrowX(int player) const { return bar(player)->goFlecha->transform().localPosition.x; }
+
+  void Frame() { e->RunFrame(1.0 / 60.0, {}); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  void PlayThroughCountdown() {
+    for (int i = 0; i < 60 * 10 && !game()->iniciado; ++i) Frame();
+    ASSERT_TRUE(game()->iniciado) << "the countdown never finished";
+  }
+  /// Takes both win lines away, so a long run of sweeps never ends the match.
+  void WithoutWinLines() {
+    for (const char* name : {"Meta1", "Meta2"}) {
+      engine::GameObject* line = e->Find(name);
+      ASSERT_NE(line, nullptr) << name;
+      line->SetActive(false);
+    }
+  }
+  /// Runs frames until `bar`'s bounces reach `count` (at most 30 s).
+  void RunUntilBounces(int player, int count) {
+    for (int i = 0; i < 60 * 30 && bar(player)->rebotes() < count; ++i) Frame();
+    ASSERT_GE(bar(player)->rebotes(), count) << "the arrow stopped bouncing";
+  }
+  /// Events of `kind` (with `clip` when given).
+  size_t Count(const std::string& kind, const std::string& clip = "") const {
+    size_t n = 0;
+    for (const auto& ev : recorder->events) {
+      if (ev["kind"] == kind && (clip.empty() || ev.value("clip", "") == clip)) ++n;
+    }
+    return n;
+  }
+  /// Sounds of the rope (any entry of lAudios_cuerda).
+  size_t RopeSounds() const {
+    size_t n = 0;
+    for (const auto& ev : recorder->OfKind("sound")) {
+      if (ev.value("clip", "").rfind("lAudios_cuerda[", 0) == 0) ++n;
+    }
+    return n;
+  }
+  size_t TierSounds(int tier) const {
+    return Count("sound", "lAudios_aciertos[" + std::to_string(tier) + "]");
+  }
+
+  std::unique_ptr<engine::Engine> e;
+  std::unique_ptr<EventRecorder> recorder;
+};
+
+}  // namespace testing_support
