@@ -31,7 +31,7 @@
 //   local_latency_seconds       0 or >= 0.01  0.5  real seconds from a load to its answer
 //   local_close_delay_seconds   0 or >= 0.1   2    real seconds before a full-screen ad's close
 //                                                  button appears
-//   local_banner_refresh_seconds 0 or >= 10  60    real seconds between a banner's own reloads
+//   local_banner_refresh_seconds 0 or >= 1   60    real seconds between a banner's own reloads
 //                                                  (0 = never)
 //   android_banner_id, android_interstitial_id, android_rewarded_id,
 //   android_rewarded_interstitial_id, android_app_open_ad_id, and the same five with ios_

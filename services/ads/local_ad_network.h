@@ -23,7 +23,7 @@ struct LocalAdNetworkSettings {
   /// positive value is raised to it (ads.json refuses them outright).
   static constexpr double kMinLatencySeconds = 0.01;
   static constexpr double kMinCloseDelaySeconds = 0.1;
-  static constexpr double kMinBannerRefreshSeconds = 10.0;
+  static constexpr double kMinBannerRefreshSeconds = 1.0;
 
   /// Share of loads that are filled, 0..1.
   double fillRate = 1.0;

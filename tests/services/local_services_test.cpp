@@ -199,6 +199,29 @@ TEST_F(LocalServicesTest, APipeOrADeviceAsTheConfigFileIsAFailedFetchWithoutBloc
   }
 }
 
+TEST_F(LocalServicesTest, APipeOrAFolderAsTheEventFileIsReportedOnceWithoutBlocking) {
+  const fs::path path = dir / sdk::LocalAnalyticsService::kFileName;
+  for (const char* kind : {"pipe", "folder"}) {
+    SCOPED_TRACE(kind);
+    fs::remove_all(path);
+    if (std::string(kind) == "pipe") {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else {
+      fs::create_directories(path);
+    }
+    events.clear();
+    Start();
+    manager->FirebaseEvent(analytics::kParamGDPR, analytics::kValueGDPRMostrar);  // would block
+    manager->FirebaseEvent(analytics::kParamGDPR, analytics::kValueGDPRMostrar);
+    EXPECT_EQ(AnalyticsEvents().size(), 2u);
+    const std::vector<std::string> errors = Texts("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("analytics: cannot open " + path.string(), 0), 0u) << errors[0];
+    manager = nullptr;
+    e.reset();
+  }
+}
+
 TEST_F(LocalServicesTest, ASecondGameOnTheFolderLogsEventsButWritesNoFile) {
   engine::Engine first(engine::EngineSettings{.dataDir = dir.string()});
   Start();

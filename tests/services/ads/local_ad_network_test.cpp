@@ -245,7 +245,7 @@ TEST_F(LocalNetworkTest, UnreadableAdsFileIsAnErrorEventAndTheGameRunsOnDefaults
 TEST(AdsSettingsTest, TinyPositiveTimingsAreRefusedAndKeepTheDefault) {
   // A value above 0 but below what the network can take would make a timer that is always due.
   const std::pair<const char*, const char*> keys[] = {
-      {"local_banner_refresh_seconds", "10"},  {"local_latency_seconds", "0.01"},
+      {"local_banner_refresh_seconds", "1"},   {"local_latency_seconds", "0.01"},
       {"local_close_delay_seconds", "0.1"},    {"time_between_full_screen_ad_show", "0.1"},
       {"time_between_inter_ad_requests", "0.1"}, {"time_between_app_open_ad_requests", "0.1"},
   };
@@ -307,9 +307,9 @@ TEST(LocalAdNetworkTimingTest, TinyTimingsHandedInDirectlyCannotSpinTheNetwork) 
   banner->OnBannerAdLoaded.Subscribe([&loads] { ++loads; });
   banner->LoadAd(sdk::AdRequest{});
   for (int frame = 1; frame <= 60 * 60; ++frame) network.OnFrame(frame / 60.0);  // a minute
-  // The first answer, then one reload per 10 s at most.
+  // The first answer, then one reload a second at most.
   EXPECT_GE(loads.load(), 1);
-  EXPECT_LE(loads.load(), 7);
+  EXPECT_LE(loads.load(), 61);
   banner->Destroy();
 }
 
