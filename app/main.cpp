@@ -6,5 +6,7 @@ int main(int argc, char** argv) {
   engine::AppHooks hooks;
   hooks.firstScene = "Splash";
   hooks.boot = &BootGame;
+  hooks.checkOptions = &CheckMatchOptions;
+  hooks.matchOptionsUsage = kMatchOptionsUsage;
   return engine::RunAppFromCommandLine(argc, argv, hooks);
 }

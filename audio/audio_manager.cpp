@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
@@ -172,15 +174,6 @@ void AudioManager::SetVolume(bool opt) {
   for (Source* s : fxSourcesManual_) s->volume = v;
   if (opt && musicSource_) musicSource_->volume = currentMusicVolume_;
   SaveSwitch(kPrefSound, opt);
-  engine().prefs().Save();
-}
-
-void AudioManager::ToggleVolume() {
-  volume_ = !volume_;
-  float v = volume_ ? 1.0f : 0.0f;
-  for (Source* s : fxSources_) s->volume = v;
-  if (musicSource_) musicSource_->volume = v;
-  SaveSwitch(kPrefSound, volume_);
   engine().prefs().Save();
 }
 

@@ -64,7 +64,6 @@ class AudioManager : public engine::Component {
 
   // Switches.
   void SetVolume(bool opt);
-  void ToggleVolume();
   bool GetVolume() const { return volume_; }
   void SetMusicaOn(bool opt);
   bool GetMusicON() const { return musicaON_; }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/automation/command_line.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/assets.h"
 #include "engine/automation/script.h"
 #include "engine/audio/audio_system.h"
@@ -13,6 +15,11 @@
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/ui_system.h"
+
+// The asserts state programmer errors and stay on in every build (see CMakeLists.txt).
+#ifdef NDEBUG
+#error "Recess is built with its asserts on: remove NDEBUG from the compile flags"
+#endif
 
 namespace engine {
 

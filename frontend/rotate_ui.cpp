@@ -4,4 +4,3 @@
 
 void RotateUI::Update() { transform().Rotate(rotationSpeed * engine().time().deltaTime()); }
 
-void Ctrl_RotarImg::Update() { transform().localRotation += fRotVel * engine().time().deltaTime(); }

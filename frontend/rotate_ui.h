@@ -11,10 +11,3 @@ class RotateUI : public engine::Component {
   float rotationSpeed = 200.0f;  // degrees per second
   void Update() override;
 };
-
-/// Adds `fRotVel` degrees per second of game time to its object's own rotation angle.
-class Ctrl_RotarImg : public engine::Component {
- public:
-  float fRotVel = 10.0f;  // degrees per second
-  void Update() override;
-};

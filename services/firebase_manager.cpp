@@ -3,6 +3,8 @@
 #include <cassert>
 #include <ctime>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "services/analytics_vocabulary.h"
 #include "services/remote_config_defaults.h"

@@ -4,6 +4,7 @@
 
 #include "audio/audio_manager.h"
 #include "audio/sound_bank.h"
+#include "engine/automation/script.h"
 #include "engine/engine.h"
 #include "localisation/game_texts_container.h"
 #include "services/ads/admob_ads_manager.h"
@@ -38,18 +39,34 @@ void CreateAudioManager(engine::Engine& e) {
 
 }  // namespace
 
-bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
-  GameManager::modoJuego mode = GameManager::modoJuego::solo;
-  GameManager::dificultadCPU difficulty = GameManager::dificultadCPU::facil;
+const char kMatchOptionsUsage[] =
+    "  --mode solo|players2    with --scene: the play mode for that match\n"
+    "  --difficulty facil|normal|dificil   with --scene: the CPU difficulty\n";
+
+bool CheckMatchOptions(const engine::AppOptions& options, std::string& error) {
+  GameManager::modoJuego mode{};
+  GameManager::dificultadCPU difficulty{};
   if (!options.mode.empty() && !ParseModeName(options.mode, mode)) {
-    std::cerr << "recess: --mode must be solo or players2, not '" << options.mode << "'\n";
+    error = "--mode must be solo or players2, not '" + engine::ShownScriptWord(options.mode) + "'";
     return false;
   }
   if (!options.difficulty.empty() && !ParseDifficultyName(options.difficulty, difficulty)) {
-    std::cerr << "recess: --difficulty must be facil, normal or dificil, not '"
-              << options.difficulty << "'\n";
+    error = "--difficulty must be facil, normal or dificil, not '" +
+            engine::ShownScriptWord(options.difficulty) + "'";
     return false;
   }
+  return true;
+}
+
+bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
+  if (std::string error; !CheckMatchOptions(options, error)) {
+    std::cerr << "recess: " << error << "\n";
+    return false;
+  }
+  GameManager::modoJuego mode = GameManager::modoJuego::solo;
+  GameManager::dificultadCPU difficulty = GameManager::dificultadCPU::facil;
+  if (!options.mode.empty()) ParseModeName(options.mode, mode);
+  if (!options.difficulty.empty()) ParseDifficultyName(options.difficulty, difficulty);
 
   // The session object carries the text table and points at the tutorial overlay.
   engine::GameObject* session = Persistent(e, "GameManager");

@@ -24,16 +24,6 @@ std::string_view GameSceneName(Game::game g) {
   return info ? info->scene : std::string_view{};
 }
 
-bool ParseGameName(std::string_view name, Game::game& out) {
-  for (Game::game g : kAllGames) {
-    if (GameName(g) == name) {
-      out = g;
-      return true;
-    }
-  }
-  return false;
-}
-
 void Game::Iniciar() {
   engine::Engine& e = engine();
   GameManager* session = GameManager::Instance;

@@ -75,8 +75,6 @@ class Game : public engine::Component {
 std::string_view GameName(Game::game g);
 /// The scene that plays `g` ("RedLightGreenLight" for GreenRedLight); "" outside the six.
 std::string_view GameSceneName(Game::game g);
-/// The game whose member name is `name`; false when none is.
-bool ParseGameName(std::string_view name, Game::game& out);
 /// Every game kind in value order.
 inline constexpr Game::game kAllGames[] = {Game::game::GreenRedLight, Game::game::TugWar,
                                            Game::game::SpinBattle,    Game::game::CapRace,

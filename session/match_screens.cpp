@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include <nlohmann/json.hpp>
+
 #include "audio/audio_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "engine/platform/file_io.h"
 

@@ -22,7 +22,11 @@ bool ParseSeconds(const std::string& s, double& out) {
 
 }  // namespace
 
-std::string UsageText() {
+std::string UsageText(const std::string& matchOptions) {
+  // The game names the values of --mode and --difficulty; without its lines, the bare options.
+  const std::string match = !matchOptions.empty() ? matchOptions : R"(  --mode NAME             with --scene: the play mode for that match
+  --difficulty NAME       with --scene: the CPU difficulty
+)";
   return R"(usage: recess [options]
   --headless              no window and no audio device; frames advance by exactly 1/60 s
   --script FILE           run the commands of FILE; with --headless the app exits at its end
@@ -30,9 +34,7 @@ std::string UsageText() {
   --data-dir DIR          where the preference store and the local service files live
   --seed N                seed of the game's random source (default: from the clock)
   --scene NAME            start in scene NAME instead of the splash
-  --mode solo|players2    with --scene: the play mode for that match
-  --difficulty facil|normal|dificil   with --scene: the CPU difficulty
-  --system-language NAME  pretend the system language is NAME (an English name: Spanish, ...)
+)" + match + R"(  --system-language NAME  pretend the system language is NAME (an English name: Spanish, ...)
   --locale-country CC     pretend the locale's country is CC ('' = none)
   --screenshot-dir DIR    where the script's screenshots go (default: the current directory)
   --max-seconds S         stop after S seconds of real time
@@ -91,17 +93,8 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
         return std::nullopt;
       }
     } else if (arg == "--mode") {
-      if (value != "solo" && value != "players2") {
-        error = "--mode must be solo or players2, not '" + ShownScriptWord(value) + "'";
-        return std::nullopt;
-      }
-      o.mode = value;
+      o.mode = value;  // its values belong to the game (AppHooks::checkOptions)
     } else if (arg == "--difficulty") {
-      if (value != "facil" && value != "normal" && value != "dificil") {
-        error = "--difficulty must be facil, normal or dificil, not '" +
-                ShownScriptWord(value) + "'";
-        return std::nullopt;
-      }
       o.difficulty = value;
     }
   }

@@ -15,8 +15,8 @@ struct AppOptions {
   std::string dataDir;        // --data-dir (empty = the per-user data directory)
   std::optional<uint64_t> seed;
   std::string scene;          // --scene (empty = the splash)
-  std::string mode;           // --mode solo|players2 (with --scene)
-  std::string difficulty;     // --difficulty facil|normal|dificil (with --scene)
+  std::string mode;           // --mode NAME (with --scene; the game checks the name)
+  std::string difficulty;     // --difficulty NAME (with --scene; the game checks the name)
   std::string systemLanguage; // --system-language
   std::optional<std::string> localeCountry;  // --locale-country ('' = none)
   std::string screenshotDir = ".";
@@ -26,10 +26,11 @@ struct AppOptions {
   bool version = false;
 };
 
-/// Parses argv. On a usage error returns nullopt and sets `error` to a one-line message.
+/// Parses argv. On a usage error returns nullopt and sets `error` to a one-line message. The
+/// values of --mode and --difficulty are the game's to check.
 std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
-/// The --help text.
-std::string UsageText();
+/// The --help text; `matchOptions` are the game's lines for --mode and --difficulty.
+std::string UsageText(const std::string& matchOptions = {});
 /// $XDG_DATA_HOME/recess, else $HOME/.local/share/recess, else ./recess-data.
 std::string DefaultDataDir();
 

@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "engine/platform/file_io.h"
 #include "engine/ui/slider.h"

@@ -17,12 +17,16 @@ namespace engine {
 
 int RunApp(const AppOptions& options, const AppHooks& hooks) {
   if (options.help) {
-    std::fputs(UsageText().c_str(), stdout);
+    std::fputs(UsageText(hooks.matchOptionsUsage).c_str(), stdout);
     return 0;
   }
   if (options.version) {
     std::printf("recess %s\n", RECESS_VERSION);
     return 0;
+  }
+  if (std::string error; hooks.checkOptions && !hooks.checkOptions(options, error)) {
+    std::fprintf(stderr, "recess: %s\n", error.c_str());
+    return 2;
   }
 
   std::optional<Script> script;

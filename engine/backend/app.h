@@ -20,6 +20,12 @@ struct AppHooks {
   /// objects that live for the whole run and applies --mode/--difficulty. Returns false (after
   /// writing a message to stderr) to stop with a usage error.
   std::function<bool(Engine&, const AppOptions&)> boot;
+  /// Runs before anything is opened or written: checks the options whose values the game
+  /// names (--mode, --difficulty). Returns false and sets `error` to a one-line message for a
+  /// usage error.
+  std::function<bool(const AppOptions&, std::string& error)> checkOptions;
+  /// The --help lines for --mode and --difficulty.
+  std::string matchOptionsUsage;
 };
 
 /// Runs the app; returns the process exit status (0 normal, 1 cannot start, 2 usage or script

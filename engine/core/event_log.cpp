@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/time.h"
 
 namespace engine {
@@ -51,6 +53,15 @@ void EventLog::Emit(std::string_view kind, const Json& fields) {
   auto observers = observers_;
   for (auto& entry : observers) entry.fn(event);
 }
+
+void EventLog::Scene(const std::string& name) { Emit("scene", {{"name", name}}); }
+void EventLog::Panel(const std::string& id, bool visible) {
+  Emit("panel", {{"id", id}, {"visible", visible}});
+}
+void EventLog::Click(const std::string& id, bool taken) {
+  Emit("click", {{"id", id}, {"taken", taken}});
+}
+void EventLog::Log(const std::string& text) { Emit("log", {{"text", text}}); }
 
 void EventLog::Error(const std::string& text) {
   if (echoErrors) std::fprintf(stderr, "recess: %s\n", text.c_str());

@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+// Only the declarations: a file that builds event fields includes <nlohmann/json.hpp> itself.
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -30,13 +31,13 @@ class EventLog {
   void SetClock(const Time* time) { time_ = time; }
 
   /// Writes one event of `kind`; `fields` is a JSON object whose members follow the common ones.
-  void Emit(std::string_view kind, const Json& fields = Json::object());
+  void Emit(std::string_view kind, const Json& fields);
 
   // Typed helpers for the engine's own kinds.
-  void Scene(const std::string& name) { Emit("scene", {{"name", name}}); }
-  void Panel(const std::string& id, bool visible) { Emit("panel", {{"id", id}, {"visible", visible}}); }
-  void Click(const std::string& id, bool taken) { Emit("click", {{"id", id}, {"taken", taken}}); }
-  void Log(const std::string& text) { Emit("log", {{"text", text}}); }
+  void Scene(const std::string& name);
+  void Panel(const std::string& id, bool visible);
+  void Click(const std::string& id, bool taken);
+  void Log(const std::string& text);
   void Error(const std::string& text);
 
   /// Observers see every event as it is written (tests collect them in memory).

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "engine/platform/file_io.h"
 

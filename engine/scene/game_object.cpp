@@ -93,12 +93,19 @@ void Component::SetEnabled(bool enabled) {
   } else if (!enabled && live_) {
     live_ = false;
     OnDisable();
+    owner_->engine().routines().StopAll(this);
   }
 }
 
 RoutineId Component::StartCoroutine(Routine routine) {
+  // A routine dies with its component's active state, so one started while that is off would
+  // run unowned.
   if (destroyed_ || !owner_->activeInHierarchy()) {
     owner_->engine().ReportError("cannot start a routine on inactive object '" + owner_->name + "'");
+    return {};
+  }
+  if (!enabled_) {
+    owner_->engine().ReportError("cannot start a routine on a disabled component of '" + owner_->name + "'");
     return {};
   }
   return owner_->engine().routines().Start(this, std::move(routine));

@@ -1,6 +1,7 @@
 // Resumable routines on C++20 coroutines. A routine belongs to the component that started it and
-// dies with it (destroyed or deactivated). Write `co_await WaitSeconds(1.0f);` as a statement of
-// its own, take routine parameters by value, and never make a capturing lambda a coroutine.
+// dies with it (destroyed, deactivated or disabled). Write `co_await WaitSeconds(1.0f);` as a
+// statement of its own, take routine parameters by value, and never make a capturing lambda a
+// coroutine.
 #pragma once
 
 #include <coroutine>

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "engine/render/painter.h"
 #include "engine/ui/button.h"

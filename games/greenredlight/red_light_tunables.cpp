@@ -1,5 +1,7 @@
 #include "games/greenredlight/red_light_tunables.h"
 
+#include <nlohmann/json.hpp>
+
 #include "session/scene_tunables.h"
 
 namespace {

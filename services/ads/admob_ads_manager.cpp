@@ -8,6 +8,8 @@
 #include <cmath>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "services/ads/local_ad_network.h"
 

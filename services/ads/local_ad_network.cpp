@@ -9,9 +9,10 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <random>
 #include <thread>
 #include <utility>
+
+#include "engine/core/random.h"
 
 namespace Brackwyn {
 
@@ -67,7 +68,7 @@ struct LocalAdNetwork::Core {
   std::thread worker;
 
   // Worker only.
-  std::mt19937_64 random;
+  engine::Random random;  // the engine's draws: a seed fills the same requests everywhere
   size_t nextHouseAd = 0;
 
   // Screen state, shared by the main thread and the worker.
@@ -165,7 +166,7 @@ struct LocalAdNetwork::Core {
 
   // Worker: one fill decision, then the house ad to serve.
   bool DecideFill() {
-    return std::bernoulli_distribution(std::clamp(settings.fillRate, 0.0, 1.0))(random);
+    return random.Chance(static_cast<float>(std::clamp(settings.fillRate, 0.0, 1.0)));
   }
   const HouseAd* NextHouseAd() {
     auto ads = HouseAds();

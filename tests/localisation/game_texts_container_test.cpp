@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "localisation/game_texts_container.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "services/firebase_manager.h"
 
 #include <gtest/gtest.h>

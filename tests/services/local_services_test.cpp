@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "services/analytics_vocabulary.h"
 #include "services/firebase_manager.h"

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/animator.h"
 
 #include <gtest/gtest.h>

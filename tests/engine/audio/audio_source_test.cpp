@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_source.h"
 
 #include <gtest/gtest.h>

@@ -149,6 +149,27 @@ TEST_F(AppRun, UsageErrorsExitTwo) {
   }
 }
 
+TEST_F(AppRun, TheGameChecksItsMatchOptionsBeforeAnythingIsWritten) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--mode trio", "--mode must be solo or players2, not 'trio'"},
+      {"--difficulty easy", "--difficulty must be facil, normal or dificil, not 'easy'"},
+  };
+  for (auto [args, expected] : cases) {
+    RunResult r = Run(std::string("--scene RedLightGreenLight ") + args + " " + EventsArg());
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.stderrText.find(expected), std::string::npos) << r.stderrText;
+    EXPECT_FALSE(fs::exists(dir_ / "events.jsonl")) << args;
+    EXPECT_FALSE(fs::exists(dir_ / "data")) << args;
+  }
+  const std::string help = (dir_ / "help.txt").string();
+  ASSERT_EQ(Run("--help >" + help).status, 0);
+  std::ifstream in(help);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("--mode solo|players2"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("--difficulty facil|normal|dificil"), std::string::npos);
+}
+
 TEST_F(AppRun, SameSeedAndScriptGiveTheSameLog) {
   std::string script = WriteScript("wait 1\ndump\n");
   ASSERT_EQ(Run("--seed 3 --script " + script + " " + EventsArg()).status, 0);

@@ -33,8 +33,7 @@ TEST(CommandLine, AcceptsEveryOption) {
 
 TEST(CommandLine, RejectsBadInput) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frobnicate"}, {"--seed", "abc"}, {"--seed"}, {"--mode", "trio", "--scene", "Tag"},
-      {"--difficulty", "easy", "--scene", "Tag"}, {"--mode", "solo"}, {"--max-seconds", "-1"},
+      {"--frobnicate"}, {"--seed", "abc"}, {"--seed"}, {"--mode", "solo"}, {"--max-seconds", "-1"},
       {"--pref", "novalue"}, {"--pref", "=1"}, {"stray"},
   };
   for (const auto& args : bad) {
@@ -54,6 +53,20 @@ TEST(CommandLine, ErrorsEscapeControlBytesAndCutLongValues) {
     EXPECT_EQ(err.find_first_of("\x1b\r"), std::string::npos) << err;
     EXPECT_LT(err.size(), 300u);
   }
+}
+
+TEST(CommandLine, LeavesTheMatchOptionValuesToTheGame) {
+  // The engine knows no play modes or difficulties: it passes any name on, and the usage text
+  // shows the game's own lines for them when the game gives some.
+  std::string err;
+  auto o = ParseCommandLine({"--scene", "Tag", "--mode", "trio", "--difficulty", "easy"}, err);
+  ASSERT_TRUE(o) << err;
+  EXPECT_EQ(o->mode, "trio");
+  EXPECT_EQ(o->difficulty, "easy");
+  EXPECT_NE(engine::UsageText().find("--mode NAME"), std::string::npos);
+  const std::string usage = engine::UsageText("  --mode a|b    the game's own line\n");
+  EXPECT_NE(usage.find("--mode a|b    the game's own line\n  --system-language"), std::string::npos);
+  EXPECT_EQ(usage.find("--mode NAME"), std::string::npos);
 }
 
 TEST(Script, ParsesCommandsAndNamesTheBadLine) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"

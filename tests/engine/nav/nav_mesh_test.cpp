@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "engine/net/image_fetcher.h"
 
 #include <SDL.h>

@@ -100,6 +100,44 @@ TEST(Routines, StoppedByDeactivationAndDestruction) {
   EXPECT_EQ(e.routines().CountAlive(), 0);
 }
 
+TEST(Routines, DieWithTheirComponentHoweverItIsTurnedOff) {
+  struct Case {
+    const char* name;
+    void (*turnOff)(Engine&, Waiter&);
+    void (*turnOn)(Engine&, Waiter&);
+  };
+  const Case cases[] = {
+      {"component disabled", [](Engine&, Waiter& w) { w.SetEnabled(false); },
+       [](Engine&, Waiter& w) { w.SetEnabled(true); }},
+      {"object deactivated", [](Engine&, Waiter& w) { w.gameObject().SetActive(false); },
+       [](Engine&, Waiter& w) { w.gameObject().SetActive(true); }},
+      {"parent deactivated",
+       [](Engine&, Waiter& w) { w.transform().parent()->gameObject().SetActive(false); },
+       [](Engine&, Waiter& w) { w.transform().parent()->gameObject().SetActive(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    engine::GameObject* parent = e.CreateObject("parent");
+    engine::GameObject* child = e.CreateObject("child");
+    child->transform().SetParent(&parent->transform());
+    Waiter* w = child->AddComponent<Waiter>();
+    // A second component of the same object keeps its own routine through the first's switch-off.
+    Waiter* sibling = child->AddComponent<Waiter>();
+    w->StartCoroutine(w->Frames(100));
+    sibling->StartCoroutine(sibling->Frames(100));
+    RunFrames(e, 2);
+    c.turnOff(e, *w);
+    RunFrames(e, 2);
+    c.turnOn(e, *w);
+    RunFrames(e, 2);
+    EXPECT_EQ(w->marks.size(), 2u) << "switching off stops the routines for good";
+    EXPECT_EQ(e.routines().CountAlive(w), 0);
+    const size_t siblingSteps = std::string(c.name) == "component disabled" ? 6u : 2u;
+    EXPECT_EQ(sibling->marks.size(), siblingSteps);
+  }
+}
+
 TEST(Routines, StopOneByIdLeavesTheOthers) {
   Engine e;
   Waiter* w = MakeWaiter(e);
@@ -119,6 +157,13 @@ TEST(Routines, InactiveComponentCannotStartOne) {
   w->gameObject().SetActive(false);
   EXPECT_FALSE(w->StartCoroutine(w->Frames(1)));
   EXPECT_EQ(rec.OfKind("error").size(), 1u);
+
+  // Nor can a disabled component on an active object: nothing would ever stop that routine.
+  w->gameObject().SetActive(true);
+  w->SetEnabled(false);
+  EXPECT_FALSE(w->StartCoroutine(w->Frames(1)));
+  EXPECT_EQ(rec.OfKind("error").size(), 2u);
+  EXPECT_EQ(e.routines().CountAlive(), 0);
 }
 
 TEST(Time, ScaleFreezesGameTimeButNotRealTimeAndLogsChanges) {

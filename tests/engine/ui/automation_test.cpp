@@ -2,6 +2,8 @@
 // dump of visible widgets.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/automation/script.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/dumped_widget.h"

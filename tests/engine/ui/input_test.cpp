@@ -1,6 +1,8 @@
 // Which widget a touch lands on, and when a press becomes a click.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "ui_test_fixture.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "games/greenredlight/red_light_tunables.h"
 
 namespace {

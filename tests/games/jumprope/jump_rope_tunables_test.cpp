@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "games/jumprope/jump_rope_tunables.h"
 
 namespace {

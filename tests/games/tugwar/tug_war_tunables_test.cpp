@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "games/tugwar/tug_war_tunables.h"
 
 namespace {
