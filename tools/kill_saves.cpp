@@ -105,8 +105,8 @@ std::string ReadAll(const fs::path& path) {
 // Starts the game headless on `dataDir` with `script`; output goes to `log`.
 pid_t StartGame(const Options& o, const std::string& dataDir, const std::string& script,
                 const std::string& log) {
-  std::vector<std::string> args = {o.game,   "--headless",  "--scene", "Menu", "--seed", "1",
-                                   "--data-dir", dataDir, "--script", script};
+  std::vector<std::string> args = {o.game, "--headless", "--scene", "Menu",     "--seed",
+                                   "1",    "--data-dir", dataDir,   "--script", script};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -128,8 +128,8 @@ void CheckStore(const fs::path& dir, std::vector<std::string>& seen, Tally& tall
     const std::string name = entry.path().filename().string();
     if (name.rfind("prefs.json.tmp-", 0) == 0) tempLeft = true;
     if (name.rfind("prefs.json.corrupt", 0) == 0) {
-      tally.Problem(tally.torn, "kill " + std::to_string(kill) + ": the store was set aside as " +
-                                    name);
+      tally.Problem(tally.torn,
+                    "kill " + std::to_string(kill) + ": the store was set aside as " + name);
       fs::remove(entry.path());
     }
   }
@@ -198,8 +198,7 @@ void Worker(const Options& o, int job, long kills, const fs::path& root, Tally& 
 int main(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, o)) return 2;
-  const fs::path root =
-      fs::temp_directory_path() / ("recess-kill-" + std::to_string(::getpid()));
+  const fs::path root = fs::temp_directory_path() / ("recess-kill-" + std::to_string(::getpid()));
   fs::remove_all(root);
   Tally tally;
   const auto started = std::chrono::steady_clock::now();

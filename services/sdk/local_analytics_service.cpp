@@ -43,9 +43,11 @@ LocalAnalyticsService::~LocalAnalyticsService() {
 
 void LocalAnalyticsService::CheckDependencies(std::function<void(DependencyStatus)> done) {
   DependencyStatus status = settings_.dependencyStatus;
-  completions_.Run([done = std::move(done), status] {
-    if (done) done(status);
-  }, settings_.waitForCompletion);
+  completions_.Run(
+      [done = std::move(done), status] {
+        if (done) done(status);
+      },
+      settings_.waitForCompletion);
 }
 
 void LocalAnalyticsService::LogEvent(const std::string& name,
@@ -70,8 +72,9 @@ void LocalAnalyticsService::AppendLine(const std::string& line) {
       file_ = OpenForAppend(path.string());
       if (!file_) {
         fileFailed_ = true;
-        const std::string why =
-            errno == EINVAL || errno == ENXIO ? "not a regular file" : std::string(std::strerror(errno));
+        const std::string why = errno == EINVAL || errno == ENXIO
+                                    ? "not a regular file"
+                                    : std::string(std::strerror(errno));
         failure = "analytics: cannot open " + path.string() + ": " + why +
                   "; events are no longer written to disk";
       }

@@ -92,10 +92,10 @@ class StartUpFocusTest : public FocusSessionTest,
 
 TEST_P(StartUpFocusTest, KeepsTheOrderAndCountsTheOpeningOnce) {
   const StartUpTrip& trip = GetParam();
-  Boot({"rate_mostrado=1", std::string(kOpened) + "=" + (trip.due ? "1" : "0")}, "solo",
-       "normal", "Splash");
-  ASSERT_TRUE(RunScript(*e, "wait " + std::to_string(trip.leaveAt) +
-                                "\nfocus lost\nwait 0.3\nfocus gained\nwait 3"));
+  Boot({"rate_mostrado=1", std::string(kOpened) + "=" + (trip.due ? "1" : "0")}, "solo", "normal",
+       "Splash");
+  ASSERT_TRUE(RunScript(
+      *e, "wait " + std::to_string(trip.leaveAt) + "\nfocus lost\nwait 0.3\nfocus gained\nwait 3"));
   if (trip.due) {
     // The loading screen shows the ad; the menu waits for its dismissal.
     EXPECT_EQ(PanelState("ad.app_open"), true);
