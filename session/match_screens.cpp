@@ -256,14 +256,25 @@ void Ctrl_Pausa::ClickTutorial() {
 
 // ---- pause control ---------------------------------------------------------------------------
 
+bool MatchPauseControl::CanPause() const {
+  const bool ended = game->resultado && game->resultado->gameObject().activeSelf();
+  const bool paused = game->goPausa && game->goPausa->activeSelf();
+  return game->iniciado && !ended && !paused;
+}
+
+void MatchPauseControl::OnApplicationPause(bool paused) {
+  // Decided afresh rather than from the button: the loss may come before this frame's
+  // LateUpdate has caught up with the countdown's end.
+  if (paused && game && pauseButton && CanPause()) game->Pausar();
+}
+
 void MatchPauseControl::LateUpdate() {
   assert(game && pauseButton && continueButton && game->resultado && game->goPausa &&
          "BuildMatchUI wires the pause control to its match, buttons and panels.");
-  const bool ended = game->resultado->gameObject().activeSelf();
   Ctrl_Pausa* pausa = game->goPausa->GetComponent<Ctrl_Pausa>();
   assert(pausa && "The pause panel carries its Ctrl_Pausa.");
   const bool paused = game->goPausa->activeSelf();
-  pauseButton->interactable = game->iniciado && !ended && !paused;
+  pauseButton->interactable = CanPause();
   if (!engine().input().backPressed()) return;
   if (paused && engine().time().timeScale() == 0.0f) {
     if (!match_input::TapWouldBeTaken(engine(), *continueButton)) return;

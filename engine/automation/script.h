@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/input_event.h"
@@ -15,12 +16,24 @@ namespace engine {
 class Engine;
 
 struct ScriptCommand {
-  enum class Op { kWait, kFrames, kClick, kSlider, kTouch, kMouse, kKey, kFocus, kScreenshot, kDump, kQuit };
+  enum class Op {
+    kWait,
+    kFrames,
+    kClick,
+    kSlider,
+    kTouch,
+    kMouse,
+    kKey,
+    kFocus,
+    kScreenshot,
+    kDump,
+    kQuit
+  };
   Op op = Op::kQuit;
-  int line = 0;             // 1-based line in the file
-  std::string id;           // click/slider id, screenshot name, key name
-  std::string action;       // touch/mouse: down|move|up; focus: lost|gained
-  double number = 0.0;      // wait seconds, frame count, slider value
+  int line = 0;         // 1-based line in the file
+  std::string id;       // click/slider id, screenshot name, key name
+  std::string action;   // touch/mouse: down|move|up; focus: lost|gained
+  double number = 0.0;  // wait seconds, frame count, slider value
   int64_t finger = 0;
   float x = 0.0f, y = 0.0f;  // window fractions
 };
@@ -30,8 +43,19 @@ struct Script {
   std::vector<ScriptCommand> commands;
 };
 
+/// Longest `frames` count and largest |finger| id a script may give.
+inline constexpr double kMaxFrames = 1e9;
+inline constexpr double kMaxFinger = 1e15;
+/// Largest script file read.
+inline constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+
+/// `word` as an error message repeats it: control bytes as \xNN, at most 200 bytes, "..." after
+/// a cut.
+std::string ShownScriptWord(std::string_view word);
+
 /// Parses a script. On a malformed line returns nullopt and sets `error` to "FILE:LINE: message".
-std::optional<Script> ParseScript(const std::string& text, const std::string& fileName, std::string& error);
+std::optional<Script> ParseScript(const std::string& text, const std::string& fileName,
+                                  std::string& error);
 /// Reads and parses FILE; an unreadable file is an error too.
 std::optional<Script> LoadScript(const std::string& path, std::string& error);
 

@@ -84,6 +84,8 @@ class Ctrl_JoyStick : public engine::Component, public engine::DumpedWidget {
   bool interactable = true;
   /// Direction keys; see SetKeys.
   JoystickKeys keys;
+  /// A second set read exactly like `keys` (the other hand's keys of a lone player).
+  JoystickKeys extraKeys;
 
   // ---- what the games read ---------------------------------------------------------------------
   /// Steering in the stick's own frame (see the top of this file); 0 while not pressed.
@@ -145,6 +147,7 @@ struct JoystickSettings {
   /// Knob radius, canvas units; 0 = half of movMax.
   float knobRadius = 0.0f;
   JoystickKeys keys;
+  JoystickKeys extraKeys;
   bool interactable = true;
 };
 
