@@ -264,7 +264,17 @@ void MatchPauseControl::LateUpdate() {
   assert(pausa && "The pause panel carries its Ctrl_Pausa.");
   const bool paused = game->goPausa->activeSelf();
   pauseButton->interactable = game->iniciado && !ended && !paused;
-  if (!engine().input().backPressed()) return;
+  const engine::Input& input = engine().input();
+  // A pad that leaves mid-match stops the match until someone continues it.
+  if (input.padRemoved() && pauseButton->interactable) {
+    game->CLickPausa();
+    return;
+  }
+  // Start on a pad works as the back key; B (or Back) only goes back from the pause panel, since
+  // in play it is one of the game's own buttons.
+  const bool padBack = paused && (input.AnyPadButtonDown(engine::PadButton::kB) ||
+                                  input.AnyPadButtonDown(engine::PadButton::kBack));
+  if (!input.backPressed() && !input.AnyPadButtonDown(engine::PadButton::kStart) && !padBack) return;
   if (paused && engine().time().timeScale() == 0.0f) {
     if (!match_input::TapWouldBeTaken(engine(), *continueButton)) return;
     pausa->ClickContinuar();

@@ -201,12 +201,15 @@ void Ctrl_JoyStick::ApplyKeys() {
   // Published frame: y up.
   Vec2 dir{(held(keys.right) ? 1.0f : 0.0f) - (held(keys.left) ? 1.0f : 0.0f),
            (held(keys.up) ? 1.0f : 0.0f) - (held(keys.down) ? 1.0f : 0.0f)};
+  // Keys deflect fully; with no key held a pad's stick steers by as much as it is pushed.
+  if (dir.SqrLength() > 0.0f) dir = dir.Normalized();
+  else dir = match_input::PadDirection(input, pads);
   if (dir.SqrLength() == 0.0f || !match_input::TouchWouldReach(engine(), gameObject())) {
     PlaceKnob({});
     return;
   }
   keyed_ = true;
-  dir = dir.Normalized() * movMax;
+  dir = dir * movMax;
   PlaceKnob({dir.x, -dir.y});
 }
 
@@ -256,6 +259,7 @@ Ctrl_JoyStick* BuildJoystick(engine::Engine& engine, engine::GameObject& parent,
   stick->id = settings.id;
   stick->interactable = settings.interactable;
   stick->keys = settings.keys;
+  stick->pads = settings.pads;
   if (!settings.id.empty()) engine.ui().RecordId(settings.id);
   return stick;
 }

@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/input/input.h"
@@ -84,6 +85,9 @@ class Ctrl_JoyStick : public engine::Component, public engine::DumpedWidget {
   bool interactable = true;
   /// Direction keys; see SetKeys.
   JoystickKeys keys;
+  /// Pad slots whose left stick or d-pad steer it with no finger down and no key held (in the
+  /// stick's own frame, as keys do, and only while keys would act).
+  std::vector<int> pads;
 
   // ---- what the games read ---------------------------------------------------------------------
   /// Steering in the stick's own frame (see the top of this file); 0 while not pressed.
@@ -145,6 +149,8 @@ struct JoystickSettings {
   /// Knob radius, canvas units; 0 = half of movMax.
   float knobRadius = 0.0f;
   JoystickKeys keys;
+  /// Pad slots that steer it (see Ctrl_JoyStick::pads).
+  std::vector<int> pads;
   bool interactable = true;
 };
 
