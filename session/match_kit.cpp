@@ -224,6 +224,11 @@ GameObject* KeyChip(engine::Engine& e, GameObject& parent, const engine::RectSet
 MatchUI FinishMatchScene(engine::Engine& e, Game& game, const MatchSceneSettings& settings) {
   MatchUI ui = BuildMatchUI(e, game, settings.ui);
   if (!settings.ids.empty()) e.ui().DeclareIds(settings.ids);
+  // The game's own controls have their keys and pad buttons; menu focus stays off them.
+  for (engine::Component* c : e.components()) {
+    auto* widget = dynamic_cast<engine::Selectable*>(c);
+    if (widget && std::ranges::find(settings.ids, widget->id) != settings.ids.end()) widget->focusable = false;
+  }
   return ui;
 }
 

@@ -272,8 +272,7 @@ void MatchPauseControl::LateUpdate() {
   }
   // Start on a pad works as the back key; B (or Back) only goes back from the pause panel, since
   // in play it is one of the game's own buttons.
-  const bool padBack = paused && (input.AnyPadButtonDown(engine::PadButton::kB) ||
-                                  input.AnyPadButtonDown(engine::PadButton::kBack));
+  const bool padBack = paused && input.padBackPressed();
   if (!input.backPressed() && !input.AnyPadButtonDown(engine::PadButton::kStart) && !padBack) return;
   if (paused && engine().time().timeScale() == 0.0f) {
     if (!match_input::TapWouldBeTaken(engine(), *continueButton)) return;

@@ -72,6 +72,11 @@ class Input {
   bool GetPadButtonUp(int slot, PadButton button) const;
   /// Any connected pad's `button` went down this frame.
   bool AnyPadButtonDown(PadButton button) const;
+  /// A pad's B or Back button went down this frame: what a menu takes as the back key (a match
+  /// does not, where B is one of the game's buttons).
+  bool padBackPressed() const {
+    return AnyPadButtonDown(PadButton::kB) || AnyPadButtonDown(PadButton::kBack);
+  }
   /// The axis as the pad reports it (sticks -1..1 with +y down, triggers 0..1); 0 when no pad.
   float GetPadAxis(int slot, PadAxis axis) const;
   /// A pad arrived / left this frame.
