@@ -12,6 +12,7 @@
 #include "engine/nav/nav_surface.h"
 #include "engine/ui/focus_navigator.h"
 #include "games/greenredlight/ctrl_correr_green_red_light.h"
+#include "games/joystick/ctrl_joystick.h"
 #include "games/greenredlight/ctrl_game_green_red_light.h"
 #include "games/greenredlight/ctrl_luz_green_red_light.h"
 #include "games/jumprope/ctrl_carril_jump_rope.h"
@@ -225,6 +226,73 @@ TEST_F(DesktopPlayTest, APadTakesTheLowestFreeSlotAndKeepsIt) {
   for (const auto& ev : recorder->OfKind("pad"))
     changes.push_back(std::to_string(ev["slot"].get<int>()) + (ev["connected"].get<bool>() ? "+" : "-"));
   EXPECT_EQ(changes, (std::vector<std::string>{"1+", "2+", "1-", "1+"}));
+}
+
+TEST_F(DesktopPlayTest, EachPadSteersItsPlayersStickInThatPlayersOwnFrame) {
+  Boot({"tutorial_Tag=1"}, "players2", "normal", "Tag");
+  Attach(1);
+  Attach(2);
+  PadFrame();
+  PlayThroughCountdown();
+  auto stick = [&](const std::string& id) -> Ctrl_JoyStick* {
+    for (engine::Component* c : e->components()) {
+      auto* s = dynamic_cast<Ctrl_JoyStick*>(c);
+      if (s && !s->destroyed() && s->id == id) return s;
+    }
+    return nullptr;
+  };
+  Ctrl_JoyStick* p1 = stick("tag.p1.stick");
+  Ctrl_JoyStick* p2 = stick("tag.p2.stick");
+  ASSERT_TRUE(p1 && p2);
+  // Player 2 pushes away from themselves: "up" for their turned stick; player 1 half right,
+  // past the dead zone.
+  pads.SetVirtualAxis(2, PadAxis::kLeftY, -1.0f);
+  pads.SetVirtualAxis(1, PadAxis::kLeftX, 0.62f);
+  PadFrame();
+  PadFrame();
+  EXPECT_NEAR(p2->movY(), 1.0f, 0.02f);
+  EXPECT_NEAR(p2->movX(), 0.0f, 0.02f);
+  EXPECT_NEAR(p1->movX(), 0.5f, 0.03f);
+  EXPECT_NEAR(p1->movY(), 0.0f, 0.02f);
+  // A stick resting in its dead zone leaves the d-pad in charge.
+  pads.SetVirtualAxis(1, PadAxis::kLeftX, 0.1f);
+  Press(1, PadButton::kDpadLeft);
+  PadFrame();
+  PadFrame();
+  EXPECT_NEAR(p1->movX(), -1.0f, 0.02f);
+  // Under the pause panel no pad steers.
+  Press(1, PadButton::kStart);
+  PadFrame();
+  PadFrame();
+  ASSERT_EQ(PanelState("pause"), true);
+  EXPECT_EQ(p1->movX(), 0.0f);
+  EXPECT_EQ(p2->movY(), 0.0f);
+}
+
+TEST_F(DesktopPlayTest, PadGlyphsReplaceKeyChipsWhileThePlayersPadIsIn) {
+  Boot({"tutorial_TugWar=1"}, "players2", "normal", "TugWar");
+  auto glyphs = [&] {
+    int shown = 0;
+    for (const auto& go : e->objects()) {
+      const engine::Transform* parent = go->transform().parent();
+      if (go->name == "Boton" && parent && parent->gameObject().name == "Pista" && go->activeInHierarchy()) ++shown;
+    }
+    return shown;
+  };
+  PadFrame();
+  EXPECT_EQ(glyphs(), 0);
+  Attach(1);
+  PadFrame();
+  PadFrame();
+  EXPECT_EQ(glyphs(), 1) << "only player 1 has a pad";
+  Attach(2);
+  PadFrame();
+  PadFrame();
+  EXPECT_EQ(glyphs(), 2);
+  pads.DetachVirtual(1);
+  PadFrame();
+  PadFrame();
+  EXPECT_EQ(glyphs(), 1);
 }
 
 // ---- the menu flow without a mouse ----------------------------------------------------------

@@ -87,6 +87,9 @@ TEST_F(AppRun, ScriptErrorsExitTwoNamingFileAndLine) {
       {"wait 0.1\nteleport 3\n", ":2: unknown command"},
       {"frames 2\nclick no.such.button\n", ":2: unknown button id"},
       {"touch down 1 1.5 0\n", ":1: usage: touch"},
+      {"frames 1\npad detach 1\n", ":2: pad 1 is not attached"},
+      {"pad attach 1\npad attach 1\n", ":2: pad 1 is already attached"},
+      {"pad attach 1\npad press 2 a\n", ":2: pad 2 is not attached"},
   };
   for (auto [text, expected] : cases) {
     std::string script = WriteScript(text);
