@@ -287,7 +287,7 @@ void Engine::RunFrame(double realSeconds, const std::vector<InputEvent>& events)
   }
   input_.BeginFrame(events, screen_);
   for (int change : input_.padChanges())
-    events_.Emit("pad", {{"slot", change > 0 ? change : -change}, {"connected", change > 0}});
+    events_.Emit("gamepad", {{"slot", change > 0 ? change : -change}, {"connected", change > 0}});
   if (input_.focusLost()) SendApplicationPause(true);
   if (input_.focusGained()) SendApplicationPause(false);
   ui_->ProcessInput();

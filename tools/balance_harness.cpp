@@ -143,13 +143,20 @@ engine::InputEvent TouchUp(int64_t finger, engine::Vec2 f) {
   return {.type = engine::InputEvent::Type::kTouchUp, .finger = finger, .x = f.x, .y = f.y};
 }
 
-uint64_t PlayerRandom::Next() {
-  // splitmix64: small, fast and the same on every platform.
-  uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+namespace {
+// splitmix64's output function: small, fast and the same on every platform.
+uint64_t Scramble(uint64_t z) {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
 }
+}  // namespace
+
+// The state starts from the seed scrambled: splitmix64's states step by a fixed increment, so
+// seeds that were a multiple of it apart would give one stream shifted by a few draws.
+PlayerRandom::PlayerRandom(uint64_t seed) : state_(Scramble(seed ^ 0x243F6A8885A308D3ull)) {}
+
+uint64_t PlayerRandom::Next() { return Scramble(state_ += 0x9E3779B97F4A7C15ull); }
 
 double PlayerRandom::Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
 

@@ -108,7 +108,8 @@ engine::InputEvent TouchUp(int64_t finger, engine::Vec2 fraction);
 /// game's random source (so the player's errors never change what the game draws).
 class PlayerRandom {
  public:
-  explicit PlayerRandom(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  /// Any two seeds, next to each other or not, give unrelated streams.
+  explicit PlayerRandom(uint64_t seed);
   /// Uniform in [0, 1).
   double Uniform();
   /// Normal with `mean` and standard deviation `sd`.

@@ -414,8 +414,9 @@ class RaceProgress : public engine::Component {
 
 void BuildProgress(engine::Engine& e, GameObject& canvas, const RedLightTunables& t,
                    const std::vector<Ctrl_CorredorGreenRedLight*>& runners) {
-  constexpr Vec2 kAnchor{1040.0f / 1080.0f, 1390.0f / 1920.0f};
-  constexpr float kBar = 420.0f;
+  // Between the middle of the screen and the step buttons, clear of both.
+  constexpr Vec2 kAnchor{1040.0f / 1080.0f, 1250.0f / 1920.0f};
+  constexpr float kBar = 280.0f;
   GameObject* root = engine::CreateUIObject(e, "Progreso", canvas);
   auto* progress = root->AddComponent<RaceProgress>();
   progress->runners = runners;

@@ -198,9 +198,17 @@ void Ctrl_JoyStick::ApplyKeys() {
   auto held = [&input](engine::Key key) {
     return key != engine::Key::kUnknown && input.GetKey(key);
   };
-  // Published frame: y up.
-  Vec2 dir{(held(keys.right) ? 1.0f : 0.0f) - (held(keys.left) ? 1.0f : 0.0f),
-           (held(keys.up) ? 1.0f : 0.0f) - (held(keys.down) ? 1.0f : 0.0f)};
+  auto axis = [&held](engine::Key JoystickKeys::*plus, engine::Key JoystickKeys::*minus,
+                      const JoystickKeys& set) {
+    return (held(set.*plus) ? 1.0f : 0.0f) - (held(set.*minus) ? 1.0f : 0.0f);
+  };
+  // Published frame: y up. Both sets add up, each direction counted once.
+  Vec2 dir;
+  for (const JoystickKeys* set : {&keys, &extraKeys}) {
+    dir += Vec2{axis(&JoystickKeys::right, &JoystickKeys::left, *set),
+                axis(&JoystickKeys::up, &JoystickKeys::down, *set)};
+  }
+  dir = {std::clamp(dir.x, -1.0f, 1.0f), std::clamp(dir.y, -1.0f, 1.0f)};
   // Keys deflect fully; with no key held a pad's stick steers by as much as it is pushed.
   if (dir.SqrLength() > 0.0f) dir = dir.Normalized();
   else dir = match_input::PadDirection(input, pads);
@@ -259,6 +267,7 @@ Ctrl_JoyStick* BuildJoystick(engine::Engine& engine, engine::GameObject& parent,
   stick->id = settings.id;
   stick->interactable = settings.interactable;
   stick->keys = settings.keys;
+  stick->extraKeys = settings.extraKeys;
   stick->pads = settings.pads;
   if (!settings.id.empty()) engine.ui().RecordId(settings.id);
   return stick;

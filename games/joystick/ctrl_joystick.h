@@ -85,6 +85,8 @@ class Ctrl_JoyStick : public engine::Component, public engine::DumpedWidget {
   bool interactable = true;
   /// Direction keys; see SetKeys.
   JoystickKeys keys;
+  /// A second set read exactly like `keys` (the other hand's keys of a lone player).
+  JoystickKeys extraKeys;
   /// Pad slots whose left stick or d-pad steer it with no finger down and no key held (in the
   /// stick's own frame, as keys do, and only while keys would act).
   std::vector<int> pads;
@@ -149,6 +151,7 @@ struct JoystickSettings {
   /// Knob radius, canvas units; 0 = half of movMax.
   float knobRadius = 0.0f;
   JoystickKeys keys;
+  JoystickKeys extraKeys;
   /// Pad slots that steer it (see Ctrl_JoyStick::pads).
   std::vector<int> pads;
   bool interactable = true;

@@ -537,8 +537,8 @@ void BuildHud(engine::Engine& e, GameObject& half, const Layout& l, int player, 
         ->style.minSize = 16.0f;
   }
   hud->streakNumber = style::Label(
-      e, *card, "Numero", RectSettings::At({0.5f, 0.0f}, {0.0f, 56.0f}, {columnW - 20.0f, 96.0f}),
-      "0", 88.0f, style::kInk);
+      e, *card, "Numero", RectSettings::At({0.5f, 0.0f}, {0.0f, 62.0f}, {columnW - 20.0f, 92.0f}),
+      "0", 84.0f, style::kInk);
   GameObject* badge = engine::CreateUIObject(
       e, "Multiplicador", *card, RectSettings::At({0.5f, 1.0f}, {0.0f, 50.0f}, {130.0f, 76.0f}));
   hud->multiplierBack = engine::CreateImage(

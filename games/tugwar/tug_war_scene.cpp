@@ -536,7 +536,7 @@ Ctrl_FuerzaTugWar* BuildBar(engine::Engine& e, GameObject& half, int player,
   }
   // Star over the centre zone, dots over the good zone.
   engine::CreateLabel(e, "Estrella", *panel,
-                      {.rect = RectSettings::At({0.5f, 0.0f}, {0.0f, 8.0f}, {80.0f, 44.0f}),
+                      {.rect = RectSettings::At({0.5f, 0.0f}, {0.0f, 4.0f}, {80.0f, 52.0f}),
                        .text = "\xE2\x98\x85",
                        .style = {.size = 40.0f, .color = style::kInk, .bold = true}});
   for (int side = -1; side <= 1; side += 2) {
@@ -664,7 +664,7 @@ engine::Button* BuildPullButton(engine::Engine& e, GameObject& half, int player,
 void BuildCpuPlate(engine::Engine& e, GameObject& half) {
   GameObject* plate = engine::CreateUIObject(
       e, "PlacaCPU", half,
-      style::Centered({0.5f, 1.0f}, {0.0f, -(style::kBannerReserve + 125.0f)}, {360.0f, 130.0f}));
+      style::Centered({0.5f, 1.0f}, {0.0f, -(style::kBannerReserve + 125.0f)}, {420.0f, 130.0f}));
   plate->transform().localRotation = 180.0f;  // read by the lone player on the other side
   engine::CreateImage(
       e, "Fondo", *plate,

@@ -166,7 +166,7 @@ TEST_F(DesktopPlayTest, TwoPadsPlayAWholeMatchOfEveryGame) {
     EXPECT_EQ(Winner(), 1) << "player 1's pad should win within four minutes";
     EXPECT_GT(frame, 60 * 8) << "a whole match, played out";
     // Keys and pads never both acted: the clicks taken came from the pads' buttons only.
-    EXPECT_FALSE(recorder->OfKind("pad").empty());
+    EXPECT_FALSE(recorder->OfKind("gamepad").empty());
     pads.DetachVirtual(1);
     pads.DetachVirtual(2);
     PadFrame();
@@ -223,7 +223,7 @@ TEST_F(DesktopPlayTest, APadTakesTheLowestFreeSlotAndKeepsIt) {
   PadFrame();
   EXPECT_TRUE(e->input().PadConnected(1)) << "a new pad fills the free place of player 1";
   std::vector<std::string> changes;
-  for (const auto& ev : recorder->OfKind("pad"))
+  for (const auto& ev : recorder->OfKind("gamepad"))
     changes.push_back(std::to_string(ev["slot"].get<int>()) + (ev["connected"].get<bool>() ? "+" : "-"));
   EXPECT_EQ(changes, (std::vector<std::string>{"1+", "2+", "1-", "1+"}));
 }

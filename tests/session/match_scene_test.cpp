@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "session/game_catalogue.h"
 #include "session/match_kit.h"
 #include "session_fixture.h"
+#include "support/layout_check.h"
 
 namespace {
 
@@ -30,6 +32,11 @@ struct SceneCase {
   Game::game game;
   std::string mode;
 };
+
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const SceneCase& c, std::ostream* os) {
+  *os << GameName(c.game) << " " << c.mode;
+}
 
 std::vector<SceneCase> AllCases() {
   std::vector<SceneCase> cases;
@@ -230,6 +237,20 @@ TEST_P(MatchSceneTest, ThePausedScreenStandsStill) {
   for (int i = 0; i < 60; ++i) {
     e->RunFrame(kFrame, {});
     ASSERT_EQ(e->renderer().Fingerprint(target->sdl()), still) << "the paused screen changed at frame " << i;
+  }
+}
+
+// The match itself, in play, in English and in a long language: no label overflows its box or is
+// drawn too small, and no widget covers another.
+TEST_P(MatchSceneTest, ThePlayingScreenIsLaidOutCleanly) {
+  for (const char* language : {"EN", "DE"}) {
+    SCOPED_TRACE(language);
+    Boot({tutorialPref(), std::string("PP_language=") + language}, GetParam().mode, "normal", scene());
+    PlayThroughCountdown();
+    RunFrames(*e, 60);
+    const auto problems = testing_support::LayoutProblems(*e);
+    EXPECT_TRUE(problems.empty()) << language << ":" << testing_support::JoinLines(problems);
+    TearDown();
   }
 }
 

@@ -300,6 +300,35 @@ TEST_F(JoystickTest, KeysDeflectFullyInEightDirectionsAndOppositeKeysCancel) {
   }
 }
 
+TEST_F(JoystickTest, ASecondKeySetSteersLikeTheFirstAndCountsEachDirectionOnce) {
+  p1->extraKeys = kJoystickKeysP2;
+  const float d = std::sqrt(0.5f);
+  struct Case {
+    std::vector<Key> held;
+    Vec2 mov;
+  };
+  const std::vector<Case> cases = {
+      {{Key::kUp}, {0, 1}},
+      {{Key::kLeft}, {-1, 0}},
+      {{Key::kW, Key::kUp}, {0, 1}},
+      {{Key::kW, Key::kRight}, {d, d}},
+      {{Key::kA, Key::kRight}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<InputEvent> down, up;
+    std::string what = "keys";
+    for (Key k : c.held) {
+      down.push_back(KeyDown(k));
+      up.push_back(KeyUp(k));
+      what += std::string(" ") + engine::KeyName(k);
+    }
+    Frame(down);
+    ExpectMov(p1, c.mov, what);
+    Frame(up);
+    ExpectMov(p1, {0.0f, 0.0f}, what + " released");
+  }
+}
+
 TEST_F(JoystickTest, KeysActOnlyWhenATouchWouldReachTheStick) {
   canvas = engine::CreateCanvas(e, {.name = "Pause", .sortingOrder = 20});
   engine::Image* backdrop = style::Backdrop(e, root());

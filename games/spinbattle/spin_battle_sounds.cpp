@@ -1,0 +1,71 @@
+#include "games/spinbattle/spin_battle_sounds.h"
+
+#include "engine/audio/synth.h"
+
+namespace {
+
+using engine::SynthRecipe;
+using engine::Waveform;
+
+SynthRecipe ClackRecipe() {
+  return {.voices =
+              {{.waveform = Waveform::kNoise,
+                .startHz = 9000.0f,
+                .duration = 0.06f,
+                .volume = 0.9f,
+                .envelope = {.attack = 0.001f, .decay = 0.03f, .sustain = 0.2f, .release = 0.02f}},
+               {.waveform = Waveform::kTriangle,
+                .startHz = 420.0f,
+                .endHz = 180.0f,
+                .duration = 0.09f,
+                .volume = 0.8f,
+                .envelope = {.attack = 0.001f, .decay = 0.05f, .sustain = 0.3f, .release = 0.03f}},
+               {.waveform = Waveform::kSine,
+                .startHz = 2350.0f,
+                .duration = 0.18f,
+                .volume = 0.25f,
+                .envelope = {.attack = 0.001f, .decay = 0.08f, .sustain = 0.2f, .release = 0.09f}}},
+          .gain = 0.8f};
+}
+
+SynthRecipe VanishRecipe() {
+  return {.voices =
+              {{.waveform = Waveform::kSine,
+                .startHz = 1400.0f,
+                .endHz = 220.0f,
+                .duration = 0.45f,
+                .volume = 0.8f,
+                .envelope = {.attack = 0.01f, .decay = 0.2f, .sustain = 0.6f, .release = 0.12f}},
+               {.waveform = Waveform::kSquare,
+                .startHz = 700.0f,
+                .endHz = 110.0f,
+                .duration = 0.45f,
+                .volume = 0.15f,
+                .envelope = {.attack = 0.01f, .decay = 0.2f, .sustain = 0.5f, .release = 0.12f}},
+               {.waveform = Waveform::kNoise,
+                .startHz = 2500.0f,
+                .start = 0.42f,
+                .duration = 0.12f,
+                .volume = 0.6f,
+                .envelope = {.attack = 0.002f, .decay = 0.05f, .sustain = 0.2f, .release = 0.05f}}},
+          .gain = 0.7f};
+}
+
+SpinBattleSounds Build() {
+  SpinBattleSounds s;
+  s.audio_choque = engine::Synthesize("audio_choque", ClackRecipe());
+  s.audio_desaparecer = engine::Synthesize("audio_desaparecer", VanishRecipe());
+  return s;
+}
+
+}  // namespace
+
+const SpinBattleSounds& SpinBattleSounds::Get() {
+  static const SpinBattleSounds sounds = Build();
+  return sounds;
+}
+
+match_kit::CueList SpinBattleSounds::Cues() {
+  const SpinBattleSounds& s = Get();
+  return {{"audio_choque", s.audio_choque}, {"audio_desaparecer", s.audio_desaparecer}};
+}

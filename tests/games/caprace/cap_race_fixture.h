@@ -1,0 +1,132 @@
+// The real Cap Race scene booted headless in process with the whole game around it, seeded, with
+// the tutorial already seen, plus touch helpers in reference-canvas points.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/automation/command_line.h"
+#include "engine/engine.h"
+#include "engine/input/input_event.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/screen.h"
+#include "engine/ui/ui_system.h"
+#include "games/caprace/ctrl_chapa.h"
+#include "games/caprace/ctrl_game_cap_race.h"
+#include "games/caprace/ctrl_mini_mapa.h"
+#include "games/caprace/ctrl_tirador_chapas.h"
+#include "session/boot.h"
+#include "support/event_recorder.h"
+
+namespace testing_support {
+
+class CapRaceTest : public ::testing::Test {
+ protected:
+  using T = engine::InputEvent::Type;
+
+  void TearDown() override {
+    recorder.reset();
+    e.reset();
+  }
+
+  void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7,
+            const std::string& language = "EN") {
+    e = std::make_unique<engine::Engine>(
+        engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
+    e->events().echoErrors = false;
+    recorder = std::make_unique<EventRecorder>(*e);
+    e->prefs().ApplyOverride("tutorial_CapRace=1");
+    e->prefs().ApplyOverride("PP_language=" + language);
+    engine::AppOptions options;
+    options.mode = mode;
+    options.difficulty = difficulty;
+    ASSERT_TRUE(BootGame(*e, options));
+    ASSERT_TRUE(e->LoadSceneImmediately("CapRace"));
+    Frame();
+    ASSERT_NE(game(), nullptr);
+  }
+
+  Ctrl_GameCapRace* game() const { return Ctrl_GameCapRace::Instance; }
+  Ctrl_Chapa* cap(int player) const { return game()->lChapas[static_cast<size_t>(player - 1)]; }
+  Ctrl_TiradorChapas* shooter(int player) const {
+    return game()->lTiradoresChapas[static_cast<size_t>(player - 1)];
+  }
+
+  void Frame(const std::vector<engine::InputEvent>& events = {}) {
+    e->RunFrame(1.0 / 60.0, events);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  void PlayThroughCountdown() {
+    for (int i = 0; i < 60 * 10 && !game()->iniciado; ++i) Frame();
+    ASSERT_TRUE(game()->iniciado) << "the countdown never finished";
+  }
+  /// Picks layout `k` (redrawing until the controller's draw lands on it) and places the caps on
+  /// its start.
+  void ChooseLayout(int k) {
+    for (int i = 0; i < 200 && game()->mapaActual() != k; ++i) game()->MapaAleatorio();
+    ASSERT_EQ(game()->mapaActual(), k);
+    Frames(2);
+  }
+  /// Moves a cap at rest to `at` and lets the physics see it there.
+  void PlaceCap(int player, engine::Vec2 at) {
+    cap(player)->transform().SetPosition(at);
+    cap(player)->body->SetVelocity({});
+    Frames(2);
+  }
+
+  /// A point of the 1080×1920 reference canvas as the window fraction input events use.
+  engine::Vec2 Fraction(engine::Vec2 canvas) const {
+    return e->screen().ScreenToWindowFraction(e->ui().CanvasToScreen(canvas));
+  }
+  engine::InputEvent Touch(T type, int64_t finger, engine::Vec2 canvas) const {
+    const engine::Vec2 f = Fraction(canvas);
+    return {.type = type, .finger = finger, .x = f.x, .y = f.y};
+  }
+  /// A finger that lands at `from`, slides to `to` and lifts there, one frame each.
+  void Drag(int64_t finger, engine::Vec2 from, engine::Vec2 to) {
+    Frame({Touch(T::kTouchDown, finger, from)});
+    Frame({Touch(T::kTouchMove, finger, to)});
+    Frame({Touch(T::kTouchUp, finger, to)});
+  }
+  /// Runs frames until cap `player` is ready again (at most `seconds`).
+  bool RunUntilReady(int player, double seconds = 10.0) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      Frame();
+      if (cap(player)->PuedeApuntar()) return true;
+    }
+    return false;
+  }
+
+  size_t Count(const std::string& kind, const std::string& clip = "") const {
+    size_t n = 0;
+    for (const auto& ev : recorder->events) {
+      if (ev["kind"] == kind && (clip.empty() || ev.value("clip", "") == clip)) ++n;
+    }
+    return n;
+  }
+  std::vector<double> SoundTimes(const std::string& clip) const {
+    std::vector<double> out;
+    for (const auto& ev : recorder->OfKind("sound")) {
+      if (ev["clip"] == clip) out.push_back(ev["gt"].get<double>());
+    }
+    return out;
+  }
+  size_t CountLog(const std::string& prefix) const {
+    size_t n = 0;
+    for (const std::string& line : recorder->Logs()) {
+      if (line.rfind(prefix, 0) == 0) ++n;
+    }
+    return n;
+  }
+
+  std::unique_ptr<engine::Engine> e;
+  std::unique_ptr<EventRecorder> recorder;
+};
+
+}  // namespace testing_support
