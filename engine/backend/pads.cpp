@@ -20,6 +20,14 @@ Sint16 AxisToSdl(float v) {
   return static_cast<Sint16>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
 }
 
+// A virtual joystick's raw trigger runs over the whole axis range (released at the bottom); the
+// controller layer turns that into 0..32767.
+Sint16 TriggerToSdl(float v) {
+  return static_cast<Sint16>(std::lround(-32768.0 + std::clamp(v, 0.0f, 1.0f) * 65535.0));
+}
+
+bool IsTrigger(PadAxis a) { return a == PadAxis::kLeftTrigger || a == PadAxis::kRightTrigger; }
+
 }  // namespace
 
 PadHub::PadHub(bool virtualOnly) : virtualOnly_(virtualOnly) {}
@@ -149,7 +157,11 @@ bool PadHub::AttachVirtual(int number, std::string& error) {
     SDL_JoystickDetachVirtual(index);
     return false;
   }
-  virtual_[number].joystick = SDL_GameControllerGetJoystick(it->controller);
+  SDL_Joystick* joystick = SDL_GameControllerGetJoystick(it->controller);
+  virtual_[number].joystick = joystick;
+  // Triggers start released.
+  for (PadAxis a : {PadAxis::kLeftTrigger, PadAxis::kRightTrigger})
+    SDL_JoystickSetVirtualAxis(joystick, static_cast<int>(a), TriggerToSdl(0.0f));
   pending_.insert(pending_.end(), added.begin(), added.end());
   return true;
 }
@@ -177,7 +189,8 @@ bool PadHub::SetVirtualButton(int number, PadButton button, bool down) {
 bool PadHub::SetVirtualAxis(int number, PadAxis axis, float value) {
   auto v = virtual_.find(number);
   if (v == virtual_.end() || !v->second.joystick) return false;
-  return SDL_JoystickSetVirtualAxis(v->second.joystick, static_cast<int>(axis), AxisToSdl(value)) == 0;
+  const Sint16 raw = IsTrigger(axis) ? TriggerToSdl(value) : AxisToSdl(value);
+  return SDL_JoystickSetVirtualAxis(v->second.joystick, static_cast<int>(axis), raw) == 0;
 }
 
 }  // namespace engine

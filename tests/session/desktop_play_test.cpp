@@ -2,7 +2,10 @@
 // script's `pad` commands plug in) play a whole two-player match of every game; a pad pulled out
 // mid-match pauses it; the menu flow works by keyboard alone and by pad alone.
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +14,9 @@
 #include "engine/backend/pads.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/ui/focus_navigator.h"
+#include "games/caprace/ctrl_chapa.h"
+#include "games/caprace/ctrl_game_cap_race.h"
+#include "games/caprace/ctrl_tirador_chapas.h"
 #include "games/greenredlight/ctrl_correr_green_red_light.h"
 #include "games/joystick/ctrl_joystick.h"
 #include "games/greenredlight/ctrl_game_green_red_light.h"
@@ -18,6 +24,8 @@
 #include "games/jumprope/ctrl_carril_jump_rope.h"
 #include "games/jumprope/ctrl_game_jump_rope.h"
 #include "games/jumprope/ctrl_salto_jump_rope.h"
+#include "games/spinbattle/ctrl_game_spin_battle.h"
+#include "games/spinbattle/ctrl_peonza.h"
 #include "games/tag/ctrl_corredor_tag.h"
 #include "games/tag/ctrl_game_tag.h"
 #include "games/tugwar/ctrl_fuerza_tug_war.h"
@@ -135,14 +143,59 @@ void PlayTag(DesktopPlayTest& t, engine::Engine& e, int) {
   t.pads.SetVirtualAxis(1, PadAxis::kLeftY, -dir.y);
 }
 
-const PadPlayer* PlayerFor(Game::game game) {
-  static const PadPlayer kRed = PlayRedLight, kTug = PlayTugWar, kJump = PlayJumpRope, kTag = PlayTag;
+void PlaySpinBattle(DesktopPlayTest& t, engine::Engine&, int) {
+  Ctrl_GameSpinBattle* game = Ctrl_GameSpinBattle::Instance;
+  if (!game || !game->iniciado || game->lPeonzas.size() < 2) return;
+  // Player 1 charges the other top; player 2 circles with the d-pad.
+  engine::Vec2 dir = game->lPeonzas[1]->transform().position() - game->lPeonzas[0]->transform().position();
+  if (dir.SqrLength() < 1e-6f) return;
+  dir = dir.Normalized();
+  t.pads.SetVirtualAxis(1, PadAxis::kLeftX, dir.x);
+  t.pads.SetVirtualAxis(1, PadAxis::kLeftY, -dir.y);
+  t.pads.SetVirtualButton(2, PadButton::kDpadLeft, true);
+}
+
+/// Player 1 aims with the stick at the farthest checkpoint in reach and pulls the trigger as far
+/// as that distance needs; player 2 fires short A shots now and then.
+PadPlayer CapRacePlayer() {
+  auto frames = std::make_shared<int>(0);
+  return [frames](DesktopPlayTest& t, engine::Engine&, int frame) {
+    Ctrl_GameCapRace* game = Ctrl_GameCapRace::Instance;
+    if (!game || !game->iniciado || game->lTiradoresChapas.empty()) return;
+    if (frame % 90 < 20) t.pads.SetVirtualButton(2, PadButton::kA, true);
+    const Ctrl_TiradorChapas* tirador = game->lTiradoresChapas[0];
+    Ctrl_Chapa* chapa = tirador->chapa;
+    if (*frames > 0) {
+      // Holding the pull for a few frames, then letting go shoots.
+      if (--*frames == 0) {
+        t.pads.SetVirtualAxis(1, PadAxis::kRightTrigger, 0.0f);
+        t.pads.SetVirtualAxis(1, PadAxis::kLeftX, 0.0f);
+        t.pads.SetVirtualAxis(1, PadAxis::kLeftY, 0.0f);
+      }
+      return;
+    }
+    if (chapa->moviendo || !chapa->PuedeApuntar()) return;
+    const engine::GameObject* target = tirador->CalcularCheckPointObj();
+    if (!target) return;
+    engine::Vec2 d = target->transform().position() - chapa->transform().position();
+    const float pull = std::clamp(d.Length() / tirador->distMaxFuerzaMax, 0.2f, 1.0f);
+    d = d.Normalized();
+    t.pads.SetVirtualAxis(1, PadAxis::kLeftX, d.x);
+    t.pads.SetVirtualAxis(1, PadAxis::kLeftY, -d.y);
+    t.pads.SetVirtualAxis(1, PadAxis::kRightTrigger, pull);
+    *frames = 6;
+  };
+}
+
+std::optional<PadPlayer> PlayerFor(Game::game game) {
   switch (game) {
-    case Game::game::GreenRedLight: return &kRed;
-    case Game::game::TugWar: return &kTug;
-    case Game::game::JumpRope: return &kJump;
-    case Game::game::Tag: return &kTag;
-    default: return nullptr;
+    case Game::game::GreenRedLight: return PlayRedLight;
+    case Game::game::TugWar: return PlayTugWar;
+    case Game::game::JumpRope: return PlayJumpRope;
+    case Game::game::Tag: return PlayTag;
+    case Game::game::SpinBattle: return PlaySpinBattle;
+    case Game::game::CapRace: return CapRacePlayer();
+    default: return std::nullopt;
   }
 }
 
@@ -151,7 +204,7 @@ TEST_F(DesktopPlayTest, TwoPadsPlayAWholeMatchOfEveryGame) {
     const GameInfo* info = FindGameInfo(entry.game);
     ASSERT_TRUE(info);
     SCOPED_TRACE(std::string(info->scene));
-    const PadPlayer* play = PlayerFor(entry.game);
+    const std::optional<PadPlayer> play = PlayerFor(entry.game);
     ASSERT_TRUE(play) << "every game has a pad player in this test";
     Boot({"tutorial_" + std::string(GameName(entry.game)) + "=1"}, "players2", "normal", std::string(info->scene));
     Attach(1);
@@ -215,6 +268,15 @@ TEST_F(DesktopPlayTest, APadTakesTheLowestFreeSlotAndKeepsIt) {
   PadFrame();
   EXPECT_TRUE(e->input().PadConnected(1));
   EXPECT_TRUE(e->input().PadConnected(2));
+  // A new pad rests: sticks centred, triggers released; axes arrive at their full range.
+  for (int a = 0; a < static_cast<int>(PadAxis::kCount); ++a)
+    EXPECT_NEAR(e->input().GetPadAxis(1, static_cast<PadAxis>(a)), 0.0f, 1e-3f) << engine::PadAxisName(static_cast<PadAxis>(a));
+  ASSERT_TRUE(RunScript(*e, "pad axis 2 righttrigger 1\npad axis 2 lefty -1\npad axis 2 leftx 0.5\nframes 1\n", 60, &pads));
+  EXPECT_NEAR(e->input().GetPadAxis(2, PadAxis::kRightTrigger), 1.0f, 1e-3f);
+  EXPECT_NEAR(e->input().GetPadAxis(2, PadAxis::kLeftY), -1.0f, 1e-3f);
+  EXPECT_NEAR(e->input().GetPadAxis(2, PadAxis::kLeftX), 0.5f, 1e-3f);
+  ASSERT_TRUE(RunScript(*e, "pad button 2 x down\nframes 1\n", 60, &pads));
+  EXPECT_TRUE(e->input().GetPadButton(2, PadButton::kX));
   pads.DetachVirtual(1);
   PadFrame();
   EXPECT_FALSE(e->input().PadConnected(1));
