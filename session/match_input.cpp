@@ -62,7 +62,8 @@ engine::Vec2 PadDirection(const engine::Input& input, const std::vector<int>& sl
   using engine::PadButton;
   for (int slot : slots) {
     if (!input.PadConnected(slot)) continue;
-    engine::Vec2 stick{input.GetPadAxis(slot, PadAxis::kLeftX), -input.GetPadAxis(slot, PadAxis::kLeftY)};
+    engine::Vec2 stick{input.GetPadAxis(slot, PadAxis::kLeftX),
+                       -input.GetPadAxis(slot, PadAxis::kLeftY)};
     const float length = stick.Length();
     if (length > kDeadZone) {
       const float scaled = std::min(1.0f, (length - kDeadZone) / (1.0f - kDeadZone));
@@ -78,7 +79,8 @@ engine::Vec2 PadDirection(const engine::Input& input, const std::vector<int>& sl
 
 }  // namespace match_input
 
-void KeyTaps::Bind(engine::Button* button, std::vector<engine::Key> keys, match_input::PadBinding pad) {
+void KeyTaps::Bind(engine::Button* button, std::vector<engine::Key> keys,
+                   match_input::PadBinding pad) {
   assert(button && "KeyTaps::Bind needs the button the keys tap; the scene builder passed none.");
   bindings.push_back({button, std::move(keys), std::move(pad)});
 }
@@ -86,8 +88,9 @@ void KeyTaps::Bind(engine::Button* button, std::vector<engine::Key> keys, match_
 void KeyTaps::Update() {
   engine::Input& input = engine().input();
   for (const Binding& binding : bindings) {
-    const bool pressed = std::ranges::any_of(binding.keys, [&](engine::Key k) { return input.GetKeyDown(k); }) ||
-                         match_input::PadPressed(input, binding.pad);
+    const bool pressed =
+        std::ranges::any_of(binding.keys, [&](engine::Key k) { return input.GetKeyDown(k); }) ||
+        match_input::PadPressed(input, binding.pad);
     if (pressed && match_input::TapWouldBeTaken(engine(), *binding.button)) binding.button->Click();
   }
 }

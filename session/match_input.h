@@ -65,6 +65,7 @@ class KeyTaps : public engine::Component {
   };
   std::vector<Binding> bindings;
 
-  void Bind(engine::Button* button, std::vector<engine::Key> keys, match_input::PadBinding pad = {});
+  void Bind(engine::Button* button, std::vector<engine::Key> keys,
+            match_input::PadBinding pad = {});
   void Update() override;
 };

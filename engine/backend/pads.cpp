@@ -14,7 +14,9 @@ static_assert(static_cast<int>(PadButton::kDpadRight) == SDL_CONTROLLER_BUTTON_D
 static_assert(static_cast<int>(PadButton::kStart) == SDL_CONTROLLER_BUTTON_START);
 static_assert(static_cast<int>(PadAxis::kRightTrigger) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
 
-float AxisFromSdl(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
+float AxisFromSdl(Sint16 v) {
+  return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f);
+}
 
 Sint16 AxisToSdl(float v) {
   return static_cast<Sint16>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
@@ -26,7 +28,9 @@ Sint16 TriggerToSdl(float v) {
   return static_cast<Sint16>(std::lround(-32768.0 + std::clamp(v, 0.0f, 1.0f) * 65535.0));
 }
 
-bool IsTrigger(PadAxis a) { return a == PadAxis::kLeftTrigger || a == PadAxis::kRightTrigger; }
+bool IsTrigger(PadAxis a) {
+  return a == PadAxis::kLeftTrigger || a == PadAxis::kRightTrigger;
+}
 
 }  // namespace
 
@@ -67,7 +71,8 @@ void PadHub::OpenDevice(int deviceIndex, std::vector<InputEvent>& out) {
   const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
   if (id < 0) return;
   if (std::ranges::any_of(open_, [&](const Open& o) { return o.id == id; })) return;
-  if (virtualOnly_ && !std::ranges::any_of(virtual_, [&](const auto& v) { return v.second.id == id; }))
+  if (virtualOnly_ &&
+      !std::ranges::any_of(virtual_, [&](const auto& v) { return v.second.id == id; }))
     return;
   SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
   if (!controller) return;
@@ -89,14 +94,20 @@ void PadHub::Translate(const SDL_Event& ev, std::vector<InputEvent>& out) {
     return std::ranges::any_of(open_, [&](const Open& o) { return o.id == id; });
   };
   switch (ev.type) {
-    case SDL_CONTROLLERDEVICEADDED: OpenDevice(ev.cdevice.which, out); break;
-    case SDL_CONTROLLERDEVICEREMOVED: CloseDevice(ev.cdevice.which, out); break;
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenDevice(ev.cdevice.which, out);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      CloseDevice(ev.cdevice.which, out);
+      break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (!isOpen(ev.cbutton.which) || ev.cbutton.button >= static_cast<int>(PadButton::kCount)) break;
-      out.push_back({.type = ev.type == SDL_CONTROLLERBUTTONDOWN ? T::kPadButtonDown : T::kPadButtonUp,
-                     .pad = ev.cbutton.which,
-                     .button = static_cast<PadButton>(ev.cbutton.button)});
+      if (!isOpen(ev.cbutton.which) || ev.cbutton.button >= static_cast<int>(PadButton::kCount))
+        break;
+      out.push_back(
+          {.type = ev.type == SDL_CONTROLLERBUTTONDOWN ? T::kPadButtonDown : T::kPadButtonUp,
+           .pad = ev.cbutton.which,
+           .button = static_cast<PadButton>(ev.cbutton.button)});
       break;
     case SDL_CONTROLLERAXISMOTION:
       if (!isOpen(ev.caxis.which) || ev.caxis.axis >= static_cast<int>(PadAxis::kCount)) break;
@@ -105,7 +116,8 @@ void PadHub::Translate(const SDL_Event& ev, std::vector<InputEvent>& out) {
                      .axis = static_cast<PadAxis>(ev.caxis.axis),
                      .value = AxisFromSdl(ev.caxis.value)});
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -183,7 +195,8 @@ bool PadHub::DetachVirtual(int number) {
 bool PadHub::SetVirtualButton(int number, PadButton button, bool down) {
   auto v = virtual_.find(number);
   if (v == virtual_.end() || !v->second.joystick) return false;
-  return SDL_JoystickSetVirtualButton(v->second.joystick, static_cast<int>(button), down ? 1 : 0) == 0;
+  return SDL_JoystickSetVirtualButton(v->second.joystick, static_cast<int>(button), down ? 1 : 0) ==
+         0;
 }
 
 bool PadHub::SetVirtualAxis(int number, PadAxis axis, float value) {

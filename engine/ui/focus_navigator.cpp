@@ -16,9 +16,9 @@ namespace engine {
 namespace {
 
 constexpr size_t kHistory = 16;
-constexpr float kRingGap = 12.0f;     // canvas units between the widget and the ring
-constexpr float kRingWidth = 10.0f;   // canvas units
-constexpr float kStickNotch = 0.6f;   // a stick pushed this far counts as one d-pad press
+constexpr float kRingGap = 12.0f;    // canvas units between the widget and the ring
+constexpr float kRingWidth = 10.0f;  // canvas units
+constexpr float kStickNotch = 0.6f;  // a stick pushed this far counts as one d-pad press
 constexpr float kStickRelease = 0.3f;
 
 bool Contains(const std::vector<std::string>& list, const std::string& id) {
@@ -28,7 +28,8 @@ bool Contains(const std::vector<std::string>& list, const std::string& id) {
 }  // namespace
 
 void FocusNavigator::Awake() {
-  ring_ = CreateUIObject(engine(), "AnilloFoco", gameObject(), RectSettings::At({0.0f, 0.0f}, {}, {10.0f, 10.0f}));
+  ring_ = CreateUIObject(engine(), "AnilloFoco", gameObject(),
+                         RectSettings::At({0.0f, 0.0f}, {}, {10.0f, 10.0f}));
   // Four bars, so the ring keeps its width around a widget of any size; a dark edge outside a
   // gold one reads on light and dark panels alike.
   for (int layer = 0; layer < 2; ++layer) {
@@ -36,13 +37,31 @@ void FocusNavigator::Awake() {
     const float width = layer == 0 ? kRingWidth + 8.0f : kRingWidth;
     const Color color = layer == 0 ? Color::Hex(0x2B2D42) : Color::Hex(0xFFC93C);
     const RectSettings sides[4] = {
-        {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .anchoredPosition = {0, inset}, .sizeDelta = {-2 * inset, width}},
-        {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .anchoredPosition = {0, -inset}, .sizeDelta = {-2 * inset, width}},
-        {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .pivot = {0, 0.5f}, .anchoredPosition = {inset, 0}, .sizeDelta = {width, -2 * inset}},
-        {.anchorMin = {1, 0}, .anchorMax = {1, 1}, .pivot = {1, 0.5f}, .anchoredPosition = {-inset, 0}, .sizeDelta = {width, -2 * inset}},
+        {.anchorMin = {0, 0},
+         .anchorMax = {1, 0},
+         .pivot = {0.5f, 0},
+         .anchoredPosition = {0, inset},
+         .sizeDelta = {-2 * inset, width}},
+        {.anchorMin = {0, 1},
+         .anchorMax = {1, 1},
+         .pivot = {0.5f, 1},
+         .anchoredPosition = {0, -inset},
+         .sizeDelta = {-2 * inset, width}},
+        {.anchorMin = {0, 0},
+         .anchorMax = {0, 1},
+         .pivot = {0, 0.5f},
+         .anchoredPosition = {inset, 0},
+         .sizeDelta = {width, -2 * inset}},
+        {.anchorMin = {1, 0},
+         .anchorMax = {1, 1},
+         .pivot = {1, 0.5f},
+         .anchoredPosition = {-inset, 0},
+         .sizeDelta = {width, -2 * inset}},
     };
     for (const RectSettings& side : sides) {
-      Image* bar = CreateImage(engine(), "Borde", *ring_, {.rect = side, .color = color, .cornerRadius = width * 0.5f, .raycastTarget = false});
+      Image* bar = CreateImage(
+          engine(), "Borde", *ring_,
+          {.rect = side, .color = color, .cornerRadius = width * 0.5f, .raycastTarget = false});
       bars_.push_back(&bar->gameObject());
     }
   }
@@ -120,7 +139,8 @@ void FocusNavigator::Refocus(const std::vector<Candidate>& now) {
 }
 
 void FocusNavigator::Move(const std::vector<Candidate>& now, float dx, float dy) {
-  const auto self = std::ranges::find_if(now, [&](const Candidate& c) { return c.widget->id == focused_; });
+  const auto self =
+      std::ranges::find_if(now, [&](const Candidate& c) { return c.widget->id == focused_; });
   if (self == now.end()) return;
   const Candidate* best = nullptr;
   float bestScore = 0.0f;
@@ -146,15 +166,22 @@ void FocusNavigator::Update() {
     if (t.phase == TouchPhase::kBegan) ringShown_ = false;
   }
   float dx = 0.0f, dy = 0.0f;  // screen directions, y down
-  auto pressed = [&](Key key, PadButton button) { return input.GetKeyDown(key) || input.AnyPadButtonDown(button); };
-  if (pressed(Key::kLeft, PadButton::kDpadLeft)) dx = -1.0f;
-  else if (pressed(Key::kRight, PadButton::kDpadRight)) dx = 1.0f;
-  else if (pressed(Key::kUp, PadButton::kDpadUp)) dy = -1.0f;
-  else if (pressed(Key::kDown, PadButton::kDpadDown)) dy = 1.0f;
+  auto pressed = [&](Key key, PadButton button) {
+    return input.GetKeyDown(key) || input.AnyPadButtonDown(button);
+  };
+  if (pressed(Key::kLeft, PadButton::kDpadLeft))
+    dx = -1.0f;
+  else if (pressed(Key::kRight, PadButton::kDpadRight))
+    dx = 1.0f;
+  else if (pressed(Key::kUp, PadButton::kDpadUp))
+    dy = -1.0f;
+  else if (pressed(Key::kDown, PadButton::kDpadDown))
+    dy = 1.0f;
   // A stick steps once per push past its notch.
   float sx = 0.0f, sy = 0.0f;
   for (int slot = 1; slot <= Input::kMaxPads; ++slot) {
-    const float x = input.GetPadAxis(slot, PadAxis::kLeftX), y = input.GetPadAxis(slot, PadAxis::kLeftY);
+    const float x = input.GetPadAxis(slot, PadAxis::kLeftX),
+                y = input.GetPadAxis(slot, PadAxis::kLeftY);
     if (std::fabs(x) + std::fabs(y) > std::fabs(sx) + std::fabs(sy)) {
       sx = x;
       sy = y;
@@ -164,8 +191,10 @@ void FocusNavigator::Update() {
   if (stickHeld_ && push < kStickRelease) stickHeld_ = false;
   if (!stickHeld_ && push > kStickNotch && dx == 0.0f && dy == 0.0f) {
     stickHeld_ = true;
-    if (std::fabs(sx) > std::fabs(sy)) dx = sx > 0 ? 1.0f : -1.0f;
-    else dy = sy > 0 ? 1.0f : -1.0f;
+    if (std::fabs(sx) > std::fabs(sy))
+      dx = sx > 0 ? 1.0f : -1.0f;
+    else
+      dy = sy > 0 ? 1.0f : -1.0f;
   }
   const bool activate = input.GetKeyDown(Key::kEnter) || input.GetKeyDown(Key::kSpace) ||
                         input.AnyPadButtonDown(PadButton::kA);
@@ -178,12 +207,11 @@ void FocusNavigator::Update() {
     if (!ringShown_) {
       // The first press only shows where the focus is.
       ringShown_ = true;
-    } else if (auto* slider = dynamic_cast<Slider*>(
-                   [&]() -> Selectable* {
-                     for (const Candidate& c : now)
-                       if (c.widget->id == focused_) return c.widget;
-                     return nullptr;
-                   }());
+    } else if (auto* slider = dynamic_cast<Slider*>([&]() -> Selectable* {
+                 for (const Candidate& c : now)
+                   if (c.widget->id == focused_) return c.widget;
+                 return nullptr;
+               }());
                slider && dx != 0.0f) {
       slider->SetValue(slider->value + static_cast<int>(dx), true);
     } else {
@@ -204,7 +232,9 @@ void FocusNavigator::Update() {
   for (const Candidate& c : now) seen_.push_back(c.widget->id);
 }
 
-void FocusNavigator::LateUpdate() { PlaceRing(); }
+void FocusNavigator::LateUpdate() {
+  PlaceRing();
+}
 
 void FocusNavigator::PlaceRing() {
   UISystem& ui = engine().ui();
@@ -212,7 +242,8 @@ void FocusNavigator::PlaceRing() {
   if (ringShown_ && !focused_.empty()) {
     target = ui.FindButton(focused_);
     if (!target) target = ui.FindSlider(focused_);
-    if (target && (!ui.IsClickable(*target) || ui.SelectableAt(ui.ScreenCenter(*target)) != target)) target = nullptr;
+    if (target && (!ui.IsClickable(*target) || ui.SelectableAt(ui.ScreenCenter(*target)) != target))
+      target = nullptr;
   }
   std::optional<Rect> rect;
   if (target) rect = ui.ScreenRect(target->gameObject());
@@ -223,8 +254,10 @@ void FocusNavigator::PlaceRing() {
   const Vec2 a = ui.ScreenToCanvas({rect->x, rect->y});
   const Vec2 b = ui.ScreenToCanvas({rect->x + rect->w, rect->y + rect->h});
   auto* rt = ring_->GetComponent<RectTransform>();
-  rt->anchoredPosition = {std::min(a.x, b.x) - kRingGap - kRingWidth, std::min(a.y, b.y) - kRingGap - kRingWidth};
-  rt->sizeDelta = {std::fabs(b.x - a.x) + 2 * (kRingGap + kRingWidth), std::fabs(b.y - a.y) + 2 * (kRingGap + kRingWidth)};
+  rt->anchoredPosition = {std::min(a.x, b.x) - kRingGap - kRingWidth,
+                          std::min(a.y, b.y) - kRingGap - kRingWidth};
+  rt->sizeDelta = {std::fabs(b.x - a.x) + 2 * (kRingGap + kRingWidth),
+                   std::fabs(b.y - a.y) + 2 * (kRingGap + kRingWidth)};
   if (!ring_->activeSelf()) ring_->SetActive(true);
 }
 

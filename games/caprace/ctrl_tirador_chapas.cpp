@@ -12,7 +12,6 @@
 #include "engine/ui/ui_node.h"
 #include "engine/ui/ui_system.h"
 #include "games/caprace/ctrl_chapa.h"
-#include "session/match_input.h"
 #include "games/caprace/ctrl_game_cap_race.h"
 #include "session/match_input.h"
 
@@ -142,7 +141,8 @@ bool Ctrl_TiradorChapas::AlgunaTecla(const std::vector<engine::Key>& keys, bool 
 
 float Ctrl_TiradorChapas::Gatillo() const {
   float deepest = 0.0f;
-  for (int slot : pads) deepest = std::max(deepest, engine().input().GetPadAxis(slot, engine::PadAxis::kRightTrigger));
+  for (int slot : pads)
+    deepest = std::max(deepest, engine().input().GetPadAxis(slot, engine::PadAxis::kRightTrigger));
   return deepest;
 }
 
@@ -180,14 +180,16 @@ void Ctrl_TiradorChapas::UpdateKeys() {
   const match_input::PadBinding turnLeft{pads, {engine::PadButton::kDpadLeft}};
   const match_input::PadBinding turnRight{pads, {engine::PadButton::kDpadRight}};
   const match_input::PadBinding charge{pads, {engine::PadButton::kA}};
-  const float giro = (AlgunaTecla(keysIzquierda, false) || match_input::PadHeld(input, turnLeft) ? 1.0f : 0.0f) -
-                     (AlgunaTecla(keysDerecha, false) || match_input::PadHeld(input, turnRight) ? 1.0f : 0.0f);
+  const float giro =
+      (AlgunaTecla(keysIzquierda, false) || match_input::PadHeld(input, turnLeft) ? 1.0f : 0.0f) -
+      (AlgunaTecla(keysDerecha, false) || match_input::PadHeld(input, turnRight) ? 1.0f : 0.0f);
   keyAngulo_ = std::remainder(keyAngulo_ + giro * keyTurnSpeed * dt * kPi / 180.0f, 2.0f * kPi);
   // A pushed stick points the aim straight away: forward in the player's own view (the turned
   // player sees the track the other way round).
   bool apuntado = false;
   for (int slot : pads) {
-    engine::Vec2 d{input.GetPadAxis(slot, engine::PadAxis::kLeftX), -input.GetPadAxis(slot, engine::PadAxis::kLeftY)};
+    engine::Vec2 d{input.GetPadAxis(slot, engine::PadAxis::kLeftX),
+                   -input.GetPadAxis(slot, engine::PadAxis::kLeftY)};
     if (d.Length() < 0.35f) continue;
     if (rotado) d = d * -1.0f;
     keyAngulo_ = std::atan2(d.y, d.x);
@@ -219,7 +221,8 @@ void Ctrl_TiradorChapas::UpdateKeys() {
     return;
   }
   if (!chapa->PuedeApuntar()) return;
-  if (AlgunaTecla(keysCargar, true) || match_input::PadPressed(input, charge) || (porGatillo && !gatilloAntes)) {
+  if (AlgunaTecla(keysCargar, true) || match_input::PadPressed(input, charge) ||
+      (porGatillo && !gatilloAntes)) {
     touchAct = ToqueTeclado(0.0f, engine::TouchPhase::kBegan);
     chapa->OnTouchDown(touchAct);
     cargando_ = chapa->tirando;

@@ -210,8 +210,10 @@ void Ctrl_JoyStick::ApplyKeys() {
   }
   dir = {std::clamp(dir.x, -1.0f, 1.0f), std::clamp(dir.y, -1.0f, 1.0f)};
   // Keys deflect fully; with no key held a pad's stick steers by as much as it is pushed.
-  if (dir.SqrLength() > 0.0f) dir = dir.Normalized();
-  else dir = match_input::PadDirection(input, pads);
+  if (dir.SqrLength() > 0.0f)
+    dir = dir.Normalized();
+  else
+    dir = match_input::PadDirection(input, pads);
   if (dir.SqrLength() == 0.0f || !match_input::TouchWouldReach(engine(), gameObject())) {
     PlaceKnob({});
     return;

@@ -607,8 +607,8 @@ Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, int player, boo
   const std::string label =
       player == 1 ? "WASD" : "\xE2\x86\x91\xE2\x86\x90\xE2\x86\x93\xE2\x86\x92";
   match_kit::KeyChip(e, stick->gameObject(),
-                     RectSettings::At({1.0f, 0.0f}, {-30.0f, 60.0f}, {130.0f, 70.0f}), label,
-                     hints, match_kit::PadGlyph{engine::PadButton::kLeftStick, player});
+                     RectSettings::At({1.0f, 0.0f}, {-30.0f, 60.0f}, {130.0f, 70.0f}), label, hints,
+                     match_kit::PadGlyph{engine::PadButton::kLeftStick, player});
   return stick;
 }
 

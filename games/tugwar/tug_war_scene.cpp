@@ -656,7 +656,8 @@ engine::Button* BuildPullButton(engine::Engine& e, GameObject& half, int player,
   // The chip names the player's own key; alone against the CPU Enter works as well.
   const engine::Key key = match_kit::KeysOf(player).action;
   match_kit::KeyChip(e, go, RectSettings::At({1.0f, 0.0f}, {-18.0f, 18.0f}, {150.0f, 72.0f}),
-                     match_kit::KeyLabel(key), showHints, match_kit::PadGlyph{engine::PadButton::kA, player});
+                     match_kit::KeyLabel(key), showHints,
+                     match_kit::PadGlyph{engine::PadButton::kA, player});
   return button;
 }
 

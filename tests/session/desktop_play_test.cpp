@@ -1,8 +1,8 @@
 // Desktop play without a mouse: two virtual pads (SDL's virtual joysticks, the same devices the
 // script's `pad` commands plug in) play a whole two-player match of every game; a pad pulled out
 // mid-match pauses it; the menu flow works by keyboard alone and by pad alone.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,9 +18,9 @@
 #include "games/caprace/ctrl_game_cap_race.h"
 #include "games/caprace/ctrl_tirador_chapas.h"
 #include "games/greenredlight/ctrl_correr_green_red_light.h"
-#include "games/joystick/ctrl_joystick.h"
 #include "games/greenredlight/ctrl_game_green_red_light.h"
 #include "games/greenredlight/ctrl_luz_green_red_light.h"
+#include "games/joystick/ctrl_joystick.h"
 #include "games/jumprope/ctrl_carril_jump_rope.h"
 #include "games/jumprope/ctrl_game_jump_rope.h"
 #include "games/jumprope/ctrl_salto_jump_rope.h"
@@ -54,7 +54,8 @@ class DesktopPlayTest : public testing_support::SessionTest {
   }
   void Press(int pad, PadButton b) { pads.SetVirtualButton(pad, b, true); }
   void ReleaseAll(int pad) {
-    for (int b = 0; b < static_cast<int>(PadButton::kCount); ++b) pads.SetVirtualButton(pad, static_cast<PadButton>(b), false);
+    for (int b = 0; b < static_cast<int>(PadButton::kCount); ++b)
+      pads.SetVirtualButton(pad, static_cast<PadButton>(b), false);
   }
   void Attach(int pad) {
     std::string error;
@@ -64,7 +65,6 @@ class DesktopPlayTest : public testing_support::SessionTest {
     for (const auto& ev : recorder->OfKind("result")) return ev["winner"].get<int>();
     return -1;
   }
-
 
  public:
   engine::PadHub pads{true};
@@ -95,7 +95,8 @@ void PlayTugWar(DesktopPlayTest& t, engine::Engine&, int) {
     const Ctrl_FuerzaTugWar* bar = game->lBarrasMov[static_cast<size_t>(player - 1)];
     if (bar->clicked) continue;
     const float x = std::fabs(bar->goFlecha->transform().localPosition.x) / bar->movXMax;
-    if (player == 1 ? x < 0.1f : x > 0.8f) t.pads.SetVirtualButton(player, player == 1 ? PadButton::kA : PadButton::kX, true);
+    if (player == 1 ? x < 0.1f : x > 0.8f)
+      t.pads.SetVirtualButton(player, player == 1 ? PadButton::kA : PadButton::kX, true);
   }
 }
 
@@ -106,7 +107,8 @@ void PlayJumpRope(DesktopPlayTest& t, engine::Engine&, int) {
   // Player 1 taps every jump as it lies over the button; player 2 only watches.
   for (Ctrl_CarrilJumpRope* carril : game->Carriles(1)) {
     for (Ctrl_SaltoJumpRope* salto : carril->lSaltos) {
-      const float dy = salto->transform().localPosition.y - carril->goBoton->transform().localPosition.y;
+      const float dy =
+          salto->transform().localPosition.y - carril->goBoton->transform().localPosition.y;
       const float step = salto->fVelocidad / 60.0f;
       if (dy >= 0.0f && dy < step) t.pads.SetVirtualButton(1, kLane[carril->iCalle - 1], true);
     }
@@ -126,7 +128,8 @@ void PlayTag(DesktopPlayTest& t, engine::Engine& e, int) {
   const engine::Vec2 here = self->transform().position();
   engine::Vec2 goal = game->goGorra->activeSelf() ? game->goGorra->transform().position()
                                                   : game->lCorredores[1]->transform().position();
-  if (const auto* surface = e.FindObjectOfType<engine::NavSurface>(); surface && surface->navMesh().built()) {
+  if (const auto* surface = e.FindObjectOfType<engine::NavSurface>();
+      surface && surface->navMesh().built()) {
     const auto corners = surface->navMesh().FindPath(here, goal).corners;
     for (const engine::Vec2& c : corners) {
       if (engine::Vec2::Distance(c, here) > 0.3f) {
@@ -147,7 +150,8 @@ void PlaySpinBattle(DesktopPlayTest& t, engine::Engine&, int) {
   Ctrl_GameSpinBattle* game = Ctrl_GameSpinBattle::Instance;
   if (!game || !game->iniciado || game->lPeonzas.size() < 2) return;
   // Player 1 charges the other top; player 2 circles with the d-pad.
-  engine::Vec2 dir = game->lPeonzas[1]->transform().position() - game->lPeonzas[0]->transform().position();
+  engine::Vec2 dir =
+      game->lPeonzas[1]->transform().position() - game->lPeonzas[0]->transform().position();
   if (dir.SqrLength() < 1e-6f) return;
   dir = dir.Normalized();
   t.pads.SetVirtualAxis(1, PadAxis::kLeftX, dir.x);
@@ -189,13 +193,20 @@ PadPlayer CapRacePlayer() {
 
 std::optional<PadPlayer> PlayerFor(Game::game game) {
   switch (game) {
-    case Game::game::GreenRedLight: return PlayRedLight;
-    case Game::game::TugWar: return PlayTugWar;
-    case Game::game::JumpRope: return PlayJumpRope;
-    case Game::game::Tag: return PlayTag;
-    case Game::game::SpinBattle: return PlaySpinBattle;
-    case Game::game::CapRace: return CapRacePlayer();
-    default: return std::nullopt;
+    case Game::game::GreenRedLight:
+      return PlayRedLight;
+    case Game::game::TugWar:
+      return PlayTugWar;
+    case Game::game::JumpRope:
+      return PlayJumpRope;
+    case Game::game::Tag:
+      return PlayTag;
+    case Game::game::SpinBattle:
+      return PlaySpinBattle;
+    case Game::game::CapRace:
+      return CapRacePlayer();
+    default:
+      return std::nullopt;
   }
 }
 
@@ -206,7 +217,8 @@ TEST_F(DesktopPlayTest, TwoPadsPlayAWholeMatchOfEveryGame) {
     SCOPED_TRACE(std::string(info->scene));
     const std::optional<PadPlayer> play = PlayerFor(entry.game);
     ASSERT_TRUE(play) << "every game has a pad player in this test";
-    Boot({"tutorial_" + std::string(GameName(entry.game)) + "=1"}, "players2", "normal", std::string(info->scene));
+    Boot({"tutorial_" + std::string(GameName(entry.game)) + "=1"}, "players2", "normal",
+         std::string(info->scene));
     Attach(1);
     Attach(2);
     int frame = 0;
@@ -270,8 +282,11 @@ TEST_F(DesktopPlayTest, APadTakesTheLowestFreeSlotAndKeepsIt) {
   EXPECT_TRUE(e->input().PadConnected(2));
   // A new pad rests: sticks centred, triggers released; axes arrive at their full range.
   for (int a = 0; a < static_cast<int>(PadAxis::kCount); ++a)
-    EXPECT_NEAR(e->input().GetPadAxis(1, static_cast<PadAxis>(a)), 0.0f, 1e-3f) << engine::PadAxisName(static_cast<PadAxis>(a));
-  ASSERT_TRUE(RunScript(*e, "pad axis 2 righttrigger 1\npad axis 2 lefty -1\npad axis 2 leftx 0.5\nframes 1\n", 60, &pads));
+    EXPECT_NEAR(e->input().GetPadAxis(1, static_cast<PadAxis>(a)), 0.0f, 1e-3f)
+        << engine::PadAxisName(static_cast<PadAxis>(a));
+  ASSERT_TRUE(RunScript(
+      *e, "pad axis 2 righttrigger 1\npad axis 2 lefty -1\npad axis 2 leftx 0.5\nframes 1\n", 60,
+      &pads));
   EXPECT_NEAR(e->input().GetPadAxis(2, PadAxis::kRightTrigger), 1.0f, 1e-3f);
   EXPECT_NEAR(e->input().GetPadAxis(2, PadAxis::kLeftY), -1.0f, 1e-3f);
   EXPECT_NEAR(e->input().GetPadAxis(2, PadAxis::kLeftX), 0.5f, 1e-3f);
@@ -286,7 +301,8 @@ TEST_F(DesktopPlayTest, APadTakesTheLowestFreeSlotAndKeepsIt) {
   EXPECT_TRUE(e->input().PadConnected(1)) << "a new pad fills the free place of player 1";
   std::vector<std::string> changes;
   for (const auto& ev : recorder->OfKind("gamepad"))
-    changes.push_back(std::to_string(ev["slot"].get<int>()) + (ev["connected"].get<bool>() ? "+" : "-"));
+    changes.push_back(std::to_string(ev["slot"].get<int>()) +
+                      (ev["connected"].get<bool>() ? "+" : "-"));
   EXPECT_EQ(changes, (std::vector<std::string>{"1+", "2+", "1-", "1+"}));
 }
 
@@ -337,7 +353,9 @@ TEST_F(DesktopPlayTest, PadGlyphsReplaceKeyChipsWhileThePlayersPadIsIn) {
     int shown = 0;
     for (const auto& go : e->objects()) {
       const engine::Transform* parent = go->transform().parent();
-      if (go->name == "Boton" && parent && parent->gameObject().name == "Pista" && go->activeInHierarchy()) ++shown;
+      if (go->name == "Boton" && parent && parent->gameObject().name == "Pista" &&
+          go->activeInHierarchy())
+        ++shown;
     }
     return shown;
   };
@@ -371,7 +389,8 @@ struct Walk {
 
 const Walk kWalks[] = {
     {"keyboard", "key enter", "key back", "key right", "key down", ""},
-    {"pad", "pad press 1 a", "pad press 1 b", "pad press 1 dpright", "pad press 1 dpdown", "pad attach 1\nframes 1\n"},
+    {"pad", "pad press 1 a", "pad press 1 b", "pad press 1 dpright", "pad press 1 dpdown",
+     "pad attach 1\nframes 1\n"},
 };
 
 class MenuWalkTest : public DesktopPlayTest, public testing::WithParamInterface<Walk> {};
@@ -387,7 +406,9 @@ TEST_P(MenuWalkTest, StartGameDifficultyMatchResultReplayMenuAndSettings) {
   Boot({"tutorial_TugWar=1", "rate_mostrado=1"}, "solo", "facil", "Menu");
   RunFrames(*e, 30);
   // Play, then Tug of War (right of the first game), vs CPU (below two players), OK.
-  ASSERT_TRUE(RunScript(*e, std::string(w.attach) + Lines({w.press, w.right, w.press, w.down, w.press}), 60 * 60, &pads));
+  ASSERT_TRUE(RunScript(*e,
+                        std::string(w.attach) + Lines({w.press, w.right, w.press, w.down, w.press}),
+                        60 * 60, &pads));
   EXPECT_EQ(PanelState("difficulty"), true);
   ASSERT_TRUE(RunScript(*e, Lines({w.press}), 60 * 60, &pads));
   EXPECT_EQ(e->activeScene(), "TugWar");
@@ -395,7 +416,8 @@ TEST_P(MenuWalkTest, StartGameDifficultyMatchResultReplayMenuAndSettings) {
   // Win it with the player's own keys or pad button.
   PlayThroughCountdown();
   std::string pulls;
-  for (int i = 0; i < 60 * 40; ++i) pulls += std::string(w.name) == "pad" ? "pad press 1 a\nframes 5\n" : "key space\nframes 5\n";
+  for (int i = 0; i < 60 * 40; ++i)
+    pulls += std::string(w.name) == "pad" ? "pad press 1 a\nframes 5\n" : "key space\nframes 5\n";
   ASSERT_TRUE(RunScript(*e, pulls + "wait 6\n", 60 * 300, &pads));
   ASSERT_EQ(PanelState("result.buttons"), true);
   // Replay is the result's main button; then back to the menu from the second result.
@@ -404,7 +426,8 @@ TEST_P(MenuWalkTest, StartGameDifficultyMatchResultReplayMenuAndSettings) {
   EXPECT_EQ(recorder->OfKind("scene").size(), loadsBefore + 1) << "replay reloads the match";
   EXPECT_EQ(e->activeScene(), "TugWar");
   game()->Terminar();
-  ASSERT_TRUE(RunScript(*e, std::string("wait 6\n") + Lines({w.down, w.press}) + "wait 1\n", 60 * 60, &pads));
+  ASSERT_TRUE(RunScript(*e, std::string("wait 6\n") + Lines({w.down, w.press}) + "wait 1\n",
+                        60 * 60, &pads));
   EXPECT_EQ(e->activeScene(), "Menu");
   // Back to the start panel, then the settings (the header's gear, right of the tally) and out.
   ASSERT_TRUE(RunScript(*e, Lines({w.back}), 60 * 60, &pads));
@@ -424,7 +447,9 @@ TEST_P(MenuWalkTest, StartGameDifficultyMatchResultReplayMenuAndSettings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ByInput, MenuWalkTest, testing::ValuesIn(kWalks),
-                         [](const testing::TestParamInfo<Walk>& p) { return std::string(p.param.name); });
+                         [](const testing::TestParamInfo<Walk>& p) {
+                           return std::string(p.param.name);
+                         });
 
 TEST_F(DesktopPlayTest, EnterEnterEnterFromTheStartPanelPlaysRedLightForTwo) {
   Boot({"tutorial_GreenRedLight=1"}, "solo", "normal", "Menu");
