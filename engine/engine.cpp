@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/assets.h"
+#include "engine/automation/script.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/file_io.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
@@ -26,6 +28,17 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), random
   if (!settings_.eventsPath.empty()) eventsOpen_ = events_.OpenFile(settings_.eventsPath);
   time_.onTimeScaleChanged = [this](float v) { events_.Emit("timescale", {{"value", v}}); };
   screen_.SetWindowSize(settings_.windowWidth, settings_.windowHeight);
+  if (!settings_.dataDir.empty()) {
+    // Two games on one folder would remove each other's temporary files and replace each
+    // other's saves; the second one plays on without writing there.
+    dataDirLock_ = std::make_unique<DataDirLock>(settings_.dataDir);
+    if (dataDirLock_->state() == DataDirLock::State::kInUse) {
+      dataDirReadOnly_ = true;
+      ReportError(PrintableText("the data folder " + settings_.dataDir +
+                                " is in use by another running game; this one keeps its "
+                                "preferences in memory only and writes nothing there"));
+    }
+  }
   assets_ = std::make_unique<Assets>(*this);
   prefs_ = std::make_unique<Prefs>(*this);
   platform_ = std::make_unique<Platform>(*this);
@@ -116,9 +129,13 @@ std::vector<GameObject*> Engine::FindObjectsWithTag(const std::string& tag) cons
   return out;
 }
 
-void Engine::RegisterComponent(Component* c) { components_.push_back(c); }
+void Engine::RegisterComponent(Component* c) {
+  components_.push_back(c);
+}
 
-void Engine::RegisterPanel(GameObject* object) { panels_.push_back({object, false}); }
+void Engine::RegisterPanel(GameObject* object) {
+  panels_.push_back({object, false});
+}
 
 void Engine::QueueStart(Component* c) {
   if (c->started_ || c->startQueued_) return;
@@ -162,7 +179,8 @@ void Engine::DestroyNow(GameObject* object) {
     p.object = nullptr;
   }
   std::erase_if(panels_, [](const PanelState& p) { return p.object == nullptr; });
-  if (Transform* parent = object->transform().parent()) std::erase(parent->children_, &object->transform());
+  if (Transform* parent = object->transform().parent())
+    std::erase(parent->children_, &object->transform());
   object->transform().parent_ = nullptr;
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [object](const auto& p) { return p.get() == object; });
@@ -212,7 +230,7 @@ void Engine::ReportPanels() {
 
 bool Engine::LoadScene(const std::string& name) {
   if (!SceneRegistry::Global().Find(name)) {
-    ReportError("unknown scene '" + name + "'");
+    ReportError("unknown scene '" + ShownScriptWord(name) + "'");
     return false;
   }
   pendingScene_ = name;
@@ -225,7 +243,7 @@ void Engine::ReloadScene() {
 
 bool Engine::LoadSceneImmediately(const std::string& name) {
   if (!SceneRegistry::Global().Find(name)) {
-    ReportError("unknown scene '" + name + "'");
+    ReportError("unknown scene '" + ShownScriptWord(name) + "'");
     return false;
   }
   DoLoadScene(name);

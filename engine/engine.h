@@ -37,6 +37,7 @@ class RenderSystem;
 class Prefs;
 class Assets;
 class Platform;
+class DataDirLock;
 
 struct EngineSettings {
   bool headless = true;
@@ -66,6 +67,9 @@ class Engine {
   const EngineSettings& settings() const { return settings_; }
   /// False when settings().eventsPath was given but could not be opened.
   bool eventsOpen() const { return eventsOpen_; }
+  /// True when another running game holds the data folder (see DataDirLock): this one may read
+  /// its files but writes none, and keeps its preferences in memory only.
+  bool dataDirReadOnly() const { return dataDirReadOnly_; }
 
   // ---- objects --------------------------------------------------------------------------------
   /// Creates an active object (under `parent` when given). Valid until destroyed.
@@ -164,6 +168,8 @@ class Engine {
   Input input_;
   Screen screen_;
   RoutineScheduler routines_{time_};
+  std::unique_ptr<DataDirLock> dataDirLock_;
+  bool dataDirReadOnly_ = false;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<Platform> platform_;

@@ -51,8 +51,9 @@ void FirebaseManager::UseServices(std::unique_ptr<sdk::AnalyticsService> analyti
 void FirebaseManager::Start() {
   const std::string& dataDir = engine().settings().dataDir;
   if (!analytics_) {
+    // The events still reach the log; the file is left to the game that holds the folder.
     analytics_ = std::make_unique<sdk::LocalAnalyticsService>(sdk::LocalAnalyticsSettings{
-        .dataDir = dataDir,
+        .dataDir = engine().dataDirReadOnly() ? std::string() : dataDir,
         .waitForCompletion = waitForLocalServices,
         .onEvent =
             [this](const std::string& name, const std::vector<sdk::AnalyticsParameter>& params) {

@@ -4,6 +4,7 @@
 
 #include "audio/audio_manager.h"
 #include "audio/sound_bank.h"
+#include "engine/automation/script.h"
 #include "engine/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/focus_navigator.h"
@@ -65,11 +66,12 @@ bool CheckMatchOptions(const engine::AppOptions& options, std::string& error) {
   GameManager::modoJuego mode{};
   GameManager::dificultadCPU difficulty{};
   if (!options.mode.empty() && !ParseModeName(options.mode, mode)) {
-    error = "--mode must be solo or players2, not '" + options.mode + "'";
+    error = "--mode must be solo or players2, not '" + engine::ShownScriptWord(options.mode) + "'";
     return false;
   }
   if (!options.difficulty.empty() && !ParseDifficultyName(options.difficulty, difficulty)) {
-    error = "--difficulty must be facil, normal or dificil, not '" + options.difficulty + "'";
+    error = "--difficulty must be facil, normal or dificil, not '" +
+            engine::ShownScriptWord(options.difficulty) + "'";
     return false;
   }
   return true;

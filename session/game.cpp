@@ -88,9 +88,13 @@ engine::Routine Game::EsperarVolverMenu() {
 }
 
 void Game::CLickPausa() {
+  Pausar();
+  if (AudioManager::Instance) AudioManager::Instance->PlayClick(1.0f);
+}
+
+void Game::Pausar() {
   engine().time().SetTimeScale(0.0f);
   assert(goPausa && "A match scene builds its pause panel (BuildMatchUI) before play.");
   goPausa->SetActive(true);
   if (AdmobAdsManager::Instance) AdmobAdsManager::Instance->DestroyBanner();
-  if (AudioManager::Instance) AudioManager::Instance->PlayClick(1.0f);
 }

@@ -55,6 +55,8 @@ class Game : public engine::Component {
   bool resultadoDecidido() const { return resultadoDecidido_; }
   /// The pause button.
   void CLickPausa();
+  /// Pauses as the pause button does, without its click (the app is leaving the screen).
+  void Pausar();
 
   /// Decides a pending result; a game that overrides LateUpdate calls this first.
   void LateUpdate() override;

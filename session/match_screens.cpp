@@ -219,9 +219,13 @@ void Ctrl_Resultado::MostrarBotones() {
   SetTrigger(*this, "botones");
 }
 
-void Ctrl_Resultado::ClickReplay() { LeaveMatch(engine(), false); }
+void Ctrl_Resultado::ClickReplay() {
+  LeaveMatch(engine(), false);
+}
 
-void Ctrl_Resultado::ClickMenu() { LeaveMatch(engine(), true); }
+void Ctrl_Resultado::ClickMenu() {
+  LeaveMatch(engine(), true);
+}
 
 // ---- pause panel -----------------------------------------------------------------------------
 
@@ -242,7 +246,9 @@ engine::Routine Ctrl_Pausa::EsperarCerrar() {
   gameObject().SetActive(false);
 }
 
-void Ctrl_Pausa::ClickRestart() { LeaveMatch(engine(), false); }
+void Ctrl_Pausa::ClickRestart() {
+  LeaveMatch(engine(), false);
+}
 
 void Ctrl_Pausa::ClickHome() {
   if (GameManager::Instance) GameManager::Instance->menuDesdeJuego = true;
@@ -256,14 +262,25 @@ void Ctrl_Pausa::ClickTutorial() {
 
 // ---- pause control ---------------------------------------------------------------------------
 
+bool MatchPauseControl::CanPause() const {
+  const bool ended = game->resultado && game->resultado->gameObject().activeSelf();
+  const bool paused = game->goPausa && game->goPausa->activeSelf();
+  return game->iniciado && !ended && !paused;
+}
+
+void MatchPauseControl::OnApplicationPause(bool paused) {
+  // Decided afresh rather than from the button: the loss may come before this frame's
+  // LateUpdate has caught up with the countdown's end.
+  if (paused && game && pauseButton && CanPause()) game->Pausar();
+}
+
 void MatchPauseControl::LateUpdate() {
   assert(game && pauseButton && continueButton && game->resultado && game->goPausa &&
          "BuildMatchUI wires the pause control to its match, buttons and panels.");
-  const bool ended = game->resultado->gameObject().activeSelf();
   Ctrl_Pausa* pausa = game->goPausa->GetComponent<Ctrl_Pausa>();
   assert(pausa && "The pause panel carries its Ctrl_Pausa.");
   const bool paused = game->goPausa->activeSelf();
-  pauseButton->interactable = game->iniciado && !ended && !paused;
+  pauseButton->interactable = CanPause();
   const engine::Input& input = engine().input();
   // A pad that leaves mid-match stops the match until someone continues it.
   if (input.padRemoved() && pauseButton->interactable) {
@@ -273,7 +290,8 @@ void MatchPauseControl::LateUpdate() {
   // Start on a pad works as the back key; B (or Back) only goes back from the pause panel, since
   // in play it is one of the game's own buttons.
   const bool padBack = paused && input.padBackPressed();
-  if (!input.backPressed() && !input.AnyPadButtonDown(engine::PadButton::kStart) && !padBack) return;
+  if (!input.backPressed() && !input.AnyPadButtonDown(engine::PadButton::kStart) && !padBack)
+    return;
   if (paused && engine().time().timeScale() == 0.0f) {
     if (!match_input::TapWouldBeTaken(engine(), *continueButton)) return;
     pausa->ClickContinuar();

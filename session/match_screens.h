@@ -98,6 +98,9 @@ class Ctrl_Pausa : public engine::Component {
 /// Keeps the pause button for the time of play: it takes taps only between the end of the
 /// countdown and the end of the match (pausing inside the countdown would restart game time while
 /// the count still runs). The back key pauses during play and continues from the pause panel.
+/// Leaving the app while the pause button would take a tap pauses the match, so the player
+/// comes back to the pause panel (under an app-open ad, when one is shown) and not to a match
+/// that went on without them.
 class MatchPauseControl : public engine::Component {
  public:
   Game* game = nullptr;
@@ -108,6 +111,10 @@ class MatchPauseControl : public engine::Component {
 
   /// After every Update, so the button is ready in the very frame the countdown ends.
   void LateUpdate() override;
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  bool CanPause() const;
 };
 
 /// Preference key of the highest challenge level won.

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "engine/automation/script.h"
+
 namespace engine {
 namespace {
 
@@ -59,12 +61,12 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
     if (arg == "--help" || arg == "-h") { o.help = true; continue; }
     if (arg == "--version") { o.version = true; continue; }
     if (!kWithValue.count(arg)) {
-      error = "unknown option '" + args[i] + "' (see --help)";
+      error = "unknown option '" + ShownScriptWord(args[i]) + "' (see --help)";
       return std::nullopt;
     }
     if (!hasInline) {
       if (i + 1 >= args.size()) {
-        error = "option " + arg + " needs a value";
+        error = "option " + ShownScriptWord(arg) + " needs a value";
         return std::nullopt;
       }
       value = args[++i];
@@ -80,13 +82,14 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
     else if (arg == "--seed") {
       uint64_t seed = 0;
       if (!ParseSeed(value, seed)) {
-        error = "--seed needs a whole number, not '" + value + "'";
+        error = "--seed needs a whole number, not '" + ShownScriptWord(value) + "'";
         return std::nullopt;
       }
       o.seed = seed;
     } else if (arg == "--max-seconds") {
       if (!ParseSeconds(value, o.maxSeconds)) {
-        error = "--max-seconds needs a number of seconds, not '" + value + "'";
+        error =
+            "--max-seconds needs a number of seconds, not '" + ShownScriptWord(value) + "'";
         return std::nullopt;
       }
     } else if (arg == "--mode") {
@@ -102,7 +105,7 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
   for (const std::string& p : o.prefs) {
     size_t eq = p.find('=');
     if (eq == std::string::npos || eq == 0) {
-      error = "--pref needs KEY=VALUE, not '" + p + "'";
+      error = "--pref needs KEY=VALUE, not '" + ShownScriptWord(p) + "'";
       return std::nullopt;
     }
   }

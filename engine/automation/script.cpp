@@ -1,13 +1,15 @@
 #include "engine/automation/script.h"
 
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/backend/pads.h"
 #include "engine/engine.h"
+#include "engine/platform/file_io.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
 
@@ -21,11 +23,31 @@ std::vector<std::string> SplitWords(const std::string& line) {
   return out;
 }
 
+// Only finite numbers: nan and inf would pass every range check below and then convert to an
+// integer with undefined results.
 bool ToNumber(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0';
+  return !s.empty() && end && *end == '\0' && std::isfinite(out);
 }
+
+// A whole number within [min, max], so that the conversion to an integer is exact.
+bool IsWholeWithin(double v, double min, double max) {
+  return v >= min && v <= max && v == std::trunc(v);
+}
+
+// Longest stretch of an outside word (an id, a command) an error message repeats.
+constexpr size_t kShownBytes = 200;
+
+}  // namespace
+
+std::string ShownScriptWord(std::string_view word) {
+  std::string shown = PrintableText(word.substr(0, kShownBytes));
+  if (word.size() > kShownBytes) shown += "...";
+  return shown;
+}
+
+namespace {
 
 bool ToFraction(const std::string& s, float& out) {
   double v = 0;
@@ -36,18 +58,21 @@ bool ToFraction(const std::string& s, float& out) {
 
 }  // namespace
 
-std::optional<Script> ParseScript(const std::string& text, const std::string& fileName, std::string& error) {
+std::optional<Script> ParseScript(const std::string& text, const std::string& fileName,
+                                  std::string& error) {
   Script script{fileName, {}};
   std::istringstream in(text);
   std::string raw;
   int lineNo = 0;
   auto fail = [&](const std::string& msg) {
-    error = fileName + ":" + std::to_string(lineNo) + ": " + msg;
+    error = ShownScriptWord(fileName) + ":" + std::to_string(lineNo) + ": " + msg;
     return std::nullopt;
   };
   using Op = ScriptCommand::Op;
   while (std::getline(in, raw)) {
     ++lineNo;
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is not a command.
+    if (lineNo == 1 && raw.starts_with("\xEF\xBB\xBF")) raw.erase(0, 3);
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     std::vector<std::string> w = SplitWords(raw);
     if (w.empty() || w[0][0] == '#') continue;
@@ -60,33 +85,40 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
       if (!want(1) || !ToNumber(w[1], c.number) || c.number < 0) return fail("usage: wait SECONDS");
       c.op = Op::kWait;
     } else if (cmd == "frames") {
-      if (!want(1) || !ToNumber(w[1], c.number) || c.number < 0 || c.number != static_cast<long>(c.number))
-        return fail("usage: frames N (a whole number)");
+      if (!want(1) || !ToNumber(w[1], c.number) || !IsWholeWithin(c.number, 0, kMaxFrames))
+        return fail("usage: frames N (a whole number from 0 to " +
+                    std::to_string(static_cast<long>(kMaxFrames)) + ")");
       c.op = Op::kFrames;
     } else if (cmd == "click") {
       if (!want(1)) return fail("usage: click ID");
       c.op = Op::kClick;
       c.id = w[1];
     } else if (cmd == "slider") {
-      if (!want(2) || !ToNumber(w[2], c.number)) return fail("usage: slider ID VALUE");
+      // Slider values are integers.
+      if (!want(2) || !ToNumber(w[2], c.number) ||
+          !(c.number >= std::numeric_limits<int>::min() &&
+            c.number <= std::numeric_limits<int>::max()))
+        return fail("usage: slider ID VALUE (a number within the range of an integer)");
       c.op = Op::kSlider;
       c.id = w[1];
     } else if (cmd == "touch") {
       double finger = 0;
-      if (!want(4) || (w[1] != "down" && w[1] != "move" && w[1] != "up") || !ToNumber(w[2], finger) ||
-          finger != static_cast<int64_t>(finger) || !ToFraction(w[3], c.x) || !ToFraction(w[4], c.y))
+      if (!want(4) || (w[1] != "down" && w[1] != "move" && w[1] != "up") ||
+          !ToNumber(w[2], finger) || !IsWholeWithin(finger, -kMaxFinger, kMaxFinger) ||
+          !ToFraction(w[3], c.x) || !ToFraction(w[4], c.y))
         return fail("usage: touch down|move|up FINGER X Y (X and Y from 0 to 1)");
       c.op = Op::kTouch;
       c.action = w[1];
       c.finger = static_cast<int64_t>(finger);
     } else if (cmd == "mouse") {
-      if (!want(3) || (w[1] != "down" && w[1] != "move" && w[1] != "up") || !ToFraction(w[2], c.x) ||
-          !ToFraction(w[3], c.y))
+      if (!want(3) || (w[1] != "down" && w[1] != "move" && w[1] != "up") ||
+          !ToFraction(w[2], c.x) || !ToFraction(w[3], c.y))
         return fail("usage: mouse down|move|up X Y (X and Y from 0 to 1)");
       c.op = Op::kMouse;
       c.action = w[1];
     } else if (cmd == "key") {
-      if (!want(1) || KeyFromName(w[1]) == Key::kUnknown) return fail("usage: key back (or another key name)");
+      if (!want(1) || KeyFromName(w[1]) == Key::kUnknown)
+        return fail("usage: key back (or another key name)");
       c.op = Op::kKey;
       c.id = w[1];
     } else if (cmd == "focus") {
@@ -98,7 +130,8 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
           "usage: pad attach|detach N, pad press N BUTTON, pad button N BUTTON down|up, "
           "pad axis N AXIS VALUE (N from 1 to 8)";
       double number = 0;
-      if (argc < 2 || !ToNumber(w[2], number) || number != static_cast<int>(number) || number < 1 || number > 8)
+      if (argc < 2 || !ToNumber(w[2], number) || number != static_cast<int>(number) || number < 1 ||
+          number > 8)
         return fail(kUsage);
       c.finger = static_cast<int64_t>(number);
       const std::string& sub = w[1];
@@ -139,7 +172,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
       if (!want(0)) return fail("usage: quit");
       c.op = Op::kQuit;
     } else {
-      return fail("unknown command '" + cmd + "'");
+      return fail("unknown command '" + ShownScriptWord(cmd) + "'");
     }
     script.commands.push_back(std::move(c));
   }
@@ -147,31 +180,38 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
 }
 
 std::optional<Script> LoadScript(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ":0: cannot read the script";
+  // A folder or a pipe is refused (a folder would otherwise read as an empty script).
+  FileReadResult file = ReadWholeFile(path, kMaxScriptBytes);
+  if (file.status != FileReadResult::Status::kOk) {
+    error = ShownScriptWord(path) + ":0: cannot read the script (" +
+            (file.status == FileReadResult::Status::kMissing ? std::string("no such file")
+                                                             : file.error) +
+            ")";
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseScript(ss.str(), path, error);
+  return ParseScript(file.contents, path, error);
 }
 
-ScriptRunner::ScriptRunner(Engine& engine, Script script, std::string screenshotDir, ScreenshotFn screenshot,
-                           PadHub* pads)
-    : engine_(engine), script_(std::move(script)), screenshotDir_(std::move(screenshotDir)),
-      screenshot_(std::move(screenshot)), pads_(pads) {
+ScriptRunner::ScriptRunner(Engine& engine, Script script, std::string screenshotDir,
+                           ScreenshotFn screenshot, PadHub* pads)
+    : engine_(engine),
+      script_(std::move(script)),
+      screenshotDir_(std::move(screenshotDir)),
+      screenshot_(std::move(screenshot)),
+      pads_(pads) {
   observer_ = engine_.events().AddObserver([this](const Json& e) {
-    if (clickPhase_ != ClickPhase::kNone && e.value("kind", "") == "click" && e.value("id", "") == clickId_ &&
-        e.value("taken", false))
+    if (clickPhase_ != ClickPhase::kNone && e.value("kind", "") == "click" &&
+        e.value("id", "") == clickId_ && e.value("taken", false))
       clickSeen_ = true;
   });
 }
 
-ScriptRunner::~ScriptRunner() { engine_.events().RemoveObserver(observer_); }
+ScriptRunner::~ScriptRunner() {
+  engine_.events().RemoveObserver(observer_);
+}
 
 void ScriptRunner::Fail(const ScriptCommand& c, const std::string& message) {
-  error_ = script_.file + ":" + std::to_string(c.line) + ": " + message;
+  error_ = ShownScriptWord(script_.file) + ":" + std::to_string(c.line) + ": " + message;
   finished_ = true;
 }
 
@@ -186,7 +226,8 @@ PadHub& ScriptRunner::pads() {
 void ScriptRunner::BeforeFrame(std::vector<InputEvent>& events) {
   events.insert(events.end(), nextFrameEvents_.begin(), nextFrameEvents_.end());
   nextFrameEvents_.clear();
-  for (const PadRelease& r : padReleases_) pads().SetVirtualButton(r.number, static_cast<PadButton>(r.button), false);
+  for (const PadRelease& r : padReleases_)
+    pads().SetVirtualButton(r.number, static_cast<PadButton>(r.button), false);
   padReleases_.clear();
   RunCommands(events);
   // What the pad commands did comes back from the devices in this same frame.
@@ -230,7 +271,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::vector<InputEvent>& even
       return false;
     case Op::kClick: {
       if (!ui.IsKnownId(c.id)) {
-        Fail(c, "unknown button id '" + c.id + "'");
+        Fail(c, "unknown button id '" + ShownScriptWord(c.id) + "'");
         return false;
       }
       Button* button = ui.FindButton(c.id);
@@ -248,11 +289,14 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::vector<InputEvent>& even
     }
     case Op::kSlider: {
       if (!ui.IsKnownId(c.id)) {
-        Fail(c, "unknown slider id '" + c.id + "'");
+        Fail(c, "unknown slider id '" + ShownScriptWord(c.id) + "'");
         return false;
       }
-      if (Slider* s = ui.FindSlider(c.id)) s->SetValue(static_cast<float>(c.number), true);
-      else engine_.ReportError(script_.file + ":" + std::to_string(c.line) + ": slider '" + c.id + "' is not in this scene");
+      if (Slider* s = ui.FindSlider(c.id))
+        s->SetValue(static_cast<int>(c.number), true);
+      else
+        engine_.ReportError(script_.file + ":" + std::to_string(c.line) + ": slider '" +
+                            ShownScriptWord(c.id) + "' is not in this scene");
       return false;
     }
     case Op::kTouch: {
@@ -278,7 +322,8 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::vector<InputEvent>& even
       return false;
     }
     case Op::kPadDetach:
-      if (!pads().DetachVirtual(static_cast<int>(c.finger))) Fail(c, "pad " + std::to_string(c.finger) + " is not attached");
+      if (!pads().DetachVirtual(static_cast<int>(c.finger)))
+        Fail(c, "pad " + std::to_string(c.finger) + " is not attached");
       return false;
     case Op::kPadButton:
     case Op::kPadPress:
@@ -291,13 +336,15 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::vector<InputEvent>& even
       if (c.op == Op::kPadAxis) {
         pads().SetVirtualAxis(number, static_cast<PadAxis>(c.button), static_cast<float>(c.number));
       } else {
-        pads().SetVirtualButton(number, static_cast<PadButton>(c.button), c.op == Op::kPadPress || c.action == "down");
+        pads().SetVirtualButton(number, static_cast<PadButton>(c.button),
+                                c.op == Op::kPadPress || c.action == "down");
         if (c.op == Op::kPadPress) padReleases_.push_back({number, c.button});
       }
       return false;
     }
     case Op::kScreenshot: {
-      std::string path = screenshotDir_.empty() ? c.id + ".png" : screenshotDir_ + "/" + c.id + ".png";
+      std::string path =
+          screenshotDir_.empty() ? c.id + ".png" : screenshotDir_ + "/" + c.id + ".png";
       if (!screenshot_ || !screenshot_(path)) engine_.ReportError("screenshot failed: " + path);
       return false;
     }

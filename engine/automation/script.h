@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/input_event.h"
@@ -17,15 +18,31 @@ class Engine;
 class PadHub;
 
 struct ScriptCommand {
-  enum class Op { kWait, kFrames, kClick, kSlider, kTouch, kMouse, kKey, kFocus, kScreenshot, kDump, kQuit,
-                  kPadAttach, kPadDetach, kPadButton, kPadPress, kPadAxis };
+  enum class Op {
+    kWait,
+    kFrames,
+    kClick,
+    kSlider,
+    kTouch,
+    kMouse,
+    kKey,
+    kFocus,
+    kScreenshot,
+    kDump,
+    kQuit,
+    kPadAttach,
+    kPadDetach,
+    kPadButton,
+    kPadPress,
+    kPadAxis
+  };
   Op op = Op::kQuit;
-  int line = 0;             // 1-based line in the file
-  std::string id;           // click/slider id, screenshot name, key name
-  std::string action;       // touch/mouse: down|move|up; focus: lost|gained
-  double number = 0.0;      // wait seconds, frame count, slider value
-  int64_t finger = 0;       // touch: finger id; pad commands: the pad's number
-  int button = 0;           // pad button / pad axis (PadButton / PadAxis)
+  int line = 0;              // 1-based line in the file
+  std::string id;            // click/slider id, screenshot name, key name
+  std::string action;        // touch/mouse: down|move|up; focus: lost|gained
+  double number = 0.0;       // wait seconds, frame count, slider value
+  int64_t finger = 0;        // touch: finger id; pad commands: the pad's number
+  int button = 0;            // pad button / pad axis (PadButton / PadAxis)
   float x = 0.0f, y = 0.0f;  // window fractions
 };
 
@@ -34,8 +51,19 @@ struct Script {
   std::vector<ScriptCommand> commands;
 };
 
+/// Longest `frames` count and largest |finger| id a script may give.
+inline constexpr double kMaxFrames = 1e9;
+inline constexpr double kMaxFinger = 1e15;
+/// Largest script file read.
+inline constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+
+/// `word` as an error message repeats it: control bytes as \xNN, at most 200 bytes, "..." after
+/// a cut.
+std::string ShownScriptWord(std::string_view word);
+
 /// Parses a script. On a malformed line returns nullopt and sets `error` to "FILE:LINE: message".
-std::optional<Script> ParseScript(const std::string& text, const std::string& fileName, std::string& error);
+std::optional<Script> ParseScript(const std::string& text, const std::string& fileName,
+                                  std::string& error);
 /// Reads and parses FILE; an unreadable file is an error too.
 std::optional<Script> LoadScript(const std::string& path, std::string& error);
 
@@ -89,7 +117,10 @@ class ScriptRunner {
   int observer_ = 0;
   PadHub* pads_ = nullptr;
   std::unique_ptr<PadHub> ownPads_;
-  struct PadRelease { int number; int button; };
+  struct PadRelease {
+    int number;
+    int button;
+  };
   std::vector<PadRelease> padReleases_;  // `pad press` lifts, applied at the next frame
   bool finished_ = false;
   std::string error_;

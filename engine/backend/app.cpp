@@ -62,7 +62,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   if (!engine.eventsOpen()) return 1;
   for (const std::string& p : options.prefs) {
     if (!engine.prefs().ApplyOverride(p)) {
-      std::fprintf(stderr, "recess: --pref needs KEY=VALUE, not '%s'\n", p.c_str());
+      std::fprintf(stderr, "recess: --pref needs KEY=VALUE, not '%s'\n",
+                   ShownScriptWord(p).c_str());
       return 2;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 
@@ -70,7 +72,9 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 FileReadResult ReadWholeFile(const std::string& path, size_t maxBytes) {
   FileReadResult result;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a named pipe would otherwise hold the open until something writes to it. It
+  // changes nothing for the regular files that are read below.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return result;
     result.status = FileReadResult::Status::kUnreadable;
@@ -168,6 +172,46 @@ void RemoveStaleTemporaries(const std::string& path) {
   ::closedir(d);
 }
 
+std::optional<std::string> WriteCopyAside(const std::string& path, std::string_view contents,
+                                          const std::string& tag, int maxCopies,
+                                          std::string* error) {
+  const std::string dir = ParentOf(path);
+  std::string temp = path + ".tmp-XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    *error = "cannot create a temporary file in " + dir + ": " + ErrnoText(errno);
+    return std::nullopt;
+  }
+  bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0;
+  int err = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    *error = "cannot write " + temp + ": " + ErrnoText(err);
+    return std::nullopt;
+  }
+  for (int n = 1; n <= maxCopies; ++n) {
+    std::string candidate = path + "." + tag + "-" + std::to_string(n);
+    int renameErr = RenameNoReplace(temp, candidate);
+    if (renameErr == 0) {
+      std::string syncError;
+      SyncFolder(dir, &syncError);  // the copy is there either way; the sync only makes it last
+      return candidate;
+    }
+    if (renameErr == EEXIST || renameErr == ENOTEMPTY) continue;
+    ::unlink(temp.c_str());
+    *error = "cannot rename " + temp + " to " + candidate + ": " + ErrnoText(renameErr);
+    return std::nullopt;
+  }
+  ::unlink(temp.c_str());
+  *error =
+      "every name from " + path + "." + tag + "-1 to -" + std::to_string(maxCopies) + " is taken";
+  return std::nullopt;
+}
+
 std::optional<std::string> SetFileAside(const std::string& path, const std::string& tag,
                                         int maxCopies, std::string* error) {
   for (int n = 1; n <= maxCopies; ++n) {
@@ -181,6 +225,70 @@ std::optional<std::string> SetFileAside(const std::string& path, const std::stri
   *error =
       "every name from " + path + "." + tag + "-1 to -" + std::to_string(maxCopies) + " is taken";
   return std::nullopt;
+}
+
+DataDirLock::DataDirLock(const std::string& dir) {
+  if (!MakeDirectories(dir, &error_)) return;
+  const std::string path = JoinPath(dir, kFileName);
+  // O_NOFOLLOW and O_NONBLOCK: whatever sits under the lock's name (a link, a pipe) is refused
+  // rather than followed or waited on.
+  fd_ =
+      ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+  if (fd_ < 0) {
+    error_ = "cannot open " + path + ": " + ErrnoText(errno);
+    return;
+  }
+  struct stat st;
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error_ = path + " is not a regular file";
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err == EWOULDBLOCK) {
+      state_ = State::kInUse;
+      error_ = "another running game uses " + dir;
+    } else {
+      error_ = "cannot lock " + path + ": " + ErrnoText(err);
+    }
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+  state_ = State::kHeld;
+  // The holder's process id, for a person wondering which game holds the folder.
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd_, 0) == 0) {
+    (void)WriteAll(fd_, pid);
+  }
+}
+
+DataDirLock::~DataDirLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the flock
+}
+
+ProblemReport::ProblemReport(std::string file, std::function<void(const std::string&)> report)
+    : file_(std::move(file)), report_(std::move(report)) {}
+
+ProblemReport::~ProblemReport() {
+  Finish();
+}
+
+void ProblemReport::Add(const std::string& problem) {
+  ++count_;
+  if (count_ <= kShown && report_) report_(problem);
+}
+
+void ProblemReport::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (count_ > kShown && report_) {
+    const long rest = count_ - kShown;
+    report_(file_ + ": " + std::to_string(rest) + " more problem" + (rest == 1 ? "" : "s") +
+            " not listed (" + std::to_string(count_) + " in all)");
+  }
 }
 
 std::string JoinPath(std::string_view dir, std::string_view name) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +21,9 @@ struct FileReadResult {
 };
 
 /// Reads the regular file at `path` whole. Missing (no such file or folder) is kMissing; a file
-/// that exists but cannot be read, is not a regular file or is longer than `maxBytes` is
-/// kUnreadable.
+/// that exists but cannot be read, is not a regular file (a pipe, a device, a folder; a link is
+/// followed) or is longer than `maxBytes` is kUnreadable. The open never blocks, so a named pipe
+/// in the file's place is refused at once instead of waiting for a writer.
 FileReadResult ReadWholeFile(const std::string& path, size_t maxBytes = size_t{64} << 20);
 
 /// Creates `dir` and its missing parents. Returns false with `error` set on failure.
@@ -38,11 +40,73 @@ bool WriteFileDurably(const std::string& path, std::string_view contents, std::s
 /// while no other writer of `path` is running.
 void RemoveStaleTemporaries(const std::string& path);
 
+/// Writes `contents` as a new file "<path>.<tag>-N" with the lowest N in 1..maxCopies whose name
+/// is free, never replacing anything, durably (as WriteFileDurably). Returns the new path, or
+/// nullopt with `error` set.
+std::optional<std::string> WriteCopyAside(const std::string& path, std::string_view contents,
+                                          const std::string& tag, int maxCopies,
+                                          std::string* error);
+
 /// Renames `path` (a file or a folder) to "<path>.<tag>-N" with the lowest N in 1..maxCopies
 /// whose name is free, never replacing anything. Returns the new path, or nullopt with `error`
 /// set (every name taken, or the rename failed).
 std::optional<std::string> SetFileAside(const std::string& path, const std::string& tag,
                                         int maxCopies, std::string* error);
+
+/// Holds the data folder for one running game, so that a second game on the same folder can
+/// tell and keep its hands off the first one's files. The lock is an advisory flock on
+/// "<dir>/recess.lock" (created when missing, never deleted: the lock goes with the process,
+/// so a killed game leaves nothing to clean up).
+class DataDirLock {
+ public:
+  static constexpr const char* kFileName = "recess.lock";
+  enum class State {
+    kHeld,    // this process owns the folder
+    kInUse,   // another running game holds it
+    kFailed,  // no lock could be taken (the folder cannot be made, a read-only folder, ...)
+  };
+
+  /// Takes the lock of `dir` at once, creating the folder when missing; never waits.
+  explicit DataDirLock(const std::string& dir);
+  ~DataDirLock();
+  DataDirLock(const DataDirLock&) = delete;
+  DataDirLock& operator=(const DataDirLock&) = delete;
+
+  State state() const { return state_; }
+  /// Why the lock is not held (kInUse, kFailed), one line.
+  const std::string& error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  State state_ = State::kFailed;
+  std::string error_;
+};
+
+/// Reports the problems found in one file without flooding the log: the first kShown go out as
+/// they come, then, at Finish, one line counting the rest.
+class ProblemReport {
+ public:
+  static constexpr int kShown = 5;
+
+  /// `file` names the file in the count line ("ads.json"); `report` gets each line.
+  ProblemReport(std::string file, std::function<void(const std::string&)> report);
+  /// Runs Finish.
+  ~ProblemReport();
+  ProblemReport(const ProblemReport&) = delete;
+  ProblemReport& operator=(const ProblemReport&) = delete;
+
+  void Add(const std::string& problem);
+  /// Writes the count of the problems not shown (nothing when every one was); once.
+  void Finish();
+  /// Problems added so far, shown or not.
+  long count() const { return count_; }
+
+ private:
+  std::string file_;
+  std::function<void(const std::string&)> report_;
+  long count_ = 0;
+  bool finished_ = false;
+};
 
 /// `dir` and `name` joined with one '/'; `name` alone when `dir` is empty.
 std::string JoinPath(std::string_view dir, std::string_view name);

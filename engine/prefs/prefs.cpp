@@ -44,9 +44,21 @@ std::optional<int> ParseWholeInt(std::string_view text) {
   return value;
 }
 
-// Parses a whole store. Returns false with `reason` set when the text is not one.
+// A value as a problem line shows it: short, and without control characters.
+std::string Shown(const StoreJson& v) {
+  if (!v.is_number()) return std::string("a JSON ") + v.type_name();
+  std::string text = v.dump();
+  return text.size() > 40 ? text.substr(0, 40) + "..." : text;
+}
+
+std::string ShownKey(std::string_view key) {
+  return "'" + PrintableText(key.substr(0, 200)) + (key.size() > 200 ? "...'" : "'");
+}
+
+// Parses a store. Returns false with `reason` set when the text is not one at all; otherwise
+// fills `out` with every usable entry and `bad` with one line per entry that is not.
 bool ParseStore(const std::string& text, std::map<std::string, std::variant<int, std::string>>& out,
-                std::string& reason) {
+                std::vector<std::string>& bad, std::string& reason) {
   StoreJson doc;
   try {
     doc = StoreJson::parse(text);
@@ -71,10 +83,9 @@ bool ParseStore(const std::string& text, std::map<std::string, std::variant<int,
                           v.get<int64_t>() >= std::numeric_limits<int>::min() &&
                           v.get<int64_t>() <= std::numeric_limits<int>::max();
     if (!fits) {
-      reason = "the value of '" + it.key() + "' is " +
-               (v.is_number() ? v.dump() : std::string("a JSON ") + v.type_name()) +
-               ", neither a string nor an integer within int";
-      return false;
+      bad.push_back("the value of " + ShownKey(it.key()) + " is " + Shown(v) +
+                    ", neither a string nor an integer within int");
+      continue;
     }
     values.emplace(it.key(), static_cast<int>(v.get<int64_t>()));
   }
@@ -85,7 +96,11 @@ bool ParseStore(const std::string& text, std::map<std::string, std::variant<int,
 }  // namespace
 
 Prefs::Prefs(Engine& engine) : engine_(engine) {
-  if (!engine_.settings().dataDir.empty()) path_ = JoinPath(engine_.settings().dataDir, kFileName);
+  if (!engine_.settings().dataDir.empty()) {
+    readPath_ = JoinPath(engine_.settings().dataDir, kFileName);
+    // Another game owns the folder: read its store for the player's settings, write nothing.
+    if (!engine_.dataDirReadOnly()) path_ = readPath_;
+  }
   Load();
 }
 
@@ -94,17 +109,27 @@ Prefs::~Prefs() {
 }
 
 void Prefs::Load() {
-  if (path_.empty()) return;
-  RemoveStaleTemporaries(path_);
-  FileReadResult file = ReadWholeFile(path_, kMaxStoreBytes);
+  if (readPath_.empty()) return;
+  const bool owner = !path_.empty();
+  if (owner) RemoveStaleTemporaries(path_);
+  FileReadResult file = ReadWholeFile(readPath_, kMaxStoreBytes);
   if (file.status == FileReadResult::Status::kMissing) return;
   std::string reason = file.error;
   const char* what = "unreadable";
   if (file.status == FileReadResult::Status::kOk) {
-    if (ParseStore(file.contents, values_, reason)) return;
+    std::vector<std::string> bad;
+    if (ParseStore(file.contents, values_, bad, reason)) {
+      if (!bad.empty()) KeepGoodEntries(file.contents, bad);
+      return;
+    }
     what = "corrupt";
   }
   values_.clear();
+  if (!owner) {
+    engine_.ReportError(PrintableText("preference store " + readPath_ + " is " + what + " (" +
+                                      reason + "); starting on defaults"));
+    return;
+  }
   std::string error;
   std::optional<std::string> aside = SetFileAside(path_, "corrupt", kMaxSetAsideCopies, &error);
   if (aside) {
@@ -118,10 +143,44 @@ void Prefs::Load() {
                                     "); starting on defaults and never overwriting it"));
 }
 
+void Prefs::KeepGoodEntries(const std::string& original, const std::vector<std::string>& bad) {
+  ProblemReport report(std::string(kFileName),
+                       [this](const std::string& line) { engine_.ReportError(line); });
+  for (const std::string& problem : bad) {
+    report.Add(PrintableText("preference store " + readPath_ + ": " + problem + "; dropped"));
+  }
+  report.Finish();
+  if (path_.empty()) return;  // another game's store: left as it is
+  // The whole original goes aside before the cleaned store replaces it, so nothing the player
+  // had is ever lost, even an entry this version cannot read.
+  std::string error;
+  std::optional<std::string> aside =
+      WriteCopyAside(path_, original, "corrupt", kMaxSetAsideCopies, &error);
+  if (!aside) {
+    protectFile_ = true;
+    engine_.ReportError(PrintableText("preference store " + path_ +
+                                      ": the original could not be copied aside (" + error +
+                                      "); keeping its good entries and never overwriting it"));
+    return;
+  }
+  engine_.Log(PrintableText("preference store " + path_ + ": kept " +
+                            std::to_string(values_.size()) + " good entries, dropped " +
+                            std::to_string(bad.size()) + "; the original is kept as " + *aside));
+  dirty_ = true;
+  Save();
+}
+
+void Prefs::ReportWrongType(const std::string& key, const char* held, const char* wanted) const {
+  if (!wrongTypeReported_.insert(key).second) return;
+  engine_.ReportError("preference " + ShownKey(key) + " holds " + held + " where the game reads " +
+                      wanted + "; using the default");
+}
+
 int Prefs::GetInt(const std::string& key, int defaultValue) const {
   auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
   const int* value = std::get_if<int>(&it->second);
+  if (!value) ReportWrongType(key, "a string", "an integer");
   return value ? *value : defaultValue;
 }
 
@@ -129,6 +188,7 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
   auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
   const std::string* value = std::get_if<std::string>(&it->second);
+  if (!value) ReportWrongType(key, "an integer", "a string");
   return value ? *value : defaultValue;
 }
 

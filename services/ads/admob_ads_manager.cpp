@@ -124,6 +124,10 @@ void AdmobAdsManager::Update() {
   if (!isInstance_ || !ads_) return;
   ads_->OnFrame(engine().time().realtimeSinceStartup());
   executor_.Drain();
+  if (size_t dropped = executor_.TakeDropped()) {
+    engine().ReportError("ads: the SDK raised more callbacks than one frame can take; " +
+                         std::to_string(dropped) + " dropped");
+  }
   RequestLoop();
 }
 
@@ -460,6 +464,9 @@ void AdmobAdsManager::OnApplicationPause(bool paused) {
   if (m_appJustLaunchedPause) {
     m_appJustLaunchedPause = false;
     return;
+  }
+  if (m_startUpInProgress) {
+    return Log("App is starting up. Show AppOpenAd on resume cancelled", AdLogContext::APP_OPEN_AD);
   }
   ShowAppOpenAd();
 }

@@ -192,6 +192,10 @@ class AdmobAdsManager : public engine::Component {
   bool m_appJustLaunchedPause = true;
   /// Read and cleared by the app-open start-up screen; cleared by ShowAppOpenAd.
   bool m_checkForAppOpenAdAtStartup = true;
+  /// Set while the start-up (splash and loading screen) has not handed over to the app proper:
+  /// the loading screen alone decides whether an app-open ad comes then, so a return to the app
+  /// shows none (it would cover the menu as it loads, and skip the opening's count).
+  bool m_startUpInProgress = false;
 
   /// Where UTC "now" comes from for the app-open expiry (tests move it on by hours).
   std::function<std::chrono::system_clock::time_point()> utcClock = [] {

@@ -1,14 +1,12 @@
 #include "services/ads/ads_settings.h"
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <system_error>
 #include <variant>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/platform/file_io.h"
 #include "services/ads/admob_ads_manager.h"
 
 namespace Brackwyn {
@@ -26,13 +24,18 @@ struct IntKey {
   int min;
   int max;
 };
+// An interval or a latency: 0 keeps its meaning (no wait, at once, never), anything else must
+// be at least `minNonZero`. A tiny positive value is a typo or an attack, and would make a
+// timer that is always due.
 struct SecondsKey {
   float AdsSettings::*field;
+  double minNonZero;
 };
 struct NetworkKey {
   double LocalAdNetworkSettings::*field;
   double min;
   double max;
+  double minNonZero;
 };
 struct StringKey {
   std::string AdsSettings::*field;
@@ -43,6 +46,8 @@ struct Key {
 };
 
 constexpr double kNoLimit = 1e9;
+// The smallest pause between two automatic requests of a format (game seconds).
+constexpr double kMinRequestInterval = 0.1;
 
 const Key kKeys[] = {
     {"use_banner", BoolKey{&AdsSettings::useBanner}},
@@ -53,19 +58,26 @@ const Key kKeys[] = {
     {"test_mode", BoolKey{&AdsSettings::testMode}},
     {"auto_request", BoolKey{&AdsSettings::autoRequest}},
     {"tag_for_child_directed_treatment", IntKey{&AdsSettings::tagForChildDirectedTreatment, -1, 1}},
-    {"time_between_full_screen_ad_show", SecondsKey{&AdsSettings::timeBetweenFullScreenAdShow}},
-    {"time_between_inter_ad_requests", SecondsKey{&AdsSettings::timeBetweenInterAdRequests}},
-    {"time_between_rewarded_ad_requests", SecondsKey{&AdsSettings::timeBetweenRewardedAdRequests}},
+    {"time_between_full_screen_ad_show",
+     SecondsKey{&AdsSettings::timeBetweenFullScreenAdShow, kMinRequestInterval}},
+    {"time_between_inter_ad_requests",
+     SecondsKey{&AdsSettings::timeBetweenInterAdRequests, kMinRequestInterval}},
+    {"time_between_rewarded_ad_requests",
+     SecondsKey{&AdsSettings::timeBetweenRewardedAdRequests, kMinRequestInterval}},
     {"time_between_rewarded_interstitial_ad_requests",
-     SecondsKey{&AdsSettings::timeBetweenRewardedInterstitialAdRequests}},
-    {"time_between_app_open_ad_requests", SecondsKey{&AdsSettings::timeBetweenAppOpenAdRequests}},
+     SecondsKey{&AdsSettings::timeBetweenRewardedInterstitialAdRequests, kMinRequestInterval}},
+    {"time_between_app_open_ad_requests",
+     SecondsKey{&AdsSettings::timeBetweenAppOpenAdRequests, kMinRequestInterval}},
     {"app_open_ad_frequency", IntKey{&AdsSettings::appOpenAdFrequency, 1, 1000000}},
-    {"local_fill_rate", NetworkKey{&LocalAdNetworkSettings::fillRate, 0.0, 1.0}},
-    {"local_latency_seconds", NetworkKey{&LocalAdNetworkSettings::latencySeconds, 0.0, kNoLimit}},
+    {"local_fill_rate", NetworkKey{&LocalAdNetworkSettings::fillRate, 0.0, 1.0, 0.0}},
+    {"local_latency_seconds", NetworkKey{&LocalAdNetworkSettings::latencySeconds, 0.0, kNoLimit,
+                                         LocalAdNetworkSettings::kMinLatencySeconds}},
     {"local_close_delay_seconds",
-     NetworkKey{&LocalAdNetworkSettings::closeDelaySeconds, 0.0, kNoLimit}},
+     NetworkKey{&LocalAdNetworkSettings::closeDelaySeconds, 0.0, kNoLimit,
+                LocalAdNetworkSettings::kMinCloseDelaySeconds}},
     {"local_banner_refresh_seconds",
-     NetworkKey{&LocalAdNetworkSettings::bannerRefreshSeconds, 0.0, kNoLimit}},
+     NetworkKey{&LocalAdNetworkSettings::bannerRefreshSeconds, 0.0, kNoLimit,
+                LocalAdNetworkSettings::kMinBannerRefreshSeconds}},
     {"android_interstitial_id", StringKey{&AdsSettings::androidInterstitialID}},
     {"android_banner_id", StringKey{&AdsSettings::androidBannerID}},
     {"android_rewarded_id", StringKey{&AdsSettings::androidRewardedID}},
@@ -77,6 +89,18 @@ const Key kKeys[] = {
     {"ios_rewarded_interstitial_id", StringKey{&AdsSettings::iOSRewardedInterstitialID}},
     {"ios_app_open_ad_id", StringKey{&AdsSettings::iOSAppOpenAdID}},
 };
+
+std::string Number(double v) {
+  std::ostringstream text;
+  text << v;
+  return text.str();
+}
+
+// A key as a problem line shows it: printable, and cut.
+std::string ShownKey(const std::string& key) {
+  return "'" + engine::PrintableText(std::string_view(key).substr(0, 200)) +
+         (key.size() > 200 ? "...'" : "'");
+}
 
 const Key* FindKey(const std::string& name) {
   for (const Key& k : kKeys) {
@@ -103,14 +127,17 @@ std::string Apply(const Key& key, const Json& value, AdsSettings& out) {
     if (!value.is_number()) return "'" + name + "' must be a number of seconds";
     const double v = value.get<double>();
     if (!(v >= 0.0 && v <= kNoLimit)) return "'" + name + "' must be 0 or more seconds";
+    if (v > 0.0 && v < s->minNonZero)
+      return "'" + name + "' must be 0 or " + Number(s->minNonZero) + " seconds or more";
     out.*(s->field) = static_cast<float>(v);
   } else if (auto* n = std::get_if<NetworkKey>(&key.target)) {
     if (!value.is_number()) return "'" + name + "' must be a number";
     const double v = value.get<double>();
     if (!(v >= n->min && v <= n->max)) {
-      std::ostringstream range;
-      range << "'" << name << "' must be between " << n->min << " and " << n->max;
-      return range.str();
+      return "'" + name + "' must be between " + Number(n->min) + " and " + Number(n->max);
+    }
+    if (v > 0.0 && v < n->minNonZero) {
+      return "'" + name + "' must be 0 or " + Number(n->minNonZero) + " or more";
     }
     out.localNetwork.*(n->field) = v;
   } else if (auto* t = std::get_if<StringKey>(&key.target)) {
@@ -125,6 +152,11 @@ std::string Apply(const Key& key, const Json& value, AdsSettings& out) {
 AdsSettings ParseAdsSettings(const std::string& text,
                              const std::function<void(const std::string&)>& reportError) {
   AdsSettings settings;
+  if (text.size() > kAdsSettingsMaxBytes) {
+    reportError(std::string(kAdsSettingsFile) + " is larger than " +
+                std::to_string(kAdsSettingsMaxBytes) + " bytes; using the default ad settings");
+    return settings;
+  }
   const Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) {
     reportError(std::string(kAdsSettingsFile) +
@@ -136,15 +168,23 @@ AdsSettings ParseAdsSettings(const std::string& text,
                 " must hold one JSON object; using the default ad settings");
     return settings;
   }
+  engine::ProblemReport problems(kAdsSettingsFile, reportError);
+  size_t seen = 0;
   for (auto it = root.begin(); it != root.end(); ++it) {
+    if (++seen > kAdsSettingsMaxEntries) {
+      problems.Add(std::string(kAdsSettingsFile) + " has more than " +
+                   std::to_string(kAdsSettingsMaxEntries) + " entries; the rest are ignored");
+      break;
+    }
     const Key* key = FindKey(it.key());
     if (!key) {
-      reportError(std::string(kAdsSettingsFile) + ": unknown key '" + it.key() + "' ignored");
+      problems.Add(std::string(kAdsSettingsFile) + ": unknown key " + ShownKey(it.key()) +
+                   " ignored");
       continue;
     }
     const std::string problem = Apply(*key, it.value(), settings);
     if (!problem.empty()) {
-      reportError(std::string(kAdsSettingsFile) + ": " + problem + "; keeping the default");
+      problems.Add(std::string(kAdsSettingsFile) + ": " + problem + "; keeping the default");
     }
   }
   return settings;
@@ -155,18 +195,18 @@ AdsSettings LoadAdsSettings(engine::Engine& engine) {
   settings.localNetwork.seed = engine.random().seed();
   const std::string& dir = engine.settings().dataDir;
   if (dir.empty()) return settings;
-  const std::filesystem::path path = std::filesystem::path(dir) / kAdsSettingsFile;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return settings;
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) {
-    engine.ReportError("cannot read " + path.string() + "; using the default ad settings");
+  const std::string path = engine::JoinPath(dir, kAdsSettingsFile);
+  // One byte over the cap is enough to tell an oversized file; /dev/zero behind a link is not
+  // read at all (not a regular file).
+  engine::FileReadResult file = engine::ReadWholeFile(path, kAdsSettingsMaxBytes);
+  if (file.status == engine::FileReadResult::Status::kMissing) return settings;
+  if (file.status == engine::FileReadResult::Status::kUnreadable) {
+    engine.ReportError(engine::PrintableText("cannot read " + path + " (" + file.error +
+                                             "); using the default ad settings"));
     return settings;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   const uint64_t seed = settings.localNetwork.seed;
-  settings = ParseAdsSettings(text.str(),
+  settings = ParseAdsSettings(file.contents,
                               [&engine](const std::string& line) { engine.ReportError(line); });
   settings.localNetwork.seed = seed;
   return settings;

@@ -2,7 +2,10 @@
 // directory. An absent file gives the game's defaults. A file that is not a JSON object, and any
 // key with a value of the wrong type or out of range, is reported as an `error` event; the keys
 // that are wrong keep their defaults and the rest apply. Unknown keys are reported too (a typo
-// must not pass unseen). The file is only read, never written.
+// must not pass unseen); the first few problems of a file are listed, then a count of the rest.
+// The file must be a regular file of at most 64 KiB with at most 256 entries (like
+// remote_config.json); anything else is reported and gives the defaults. Intervals and latencies
+// are 0 or at least a sane minimum. The file is only read, never written.
 //
 // Keys (all optional):
 //   use_banner                  bool    true   the banner is in use
@@ -14,6 +17,7 @@
 //   auto_request                bool    true   request interstitials and app-open ads unasked
 //   tag_for_child_directed_treatment  int  -1  -1 unspecified, 0 not child-directed,
 //                                              1 child-directed (every request non-personalised)
+//   (every time_between_* key: 0, or 0.1 and more)
 //   time_between_full_screen_ad_show              number >= 0  30  seconds from a full-screen
 //                                                                  ad's close to the next
 //                                                                  interstitial
@@ -24,11 +28,11 @@
 //   time_between_app_open_ad_requests             number >= 0   1
 //   app_open_ad_frequency       int >= 1   2    an app-open ad is due at every N-th opening
 //   local_fill_rate             number 0..1  1    share of the local network's loads that fill
-//   local_latency_seconds       number >= 0  0.5  real seconds from a load to its answer
-//   local_close_delay_seconds   number >= 0  2    real seconds before a full-screen ad's close
-//                                                 button appears
-//   local_banner_refresh_seconds number >= 0 60   real seconds between a banner's own reloads
-//                                                 (0 = never)
+//   local_latency_seconds       0 or >= 0.01  0.5  real seconds from a load to its answer
+//   local_close_delay_seconds   0 or >= 0.1   2    real seconds before a full-screen ad's close
+//                                                  button appears
+//   local_banner_refresh_seconds 0 or >= 1   60    real seconds between a banner's own reloads
+//                                                  (0 = never)
 //   android_banner_id, android_interstitial_id, android_rewarded_id,
 //   android_rewarded_interstitial_id, android_app_open_ad_id, and the same five with ios_
 //                               string  ""     the real ad units, used when test_mode is false.
@@ -36,6 +40,7 @@
 //                                              live here so a build never carries them.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -76,6 +81,9 @@ struct AdsSettings {
 
 /// File name of the settings inside the data directory.
 inline constexpr const char* kAdsSettingsFile = "ads.json";
+/// Caps of the file, as for remote_config.json.
+inline constexpr size_t kAdsSettingsMaxBytes = size_t{64} << 10;
+inline constexpr size_t kAdsSettingsMaxEntries = 256;
 
 /// Parses the text of an ads.json; each problem is one line handed to `reportError`.
 AdsSettings ParseAdsSettings(const std::string& text,

@@ -110,6 +110,7 @@ void AppOpenAdLoading::Hide() {
 void AppOpenAdLoading::RunInitApp() {
   if (appStarted_) return;
   appStarted_ = true;
+  ReleaseStartUp();
   for (auto& action : m_InitApp) {
     if (action) action();
   }
@@ -121,8 +122,16 @@ void AppOpenAdLoading::Unsubscribe() {
   loadedHandle_ = closedHandle_ = 0;
 }
 
+void AppOpenAdLoading::ReleaseStartUp() {
+  if (holdsStartUp_ && AdmobAdsManager::Instance) {
+    AdmobAdsManager::Instance->m_startUpInProgress = false;
+  }
+  holdsStartUp_ = false;
+}
+
 void AppOpenAdLoading::OnDestroy() {
   Unsubscribe();
+  ReleaseStartUp();  // a scene left before the screen went must not hold resumes back for good
 }
 
 AppOpenAdLoading* BuildAppOpenAdLoading(engine::Engine& e,
@@ -174,6 +183,11 @@ AppOpenAdLoading* BuildAppOpenAdLoading(engine::Engine& e,
   loading->m_loadingScreen = &screen;
   loading->m_StopApp = std::move(stopApp);
   loading->m_InitApp = std::move(initApp);
+  // From here until the app proper starts, the start-up decides about the app-open ad.
+  if (AdmobAdsManager* ads = AdmobAdsManager::Instance) {
+    ads->m_startUpInProgress = true;
+    loading->holdsStartUp_ = true;
+  }
   return loading;
 }
 

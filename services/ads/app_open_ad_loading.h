@@ -14,6 +14,11 @@
 // m_appOpenShowing false (refused), or m_appOpenShowing turns false again without a close
 // (failed to present), the screen is hidden and m_InitApp runs, once, as after a dismissal.
 //
+// From its building until m_InitApp runs, the manager's m_startUpInProgress is set: a return to
+// the app during the splash or the loading screen shows no app-open ad of its own, so the start-up
+// order (screen, ad on a due opening, then the menu) and the count of the opening hold whatever
+// the focus does.
+//
 // Every subscription to the manager's events ends on every path that ends the screen, and in
 // OnDestroy, so a later load or dismissal never reaches this component.
 #pragma once
@@ -67,12 +72,19 @@ class AppOpenAdLoading : public engine::Component {
   void ShowAd();
   void RunInitApp();
   void Unsubscribe();
+  void ReleaseStartUp();
+
+  friend AppOpenAdLoading* BuildAppOpenAdLoading(engine::Engine&,
+                                                 std::vector<std::function<void()>>,
+                                                 std::vector<std::function<void()>>);
 
   int loadedHandle_ = 0;
   int closedHandle_ = 0;
   /// The ad's show has been started; the screen waits for its dismissal.
   bool awaitingClose_ = false;
   bool appStarted_ = false;
+  /// This screen set the manager's m_startUpInProgress and clears it when the app starts.
+  bool holdsStartUp_ = false;
 };
 
 /// Makes the start-up loading screen (panel "loading": the logo, a turning burst and the

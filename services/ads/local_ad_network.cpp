@@ -35,7 +35,24 @@ class LocalFullScreenHooks {
 struct LocalAdNetwork::Core {
   using Task = std::function<void()>;
 
-  explicit Core(LocalAdNetworkSettings s) : settings(s), random(s.seed) {}
+  explicit Core(LocalAdNetworkSettings s) : settings(Sane(s)), random(s.seed) {}
+
+  /// Most tasks one OnFrame runs; the rest wait for the next frame. Far above what a frame of
+  /// real traffic queues, it only stops a task that keeps itself due from holding the frame.
+  static constexpr int kMaxTasksPerFrame = 10000;
+
+  // Tiny positive timings become the smallest the network takes: a banner that reloads every
+  // 1e-20 s would be due again the moment it ran.
+  static LocalAdNetworkSettings Sane(LocalAdNetworkSettings s) {
+    auto atLeast = [](double& v, double min) {
+      if (!(v >= 0.0)) v = 0.0;
+      if (v > 0.0 && v < min) v = min;
+    };
+    atLeast(s.latencySeconds, LocalAdNetworkSettings::kMinLatencySeconds);
+    atLeast(s.closeDelaySeconds, LocalAdNetworkSettings::kMinCloseDelaySeconds);
+    atLeast(s.bannerRefreshSeconds, LocalAdNetworkSettings::kMinBannerRefreshSeconds);
+    return s;
+  }
 
   const LocalAdNetworkSettings settings;
 
@@ -46,6 +63,7 @@ struct LocalAdNetwork::Core {
   std::multimap<double, Task> tasks;
   double clock = 0.0;
   bool draining = false;
+  int drainBudget = 0;  // tasks the current drain may still run
   bool stopping = false;
   std::thread worker;
 
@@ -89,7 +107,10 @@ struct LocalAdNetwork::Core {
   void Schedule(double delaySeconds, Task task) {
     std::lock_guard lock(mutex);
     if (stopping) return;
-    tasks.emplace(clock + std::max(0.0, delaySeconds), std::move(task));
+    double due = clock + std::max(0.0, delaySeconds);
+    // A delay too small to move a large clock must still be in the future.
+    if (delaySeconds > 0.0 && due <= clock) due = std::nextafter(clock, HUGE_VAL);
+    tasks.emplace(due, std::move(task));
   }
 
   double Now() {
@@ -109,7 +130,7 @@ struct LocalAdNetwork::Core {
       task();
       task = nullptr;  // release captured ads on the worker, outside the lock
       lock.lock();
-      if (!HasDueTask()) {
+      if (--drainBudget <= 0 || !HasDueTask()) {
         draining = false;
         doneCv.notify_all();
       }
@@ -121,6 +142,7 @@ struct LocalAdNetwork::Core {
     clock = std::max(clock, now);
     if (stopping || !HasDueTask()) return;
     draining = true;
+    drainBudget = kMaxTasksPerFrame;
     workCv.notify_one();
     doneCv.wait(lock, [this] { return !draining || stopping; });
   }

@@ -19,6 +19,12 @@
 namespace Brackwyn {
 
 struct LocalAdNetworkSettings {
+  /// Smallest non-zero latency, close delay and banner refresh the network takes; a smaller
+  /// positive value is raised to it (ads.json refuses them outright).
+  static constexpr double kMinLatencySeconds = 0.01;
+  static constexpr double kMinCloseDelaySeconds = 0.1;
+  static constexpr double kMinBannerRefreshSeconds = 1.0;
+
   /// Share of loads that are filled, 0..1.
   double fillRate = 1.0;
   /// Seconds of real time from a load to its answer, >= 0.

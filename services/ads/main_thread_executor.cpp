@@ -10,7 +10,16 @@ MainThreadExecutor::MainThreadExecutor() : mainThread_(std::this_thread::get_id(
 void MainThreadExecutor::Post(Action action) {
   assert(action && "MainThreadExecutor::Post needs a callable action.");
   std::lock_guard lock(mutex_);
+  if (queue_.size() >= kMaxPending) {
+    ++dropped_;
+    return;
+  }
   queue_.push_back(std::move(action));
+}
+
+size_t MainThreadExecutor::TakeDropped() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(dropped_, 0);
 }
 
 size_t MainThreadExecutor::Drain() {

@@ -1,5 +1,9 @@
 #include "services/sdk/local_analytics_service.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +11,27 @@
 #include <nlohmann/json.hpp>
 
 namespace sdk {
+namespace {
+
+// Opens `path` for appending, creating it when missing. Never waits (a named pipe in its place
+// is refused at once) and takes only a regular file. Null with errno set otherwise.
+std::FILE* OpenForAppend(const std::string& path) {
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, O_APPEND);  // writes to a regular file may block as usual
+  std::FILE* file = ::fdopen(fd, "a");
+  if (!file) ::close(fd);
+  return file;
+}
+
+}  // namespace
 
 LocalAnalyticsService::LocalAnalyticsService(LocalAnalyticsSettings settings)
     : settings_(std::move(settings)) {}
@@ -18,9 +43,11 @@ LocalAnalyticsService::~LocalAnalyticsService() {
 
 void LocalAnalyticsService::CheckDependencies(std::function<void(DependencyStatus)> done) {
   DependencyStatus status = settings_.dependencyStatus;
-  completions_.Run([done = std::move(done), status] {
-    if (done) done(status);
-  }, settings_.waitForCompletion);
+  completions_.Run(
+      [done = std::move(done), status] {
+        if (done) done(status);
+      },
+      settings_.waitForCompletion);
 }
 
 void LocalAnalyticsService::LogEvent(const std::string& name,
@@ -42,10 +69,13 @@ void LocalAnalyticsService::AppendLine(const std::string& line) {
       std::filesystem::path path = std::filesystem::path(settings_.dataDir) / kFileName;
       std::error_code ignored;
       std::filesystem::create_directories(settings_.dataDir, ignored);
-      file_ = std::fopen(path.string().c_str(), "a");
+      file_ = OpenForAppend(path.string());
       if (!file_) {
         fileFailed_ = true;
-        failure = "analytics: cannot open " + path.string() + ": " + std::strerror(errno) +
+        const std::string why = errno == EINVAL || errno == ENXIO
+                                    ? "not a regular file"
+                                    : std::string(std::strerror(errno));
+        failure = "analytics: cannot open " + path.string() + ": " + why +
                   "; events are no longer written to disk";
       }
     }

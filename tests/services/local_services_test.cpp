@@ -1,6 +1,7 @@
 // The default local services, through the manager as the game uses them: analytics.jsonl and the
 // `analytics` events of the event log, and remote_config.json as the fetch's source.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -177,6 +178,60 @@ INSTANTIATE_TEST_SUITE_P(
                     "larger than 65536 bytes"},
         BadFileCase{"binary", std::string("\x00\xff\xfe{", 4), "not valid JSON"}),
     [](const testing::TestParamInfo<BadFileCase>& param) { return std::string(param.param.what); });
+
+TEST_F(LocalServicesTest, APipeOrADeviceAsTheConfigFileIsAFailedFetchWithoutBlocking) {
+  const fs::path path = dir / sdk::LocalRemoteConfigService::kFileName;
+  for (const char* kind : {"pipe", "zero"}) {
+    SCOPED_TRACE(kind);
+    fs::remove(path);
+    if (std::string(kind) == "pipe") {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else {
+      fs::create_symlink("/dev/zero", path);
+    }
+    events.clear();
+    Start();  // would wait in open() for a writer of the pipe, or read /dev/zero without end
+    EXPECT_EQ(manager->GetRemoteConfigString(remote_config::kKeyCrossPromoLinkAndroid),
+              remote_config::kDefaultCrossPromoLinkAndroid);
+    EXPECT_EQ(Texts("error").size(), 1u);
+    std::vector<std::string> logs = Texts("log");
+    EXPECT_NE(std::find(logs.begin(), logs.end(), "Fetch failed for unknown reason"), logs.end());
+    manager = nullptr;
+    e.reset();
+  }
+}
+
+TEST_F(LocalServicesTest, APipeOrAFolderAsTheEventFileIsReportedOnceWithoutBlocking) {
+  const fs::path path = dir / sdk::LocalAnalyticsService::kFileName;
+  for (const char* kind : {"pipe", "folder"}) {
+    SCOPED_TRACE(kind);
+    fs::remove_all(path);
+    if (std::string(kind) == "pipe") {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else {
+      fs::create_directories(path);
+    }
+    events.clear();
+    Start();
+    manager->FirebaseEvent(analytics::kParamGDPR, analytics::kValueGDPRMostrar);  // would block
+    manager->FirebaseEvent(analytics::kParamGDPR, analytics::kValueGDPRMostrar);
+    EXPECT_EQ(AnalyticsEvents().size(), 2u);
+    const std::vector<std::string> errors = Texts("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("analytics: cannot open " + path.string(), 0), 0u) << errors[0];
+    manager = nullptr;
+    e.reset();
+  }
+}
+
+TEST_F(LocalServicesTest, ASecondGameOnTheFolderLogsEventsButWritesNoFile) {
+  engine::Engine first(engine::EngineSettings{.dataDir = dir.string()});
+  Start();
+  ASSERT_TRUE(e->dataDirReadOnly());
+  manager->FirebaseEvent(analytics::kParamGDPR, analytics::kValueGDPRMostrar);
+  EXPECT_EQ(AnalyticsEvents().size(), 1u) << "the event log still has it";
+  EXPECT_FALSE(fs::exists(dir / sdk::LocalAnalyticsService::kFileName));
+}
 
 // Entry by entry: what is kept and what is dropped, with one problem line each.
 TEST(LocalRemoteConfigParse, KeepsOnlyPlainKeysWithStringValues) {

@@ -1,7 +1,9 @@
 // Runs the real game binary headless, as CI and bug reports do.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -96,6 +98,49 @@ TEST_F(AppRun, ScriptErrorsExitTwoNamingFileAndLine) {
     RunResult r = Run("--script " + script);
     EXPECT_EQ(r.status, 2) << text;
     EXPECT_NE(r.stderrText.find(script + expected), std::string::npos) << r.stderrText;
+  }
+}
+
+TEST_F(AppRun, AScriptPathThatIsAFolderIsAUsageError) {
+  fs::create_directories(dir_ / "scripts");
+  RunResult r = Run("--script " + (dir_ / "scripts").string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.stderrText.find("cannot read the script"), std::string::npos) << r.stderrText;
+}
+
+TEST_F(AppRun, ASecondGameOnTheSameFolderSaysSoAndLeavesTheFirstOnesStore) {
+  // The first game holds the folder (a headless run this long outlives the test) and saves on
+  // its way in; it is killed at the end.
+  const std::string data = (dir_ / "data").string();
+  const std::string first = std::string(RECESS_BINARY) + " --headless --scene Menu --data-dir " +
+                            data + " --pref owner=1 --max-seconds 100000 >/dev/null 2>&1 & echo $!";
+  FILE* p = ::popen(first.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  long pid = 0;
+  ASSERT_EQ(std::fscanf(p, "%ld", &pid), 1);
+  ::pclose(p);
+  struct Killer {
+    pid_t pid;
+    ~Killer() {
+      ::kill(pid, SIGKILL);
+      for (int i = 0; i < 500 && ::kill(pid, 0) == 0; ++i) ::usleep(10000);
+    }
+  } killer{static_cast<pid_t>(pid)};
+  const fs::path store = dir_ / "data" / "prefs.json";
+  for (int i = 0; i < 500 && !fs::exists(store); ++i) ::usleep(10000);
+  ASSERT_TRUE(fs::exists(store));
+
+  RunResult r = Run("--scene Menu --pref intruder=1 --max-seconds 0.2");
+
+  EXPECT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_NE(r.stderrText.find("in use by another running game"), std::string::npos)
+      << r.stderrText;
+  std::ifstream in(store);
+  const auto saved = nlohmann::json::parse(in);
+  EXPECT_EQ(saved.value("owner", 0), 1);
+  EXPECT_FALSE(saved.contains("intruder")) << "the second game wrote the first one's store";
+  for (const auto& entry : fs::directory_iterator(dir_ / "data")) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos);
   }
 }
 

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "engine/automation/command_line.h"
 #include "engine/automation/script.h"
@@ -35,6 +40,18 @@ TEST(CommandLine, RejectsBadInput) {
     std::string err;
     EXPECT_FALSE(ParseCommandLine(args, err)) << args[0];
     EXPECT_FALSE(err.empty());
+  }
+}
+
+TEST(CommandLine, ErrorsEscapeControlBytesAndCutLongValues) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--\x1b[31mred"}, {"--seed", "1\r2"}, {"--pref", std::string(5000, 'k')},
+  };
+  for (const auto& args : bad) {
+    std::string err;
+    EXPECT_FALSE(ParseCommandLine(args, err));
+    EXPECT_EQ(err.find_first_of("\x1b\r"), std::string::npos) << err;
+    EXPECT_LT(err.size(), 300u);
   }
 }
 
@@ -88,6 +105,63 @@ TEST(Script, ParsesCommandsAndNamesTheBadLine) {
     EXPECT_FALSE(ParseScript(text, "bad.txt", e)) << text;
     EXPECT_EQ(e.rfind("bad.txt:" + std::to_string(line) + ":", 0), 0u) << e;
   }
+}
+
+TEST(Script, NumbersThatNoIntegerHoldsAreErrors) {
+  // Each would pass a plain range check and then convert to an integer with an undefined result.
+  const char* bad[] = {
+      "wait nan\n",          "wait inf\n",         "frames 1e19\n",      "frames nan\n",
+      "frames -1\n",         "slider s 1e10\n",    "slider s -1e10\n",   "slider s nan\n",
+      "touch down nan 0 0\n", "touch move 1e30 0.5 0.5\n", "touch up 1 nan 0.5\n",
+      "mouse down 0.5 nan\n",
+  };
+  for (const char* text : bad) {
+    std::string e;
+    EXPECT_FALSE(ParseScript(text, "n.txt", e)) << text;
+    EXPECT_EQ(e.rfind("n.txt:1: usage:", 0), 0u) << text << " -> " << e;
+  }
+  std::string e;
+  auto ok = ParseScript("frames 1000000\nslider s -3\ntouch down -1 0 1\nwait 0\n", "n.txt", e);
+  ASSERT_TRUE(ok) << e;
+  EXPECT_EQ(ok->commands.size(), 4u);
+}
+
+TEST(Script, ALeadingByteOrderMarkIsIgnored) {
+  std::string e;
+  auto s = ParseScript("\xEF\xBB\xBFwait 1\nquit\n", "bom.txt", e);
+  ASSERT_TRUE(s) << e;
+  ASSERT_EQ(s->commands.size(), 2u);
+  EXPECT_EQ(s->commands[0].op, engine::ScriptCommand::Op::kWait);
+  // Only at the very start: elsewhere it is part of a word.
+  EXPECT_FALSE(ParseScript("wait 1\n\xEF\xBB\xBFquit\n", "bom.txt", e));
+}
+
+TEST(Script, ErrorMessagesEscapeControlBytesAndCutLongWords) {
+  std::string e;
+  EXPECT_FALSE(ParseScript("jump\x1b[2J\x07\n", "c.txt", e));
+  EXPECT_EQ(e.find('\x1b'), std::string::npos) << e;
+  EXPECT_EQ(e.find('\x07'), std::string::npos) << e;
+  EXPECT_NE(e.find("\\x1B"), std::string::npos) << e;
+
+  const std::string longWord(5000, 'z');
+  EXPECT_FALSE(ParseScript(longWord + "\n", "c.txt", e));
+  EXPECT_LT(e.size(), 300u) << "an error line repeats at most 200 bytes of a word";
+  EXPECT_NE(e.find(std::string(200, 'z') + "..."), std::string::npos);
+}
+
+TEST(Script, AFolderOrAPipeIsNotAScript) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("recess-script-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  for (const char* name : {"folder", "pipe", "missing"}) {
+    std::string e;
+    const std::string path = (dir / name).string();
+    EXPECT_FALSE(engine::LoadScript(path, e)) << name;  // the pipe must not block
+    EXPECT_EQ(e.rfind(path + ":0: cannot read the script", 0), 0u) << e;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/engine.h"
+#include "engine/platform/file_io.h"
 #include "tests/engine/platform/temp_files.h"
 
 namespace {
@@ -142,7 +143,7 @@ TEST_F(PrefsTest, LimitValuesLoad) {
   EXPECT_EQ(e.prefs().GetInt("min"), -2147483647 - 1);
   EXPECT_TRUE(e.prefs().HasKey("s"));
   EXPECT_EQ(e.prefs().GetInt("dup"), 2);
-  EXPECT_EQ(ListFolder(dataDir), std::vector<std::string>{"prefs.json"});
+  EXPECT_EQ(ListFolder(dataDir), (std::vector<std::string>{"prefs.json", "recess.lock"}));
 }
 
 TEST_F(PrefsTest, LeftoverTemporaryFilesAreRemoved) {
@@ -151,11 +152,11 @@ TEST_F(PrefsTest, LeftoverTemporaryFilesAreRemoved) {
   WriteFile(dataDir + "/notes.txt", "kept");
   Engine e(Settings());
   EXPECT_EQ(e.prefs().GetInt("coins"), 1);
-  EXPECT_EQ(ListFolder(dataDir), (std::vector<std::string>{"notes.txt", "prefs.json"}));
+  EXPECT_EQ(ListFolder(dataDir),
+            (std::vector<std::string>{"notes.txt", "prefs.json", "recess.lock"}));
 }
 
-// ---- damaged stores
-// -------------------------------------------------------------------------------
+// ---- damaged stores ---------------------------------------------------------------------------
 
 struct DamagedStore {
   const char* name;
@@ -199,21 +200,177 @@ TEST_P(PrefsDamagedTest, IsSetAsideUnderANewNumberAndTheGameStartsOnDefaults) {
   EXPECT_EQ(rec.OfKind("error").size(), 2u) << rec.ErrorTexts();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Contents, PrefsDamagedTest,
-    ::testing::Values(DamagedStore{"Garbage", "\x01\x02 not json at all \xff"},
-                      DamagedStore{"Empty", ""},
-                      DamagedStore{"Truncated", R"({"coins": 4, "name": "An)"},
-                      DamagedStore{"Array", "[1, 2, 3]"},
-                      DamagedStore{"TopLevelString", R"("coins")"},
-                      DamagedStore{"FloatValue", R"({"coins": 1.5})"},
-                      DamagedStore{"BoolValue", R"({"sound": true})"},
-                      DamagedStore{"NullValue", R"({"sound": null})"},
-                      DamagedStore{"ObjectValue", R"({"sound": {"on": 1}})"},
-                      DamagedStore{"ArrayValue", R"({"sound": [1]})"},
-                      DamagedStore{"IntegerBeyondInt", R"({"coins": 2147483648})"},
-                      DamagedStore{"IntegerBelowInt", R"({"coins": -2147483649})"}),
-    [](const ::testing::TestParamInfo<DamagedStore>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Contents, PrefsDamagedTest,
+                         ::testing::Values(DamagedStore{"Garbage", "\x01\x02 not json at all \xff"},
+                                           DamagedStore{"Empty", ""},
+                                           DamagedStore{"Truncated", R"({"coins": 4, "name": "An)"},
+                                           DamagedStore{"Array", "[1, 2, 3]"},
+                                           DamagedStore{"TopLevelString", R"("coins")"}),
+                         [](const ::testing::TestParamInfo<DamagedStore>& p) {
+                           return p.param.name;
+                         });
+
+// ---- stores with some bad entries -----------------------------------------------------------
+
+struct BadEntry {
+  const char* name;
+  const char* json;  // the bad value, as written in the file
+};
+
+class PrefsBadEntryTest : public PrefsTest, public ::testing::WithParamInterface<BadEntry> {};
+
+TEST_P(PrefsBadEntryTest, KeepsEveryGoodEntryAndDropsTheBadOneWithOneError) {
+  const std::string original = std::string(R"({"PP_language": "German", "nivel_challenge": 12, )") +
+                               R"("sound": )" + GetParam().json + R"(, "musica": 0})";
+  WriteFile(StorePath(), original);
+  Engine e(Settings());
+  // The engine's own store has loaded already; a second one on the same engine sees the load.
+  WriteFile(StorePath(), original);
+  EventRecorder rec(e);
+  Prefs prefs(e);
+  EXPECT_EQ(prefs.GetString("PP_language"), "German");
+  EXPECT_EQ(prefs.GetInt("nivel_challenge"), 12);
+  EXPECT_EQ(prefs.GetInt("musica", 5), 0);
+  EXPECT_FALSE(prefs.HasKey("sound"));
+  auto errors = rec.OfKind("error");
+  ASSERT_EQ(errors.size(), 1u) << rec.ErrorTexts();
+  EXPECT_NE(rec.ErrorTexts().find("'sound'"), std::string::npos) << rec.ErrorTexts();
+  // The original goes aside whole; the store on disk is the cleaned one.
+  EXPECT_EQ(ReadFile(StorePath() + ".corrupt-1"), original);
+  nlohmann::json saved = nlohmann::json::parse(ReadFile(StorePath()));
+  EXPECT_EQ(saved, nlohmann::json::parse(
+                       R"({"PP_language": "German", "nivel_challenge": 12, "musica": 0})"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PrefsBadEntryTest,
+                         ::testing::Values(BadEntry{"Float", "1.5"}, BadEntry{"Bool", "true"},
+                                           BadEntry{"Null", "null"},
+                                           BadEntry{"Object", R"({"on": 1})"},
+                                           BadEntry{"Array", "[1]"},
+                                           BadEntry{"IntegerBeyondInt", "2147483648"},
+                                           BadEntry{"IntegerBelowInt", "-2147483649"},
+                                           BadEntry{"HugeUnsigned", "18446744073709551615"}),
+                         [](const ::testing::TestParamInfo<BadEntry>& p) { return p.param.name; });
+
+TEST_F(PrefsTest, ManyBadEntriesGiveTheFirstFewProblemsAndACount) {
+  std::string text = R"({"coins": 3)";
+  for (int i = 0; i < 20000; ++i) text += ",\"junk" + std::to_string(i) + "\": 0.5";
+  text += "}";
+  WriteFile(StorePath(), text);
+  Engine e(Settings());
+  WriteFile(StorePath(), text);
+  EventRecorder rec(e);
+  Prefs prefs(e);
+  EXPECT_EQ(prefs.GetInt("coins"), 3);
+  EXPECT_EQ(prefs.Keys().size(), 1u);
+  auto errors = rec.OfKind("error");
+  ASSERT_EQ(errors.size(), static_cast<size_t>(engine::ProblemReport::kShown) + 1)
+      << rec.ErrorTexts();
+  std::string last = errors.back()["text"];
+  EXPECT_NE(last.find("19995 more problems"), std::string::npos) << last;
+}
+
+TEST_F(PrefsTest, BadEntriesWhoseOriginalCannotBeCopiedAsideNeverOverwriteIt) {
+  for (int n = 1; n <= Prefs::kMaxSetAsideCopies; ++n) {
+    WriteFile(StorePath() + ".corrupt-" + std::to_string(n), "old copy");
+  }
+  const std::string original = R"({"coins": 3, "sound": true})";
+  WriteFile(StorePath(), original);
+  {
+    Engine e(Settings());
+    EXPECT_EQ(e.prefs().GetInt("coins"), 3);
+    e.prefs().SetInt("coins", 4);
+    EXPECT_FALSE(e.prefs().Save());
+  }
+  EXPECT_EQ(ReadFile(StorePath()), original);
+}
+
+TEST_F(PrefsTest, AKeyReadWithTheOtherTypeIsReportedOnceAndReadsAsTheDefault) {
+  WriteFile(StorePath(), R"({"PP_language": 3, "musica": "on"})");
+  Engine e(Settings());
+  EventRecorder rec(e);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(e.prefs().GetString("PP_language", "English"), "English");
+    EXPECT_EQ(e.prefs().GetInt("musica", 1), 1);
+  }
+  auto errors = rec.OfKind("error");
+  ASSERT_EQ(errors.size(), 2u) << rec.ErrorTexts();
+  EXPECT_NE(rec.ErrorTexts().find("'PP_language' holds an integer where the game reads a string"),
+            std::string::npos)
+      << rec.ErrorTexts();
+  EXPECT_NE(rec.ErrorTexts().find("'musica' holds a string where the game reads an integer"),
+            std::string::npos)
+      << rec.ErrorTexts();
+  // Nothing is thrown away by reading it.
+  EXPECT_TRUE(e.prefs().HasKey("PP_language"));
+}
+
+// ---- data files that are not plain files ------------------------------------------------------
+
+TEST_F(PrefsTest, ANamedPipeOrADeviceAsTheStoreIsSetAsideWithoutBlocking) {
+  for (const char* kind : {"fifo", "device"}) {
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    if (std::string(kind) == "fifo") {
+      ASSERT_EQ(::mkfifo(StorePath().c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", StorePath());
+    }
+    Engine e(Settings());  // would hang in open (fifo) or read 8 MiB of zeros (device)
+    EXPECT_TRUE(e.prefs().Keys().empty()) << kind;
+    EXPECT_TRUE(Exists(StorePath() + ".corrupt-1")) << kind;
+    e.prefs().SetInt("coins", 1);
+    ASSERT_TRUE(e.prefs().Save()) << kind;
+    EXPECT_EQ(Json::parse(ReadFile(StorePath()))["coins"], 1) << kind;
+  }
+}
+
+// ---- two games on one data folder -----------------------------------------------------------
+
+TEST_F(PrefsTest, ASecondGameOnTheFolderReadsTheStoreButTouchesNoFile) {
+  WriteFile(StorePath(), R"({"coins": 3})");
+  auto first = std::make_unique<Engine>(Settings());
+  EXPECT_FALSE(first->dataDirReadOnly());
+  // A save of the first game in progress: its temporary file must survive the second's start.
+  WriteFile(StorePath() + ".tmp-Ab12Cd", "half a save");
+  const auto before = ListFolder(dataDir);
+
+  EngineSettings settings = Settings();
+  std::unique_ptr<Engine> second;
+  {
+    // The engine reports from its constructor, before a recorder can be attached to it: the
+    // error goes to a file event log instead.
+    settings.eventsPath = scratch / "second-events.jsonl";
+    second = std::make_unique<Engine>(settings);
+  }
+  EXPECT_TRUE(second->dataDirReadOnly());
+  EXPECT_EQ(second->prefs().GetInt("coins"), 3);
+  EXPECT_EQ(second->prefs().filePath(), "");
+  second->prefs().SetInt("coins", 9);
+  EXPECT_TRUE(second->prefs().Save());
+  second.reset();
+  std::string log = ReadFile(settings.eventsPath);
+  EXPECT_NE(log.find("in use by another running game"), std::string::npos) << log;
+  EXPECT_EQ(ListFolder(dataDir), before);
+  EXPECT_EQ(ReadFile(StorePath() + ".tmp-Ab12Cd"), "half a save");
+  EXPECT_EQ(Json::parse(ReadFile(StorePath()))["coins"], 3);
+
+  // Once the first game has gone, the folder is free again.
+  first.reset();
+  Engine third(Settings());
+  EXPECT_FALSE(third.dataDirReadOnly());
+  EXPECT_FALSE(Exists(StorePath() + ".tmp-Ab12Cd"));
+}
+
+TEST_F(PrefsTest, ASecondGameNeverSetsAsideADamagedStore) {
+  const std::string bad = R"({"coins": 3, "sound": true)";
+  auto first = std::make_unique<Engine>(Settings());
+  WriteFile(StorePath(), bad);
+  Engine second(Settings());
+  EXPECT_TRUE(second.prefs().Keys().empty());
+  EXPECT_EQ(ReadFile(StorePath()), bad);
+  EXPECT_FALSE(Exists(StorePath() + ".corrupt-1"));
+}
 
 TEST_F(PrefsTest, UnreadableStoreIsSetAsideWhole) {
   // A folder where the store should be cannot be read (even by root).
@@ -308,7 +465,8 @@ TEST_F(PrefsTest, SaveKilledAtRandomMomentsLeavesTheOldOrTheNewStore) {
       killedMidSave += name.find(".tmp-") != std::string::npos;
     auto loaded = std::make_unique<Engine>(Settings());
     Prefs& prefs = loaded->prefs();
-    ASSERT_EQ(ListFolder(dataDir), std::vector<std::string>{"prefs.json"}) << "after kill " << i;
+    ASSERT_EQ(ListFolder(dataDir), (std::vector<std::string>{"prefs.json", "recess.lock"}))
+        << "after kill " << i;
     ASSERT_TRUE(IsCompleteRound(prefs)) << "after kill " << i;
     int round = prefs.GetInt("round");
     // A kill after the child reported its first finished save: the store moved on.

@@ -202,7 +202,8 @@ TEST_F(TagTest, ABootMadeAtTheCapsSpotDisappearsAtOnce) {
   EXPECT_EQ(boot->transform().position(), cap);
   Frames(1);
   EXPECT_TRUE(game()->lGOBotas.empty());
-  EXPECT_TRUE(boot->destroyed());
+  // Destroyed objects are freed at the end of their frame: look for the boot, never through it.
+  EXPECT_TRUE(e->FindObjectsWithTag("bota_tag").empty());
   EXPECT_TRUE(game()->goGorra->activeSelf()) << "the cap stays";
   EXPECT_EQ(Count("sound", "audio_item"), 0u);
 }

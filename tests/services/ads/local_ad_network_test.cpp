@@ -2,7 +2,11 @@
 // after the configured latency, full-screen house ads on screen with a close button, panels and
 // impressions recorded, and the settings file's validation.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "services/ads/ads_setup.h"
 #include "services/ads/local_ad_display.h"
 #include "services/ads/local_ad_network.h"
+#include "services/ads/main_thread_executor.h"
 #include "support/event_recorder.h"
 #include "support/script_driver.h"
 #include "tests/engine/platform/temp_files.h"
@@ -236,6 +241,139 @@ TEST_F(LocalNetworkTest, UnreadableAdsFileIsAnErrorEventAndTheGameRunsOnDefaults
   EXPECT_TRUE(ads->m_useInterstitial);
   EXPECT_TRUE(Logged("Requesting interstitial..."));
 }
+
+TEST(AdsSettingsTest, TinyPositiveTimingsAreRefusedAndKeepTheDefault) {
+  // A value above 0 but below what the network can take would make a timer that is always due.
+  const std::pair<const char*, const char*> keys[] = {
+      {"local_banner_refresh_seconds", "1"},   {"local_latency_seconds", "0.01"},
+      {"local_close_delay_seconds", "0.1"},    {"time_between_full_screen_ad_show", "0.1"},
+      {"time_between_inter_ad_requests", "0.1"}, {"time_between_app_open_ad_requests", "0.1"},
+  };
+  const AdsSettings defaults;
+  for (auto [key, min] : keys) {
+    for (const char* value : {"1e-20", "5e-324"}) {
+      SCOPED_TRACE(std::string(key) + " = " + value);
+      std::vector<std::string> errors;
+      const AdsSettings s = Brackwyn::ParseAdsSettings(
+          "{\"" + std::string(key) + "\": " + value + "}",
+          [&](const std::string& l) { errors.push_back(l); });
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find(std::string("must be 0 or ") + min), std::string::npos) << errors[0];
+      EXPECT_EQ(s.localNetwork.bannerRefreshSeconds, defaults.localNetwork.bannerRefreshSeconds);
+      EXPECT_EQ(s.localNetwork.latencySeconds, defaults.localNetwork.latencySeconds);
+      EXPECT_EQ(s.localNetwork.closeDelaySeconds, defaults.localNetwork.closeDelaySeconds);
+      EXPECT_EQ(s.timeBetweenInterAdRequests, defaults.timeBetweenInterAdRequests);
+    }
+  }
+  // 0 keeps its meaning (no refresh, no wait) and the minimum itself is taken.
+  std::vector<std::string> errors;
+  const AdsSettings s = Brackwyn::ParseAdsSettings(
+      R"({"local_banner_refresh_seconds": 0, "local_latency_seconds": 0.01,
+          "time_between_inter_ad_requests": 0})",
+      [&](const std::string& l) { errors.push_back(l); });
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(s.localNetwork.bannerRefreshSeconds, 0.0);
+  EXPECT_EQ(s.localNetwork.latencySeconds, 0.01);
+}
+
+TEST(AdsSettingsTest, AFileFullOfProblemsListsTheFirstFewAndCountsTheRest) {
+  std::string text = "{";
+  for (int i = 0; i < 40; ++i) text += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": 1";
+  text += "}";
+  std::vector<std::string> errors;
+  Brackwyn::ParseAdsSettings(text, [&](const std::string& l) { errors.push_back(l); });
+  ASSERT_EQ(errors.size(), 6u);
+  EXPECT_EQ(errors[0], "ads.json: unknown key 'k0' ignored");
+  EXPECT_EQ(errors[5], "ads.json: 35 more problems not listed (40 in all)");
+
+  // Millions of keys never get as far as the parser: the file is over its size cap.
+  std::string huge = "{";
+  while (huge.size() <= Brackwyn::kAdsSettingsMaxBytes) huge += "\"xxxxxxxx\": 1, ";
+  huge += "\"y\": 1}";
+  errors.clear();
+  Brackwyn::ParseAdsSettings(huge, [&](const std::string& l) { errors.push_back(l); });
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("is larger than"), std::string::npos);
+}
+
+TEST(LocalAdNetworkTimingTest, TinyTimingsHandedInDirectlyCannotSpinTheNetwork) {
+  // The network raises what it is given to its minimums, whoever made the settings.
+  Brackwyn::LocalAdNetworkSettings settings;
+  settings.bannerRefreshSeconds = 1e-20;
+  settings.latencySeconds = 1e-300;
+  LocalAdNetwork network(settings);
+  std::atomic<int> loads{0};
+  auto banner = network.CreateBannerView("unit", sdk::AdSize{}, sdk::AdPosition::kBottom);
+  banner->OnBannerAdLoaded.Subscribe([&loads] { ++loads; });
+  banner->LoadAd(sdk::AdRequest{});
+  for (int frame = 1; frame <= 60 * 60; ++frame) network.OnFrame(frame / 60.0);  // a minute
+  // The first answer, then one reload a second at most.
+  EXPECT_GE(loads.load(), 1);
+  EXPECT_LE(loads.load(), 61);
+  banner->Destroy();
+}
+
+TEST(LocalAdNetworkTimingTest, AReloadTooSmallToMoveALargeClockIsStillInTheFuture) {
+  // At 1e18 s the clock's step is 128 s: a 10 s reload would land on the clock itself, due again
+  // the moment it ran, and the frame would never end.
+  Brackwyn::LocalAdNetworkSettings settings;
+  settings.latencySeconds = 0.0;
+  settings.bannerRefreshSeconds = 10.0;
+  LocalAdNetwork network(settings);
+  std::atomic<int> loads{0};
+  auto banner = network.CreateBannerView("unit", sdk::AdSize{}, sdk::AdPosition::kBottom);
+  banner->OnBannerAdLoaded.Subscribe([&loads] { ++loads; });
+  banner->LoadAd(sdk::AdRequest{});
+  network.OnFrame(1e18);
+  EXPECT_EQ(loads.load(), 1);
+  network.OnFrame(1e18 + 256);
+  EXPECT_EQ(loads.load(), 2);
+  banner->Destroy();
+}
+
+TEST(MainThreadExecutorBoundTest, AFloodingProducerIsCutOffAndCounted) {
+  Brackwyn::MainThreadExecutor executor;
+  int ran = 0;
+  const size_t posts = Brackwyn::MainThreadExecutor::kMaxPending + 100;
+  for (size_t i = 0; i < posts; ++i) executor.Post([&ran] { ++ran; });
+  EXPECT_EQ(executor.pending(), Brackwyn::MainThreadExecutor::kMaxPending);
+  EXPECT_EQ(executor.TakeDropped(), 100u);
+  EXPECT_EQ(executor.TakeDropped(), 0u) << "the count resets";
+  executor.Drain();
+  EXPECT_EQ(ran, static_cast<int>(Brackwyn::MainThreadExecutor::kMaxPending));
+  executor.Post([&ran] { ++ran; });
+  executor.Drain();
+  EXPECT_EQ(ran, static_cast<int>(Brackwyn::MainThreadExecutor::kMaxPending) + 1);
+}
+
+// What may sit in the data folder under a data file's name instead of a plain file.
+class HostileAdsFileTest : public LocalNetworkTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HostileAdsFileTest, IsRefusedAtOnceAndTheGameRunsOnDefaults) {
+  const std::string kind = GetParam();
+  const std::string path = dir / Brackwyn::kAdsSettingsFile;
+  if (kind == "pipe") {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  } else if (kind == "zero") {
+    std::filesystem::create_symlink("/dev/zero", path);
+  } else if (kind == "folder") {
+    std::filesystem::create_directories(path);
+  } else {
+    // Well-formed JSON, over the size cap.
+    std::string text = "{\"use_banner\": false";
+    while (text.size() <= Brackwyn::kAdsSettingsMaxBytes) text += ", \"k\": 1";
+    recess_test::WriteFile(dir / Brackwyn::kAdsSettingsFile, text + "}");
+  }
+  Boot("");  // would block in open() on the pipe, or read /dev/zero without end
+  const auto errors = Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("cannot read " + path, 0), 0u) << errors[0];
+  EXPECT_TRUE(ads->m_useBanner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HostileAdsFileTest,
+                         ::testing::Values("pipe", "zero", "folder", "oversized"));
 
 }  // namespace
 }  // namespace ads_test
