@@ -51,8 +51,9 @@ void CreateFocusNavigator(engine::Engine& e) {
   // On the ladder, the level to play next: the highest one that takes a tap.
   for (int level = 18; level >= 1; --level)
     nav->preferred.push_back("ladder.level." + std::to_string(level));
-  for (const char* id : {"challenge_win.close", "ranking.close", "rate.yes", "consent.accept",
-                         "tutorial.ok", "pause.continue", "result.replay", "ad.close"})
+  for (const char* id :
+       {"challenge_win.close", "ranking.close", "rate.yes", "consent.accept", "tutorial.ok",
+        "settings.lang_prev", "pause.continue", "result.replay", "ad.close"})
     nav->preferred.push_back(id);
 }
 

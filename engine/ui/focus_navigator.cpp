@@ -142,19 +142,33 @@ void FocusNavigator::Move(const std::vector<Candidate>& now, float dx, float dy)
   const auto self =
       std::ranges::find_if(now, [&](const Candidate& c) { return c.widget->id == focused_; });
   if (self == now.end()) return;
+  UISystem& ui = engine().ui();
+  const std::optional<Rect> own = ui.ScreenRect(self->widget->gameObject());
+  auto along = [&](const Candidate& c) { return (c.x - self->x) * dx + (c.y - self->y) * dy; };
+  auto across = [&](const Candidate& c) {
+    return std::fabs((c.x - self->x) * dy - (c.y - self->y) * dx);
+  };
   const Candidate* best = nullptr;
-  float bestScore = 0.0f;
-  for (const Candidate& c : now) {
-    if (&c == &*self) continue;
-    const float vx = c.x - self->x, vy = c.y - self->y;
-    const float along = vx * dx + vy * dy;
-    if (along <= 1.0f) continue;
-    const float across = std::fabs(vx * dy - vy * dx);
-    // Straight ahead beats a shorter hop to the side.
-    const float score = along + 2.5f * across;
-    if (!best || score < bestScore) {
-      best = &c;
-      bestScore = score;
+  if (dx != 0.0f) {
+    // Sideways: the nearest widget of the same row (rects sharing some height); none, no move.
+    for (const Candidate& c : now) {
+      if (&c == &*self || along(c) <= 1.0f) continue;
+      const std::optional<Rect> r = ui.ScreenRect(c.widget->gameObject());
+      if (own && r && (r->y > own->y + own->h || r->y + r->h < own->y)) continue;
+      if (!best || along(c) < along(*best)) best = &c;
+    }
+  } else {
+    // Up and down: the next row in that direction (widgets within a band of the nearest count as
+    // one row), then the one nearest across: how panels laid out in rows read.
+    const float band = 60.0f * engine().screen().canvasScale();
+    float nearest = -1.0f;
+    for (const Candidate& c : now) {
+      if (&c != &*self && along(c) > 1.0f && (nearest < 0.0f || along(c) < nearest))
+        nearest = along(c);
+    }
+    for (const Candidate& c : now) {
+      if (&c == &*self || along(c) <= 1.0f || along(c) > nearest + band) continue;
+      if (!best || across(c) < across(*best)) best = &c;
     }
   }
   if (best) SetFocus(best->widget->id);

@@ -436,9 +436,9 @@ TEST_P(MenuWalkTest, StartGameDifficultyMatchResultReplayMenuAndSettings) {
   EXPECT_EQ(PanelState("menu.start"), true);
   auto* nav = e->FindObjectOfType<engine::FocusNavigator>();
   ASSERT_TRUE(nav);
-  // Up from Play lands on the header; right along it reaches the settings.
+  // Up from the ladder button is Play, up again the header; right along it reaches the settings.
   std::string up = std::string(w.name) == "pad" ? "pad press 1 dpup" : "key up";
-  ASSERT_TRUE(RunScript(*e, Lines({up, w.right, w.right, w.right}), 60 * 60, &pads));
+  ASSERT_TRUE(RunScript(*e, Lines({up, up, w.right, w.right, w.right}), 60 * 60, &pads));
   EXPECT_EQ(nav->focusedId(), "menu.settings");
   ASSERT_TRUE(RunScript(*e, Lines({w.press}), 60 * 60, &pads));
   EXPECT_EQ(PanelState("settings"), true);
@@ -457,6 +457,30 @@ TEST_F(DesktopPlayTest, EnterEnterEnterFromTheStartPanelPlaysRedLightForTwo) {
   ASSERT_TRUE(RunScript(*e, "key enter\nwait 0.6\nkey enter\nwait 0.6\nkey enter\nwait 0.5\n"));
   EXPECT_EQ(e->activeScene(), "RedLightGreenLight");
   EXPECT_EQ(session()->modoJuegoAct, GameManager::modoJuego::players2);
+}
+
+// Arrows follow the layout: along a row sideways, to the next row up or down.
+TEST_F(DesktopPlayTest, ArrowsMoveAlongRowsAndToTheNextRow) {
+  Boot({}, "solo", "normal", "Menu");
+  RunFrames(*e, 30);
+  auto* nav = e->FindObjectOfType<engine::FocusNavigator>();
+  ASSERT_TRUE(nav);
+  ASSERT_TRUE(RunScript(*e, "key enter\nwait 0.8\n"));
+  const std::pair<const char*, const char*> steps[] = {
+      {"right", "games.TugWar"},    {"right", "games.TugWar"},  {"down", "games.CapRace"},
+      {"left", "games.SpinBattle"}, {"down", "games.JumpRope"}, {"down", "games.back"},
+      {"up", "games.JumpRope"},     {"up", "games.SpinBattle"}, {"up", "games.GreenRedLight"},
+  };
+  for (auto [key, expected] : steps) {
+    ASSERT_TRUE(RunScript(*e, std::string("key ") + key + "\nframes 2\n"));
+    EXPECT_EQ(nav->focusedId(), expected) << "after " << key;
+  }
+  // The settings open on the language (a tap opened them, so the first arrow only shows the
+  // ring); down goes to the next row, the sound switch.
+  ASSERT_TRUE(RunScript(*e,
+                        "key back\nwait 0.6\nclick menu.settings\nwait 0.6\nkey down\nframes "
+                        "2\nkey down\nframes 2\n"));
+  EXPECT_EQ(nav->focusedId(), "settings.sound");
 }
 
 TEST_F(DesktopPlayTest, WithoutNavigationKeysNothingIsFocusedOrShown) {
