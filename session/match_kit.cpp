@@ -194,10 +194,12 @@ GameObject* KeyChip(engine::Engine& e, GameObject& parent, const engine::RectSet
                          .cornerRadius = round ? side * 0.55f - 6.0f : 16.0f,
                          .raycastTarget = false});
     const std::string text = PadGlyphLabel(pad->button);
+    // Letters count, not bytes: an arrow is one character drawn as large as "A".
+    const auto letters = std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
     engine::CreateLabel(e, "Texto", *glyph,
                         {.rect = engine::RectSettings::Stretch(8.0f),
                          .text = text,
-                         .style = {.size = text.size() > 2 ? 28.0f : side * 0.6f,
+                         .style = {.size = letters > 2 ? 28.0f : side * 0.6f,
                                    .color = style::kPaper,
                                    .bold = true,
                                    .minSize = 18.0f}});
