@@ -305,6 +305,8 @@ void Engine::RunFrame(double realSeconds, const std::vector<InputEvent>& events)
     if (e.type == InputEvent::Type::kQuit) quitRequested_ = true;
   }
   input_.BeginFrame(events, screen_);
+  for (int change : input_.padChanges())
+    events_.Emit("gamepad", {{"slot", change > 0 ? change : -change}, {"connected", change > 0}});
   if (input_.focusLost()) SendApplicationPause(true);
   if (input_.focusGained()) SendApplicationPause(false);
   ui_->ProcessInput();

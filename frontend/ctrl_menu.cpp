@@ -152,7 +152,7 @@ void Ctrl_Menu::Start() {
 }
 
 void Ctrl_Menu::Update() {
-  if (engine().input().backPressed()) ClickBackKey();
+  if (engine().input().backPressed() || engine().input().padBackPressed()) ClickBackKey();
 }
 
 void Ctrl_Menu::ClickBackKey() {

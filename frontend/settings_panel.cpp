@@ -52,7 +52,7 @@ void Ctrl_Settings::OnEnable() {
 }
 
 void Ctrl_Settings::Update() {
-  if (!closing_ && engine().input().backPressed()) CerrarSettings();
+  if (!closing_ && (engine().input().backPressed() || engine().input().padBackPressed())) CerrarSettings();
 }
 
 void Ctrl_Settings::Mostrar() {

@@ -6,6 +6,9 @@
 #include "audio/sound_bank.h"
 #include "engine/automation/script.h"
 #include "engine/engine.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/focus_navigator.h"
+#include "engine/ui/ui_factory.h"
 #include "localisation/game_texts_container.h"
 #include "services/ads/admob_ads_manager.h"
 #include "services/ads/ads_setup.h"
@@ -35,6 +38,23 @@ void CreateAudioManager(engine::Engine& e) {
   audio->audioTerminarJuego = bank.audioTerminarJuego;
   audio->audio_cancionMenu = bank.audio_cancionMenu;
   go->SetActive(true);
+}
+
+/// Keyboard and pad focus over every panel, above everything (ads included), for the whole run.
+void CreateFocusNavigator(engine::Engine& e) {
+  engine::Canvas* canvas = engine::CreateCanvas(e, {.name = "FocusCanvas", .sortingOrder = 1100});
+  e.DontDestroyOnLoad(&canvas->gameObject());
+  auto* nav = canvas->gameObject().AddComponent<engine::FocusNavigator>();
+  // Each panel's main button, so that Enter, Enter, Enter from the start panel plays Red Light
+  // for two: Play, the first game, two players.
+  nav->preferred = {"menu.games", "games.GreenRedLight", "card.two_players", "difficulty.ok"};
+  // On the ladder, the level to play next: the highest one that takes a tap.
+  for (int level = 18; level >= 1; --level)
+    nav->preferred.push_back("ladder.level." + std::to_string(level));
+  for (const char* id :
+       {"challenge_win.close", "ranking.close", "rate.yes", "consent.accept", "tutorial.ok",
+        "settings.lang_prev", "pause.continue", "result.replay", "ad.close"})
+    nav->preferred.push_back(id);
 }
 
 }  // namespace
@@ -90,6 +110,7 @@ bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
     }
   };
   Brackwyn::CreateAdsManager(e);
+  CreateFocusNavigator(e);
   Persistent(e, "AndroidRate")->AddComponent<AndroidRate>();
   // A phone reports a return to the foreground right after launch, and a desktop window its
   // first focus; a headless run has neither, so it gets that launch resume here. A script's

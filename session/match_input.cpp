@@ -1,5 +1,6 @@
 #include "session/match_input.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/engine.h"
@@ -35,20 +36,61 @@ bool TouchAtWouldReach(engine::Engine& engine, const engine::GameObject& control
   return false;
 }
 
+bool PadPressed(const engine::Input& input, const PadBinding& binding) {
+  for (int slot : binding.slots) {
+    for (engine::PadButton b : binding.buttons) {
+      if (input.GetPadButtonDown(slot, b)) return true;
+    }
+  }
+  return false;
+}
+
+bool PadHeld(const engine::Input& input, const PadBinding& binding) {
+  for (int slot : binding.slots) {
+    for (engine::PadButton b : binding.buttons) {
+      if (input.GetPadButton(slot, b)) return true;
+    }
+  }
+  return false;
+}
+
+engine::Vec2 PadDirection(const engine::Input& input, const std::vector<int>& slots) {
+  // Sticks rarely rest at exactly zero; below this they count as centred, and above it the
+  // travel is stretched back to the full range.
+  constexpr float kDeadZone = 0.24f;
+  using engine::PadAxis;
+  using engine::PadButton;
+  for (int slot : slots) {
+    if (!input.PadConnected(slot)) continue;
+    engine::Vec2 stick{input.GetPadAxis(slot, PadAxis::kLeftX),
+                       -input.GetPadAxis(slot, PadAxis::kLeftY)};
+    const float length = stick.Length();
+    if (length > kDeadZone) {
+      const float scaled = std::min(1.0f, (length - kDeadZone) / (1.0f - kDeadZone));
+      return stick * (scaled / length);
+    }
+    auto held = [&](PadButton b) { return input.GetPadButton(slot, b) ? 1.0f : 0.0f; };
+    engine::Vec2 dpad{held(PadButton::kDpadRight) - held(PadButton::kDpadLeft),
+                      held(PadButton::kDpadUp) - held(PadButton::kDpadDown)};
+    if (dpad.SqrLength() > 0.0f) return dpad.Normalized();
+  }
+  return {};
+}
+
 }  // namespace match_input
 
-void KeyTaps::Bind(engine::Button* button, std::vector<engine::Key> keys) {
+void KeyTaps::Bind(engine::Button* button, std::vector<engine::Key> keys,
+                   match_input::PadBinding pad) {
   assert(button && "KeyTaps::Bind needs the button the keys tap; the scene builder passed none.");
-  bindings.push_back({button, std::move(keys)});
+  bindings.push_back({button, std::move(keys), std::move(pad)});
 }
 
 void KeyTaps::Update() {
   engine::Input& input = engine().input();
   for (const Binding& binding : bindings) {
-    for (engine::Key key : binding.keys) {
-      if (!input.GetKeyDown(key)) continue;
-      if (match_input::TapWouldBeTaken(engine(), *binding.button)) binding.button->Click();
-      break;
-    }
+    const bool pressed =
+        std::ranges::any_of(binding.keys, [&](engine::Key k) { return input.GetKeyDown(k); }) ||
+        match_input::PadPressed(input, binding.pad);
+    if (pressed && match_input::TapWouldBeTaken(engine(), *binding.button)) binding.button->Click();
   }
 }

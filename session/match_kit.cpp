@@ -1,5 +1,6 @@
 #include "session/match_kit.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/render/camera.h"
@@ -37,6 +38,17 @@ std::vector<Key> KeysFor(int player, Key PlayerKeys::*which) {
   std::vector<Key> keys{KeysOf(player).*which};
   if (player == 1 && !TwoPlayers()) keys.push_back(KeysOf(2).*which);
   return keys;
+}
+
+std::vector<int> PadsFor(int player) {
+  assert((player == 1 || player == 2) && "PadsFor takes player 1 or 2.");
+  if (TwoPlayers()) return {player};
+  if (player == 1) return {1, 2};
+  return {};
+}
+
+match_input::PadBinding PadButtonsFor(int player, std::vector<engine::PadButton> buttons) {
+  return {PadsFor(player), std::move(buttons)};
 }
 
 // ---- cameras ----------------------------------------------------------------------------------
@@ -112,8 +124,93 @@ std::string KeyLabel(Key key) {
   return name;
 }
 
+namespace {
+
+/// Swaps a control's key chip for its pad glyph while the player has a pad.
+class ControlHint : public engine::Component {
+ public:
+  GameObject* keyChip = nullptr;
+  GameObject* padGlyph = nullptr;
+  bool showKeys = false;
+  std::vector<int> slots;
+
+  void Update() override {
+    const engine::Input& input = engine().input();
+    const bool pad = std::ranges::any_of(slots, [&](int s) { return input.PadConnected(s); });
+    if (padGlyph->activeSelf() != pad) padGlyph->SetActive(pad);
+    if (keyChip->activeSelf() != (showKeys && !pad)) keyChip->SetActive(showKeys && !pad);
+  }
+};
+
+engine::Color GlyphColor(engine::PadButton b) {
+  switch (b) {
+    case engine::PadButton::kA: return engine::Color::Hex(0x3DBE5A);
+    case engine::PadButton::kB: return engine::Color::Hex(0xE5483E);
+    case engine::PadButton::kX: return engine::Color::Hex(0x3D7FE0);
+    case engine::PadButton::kY: return engine::Color::Hex(0xF2B824);
+    default: return style::kInk;
+  }
+}
+
+}  // namespace
+
+std::string PadGlyphLabel(engine::PadButton b) {
+  using engine::PadButton;
+  switch (b) {
+    case PadButton::kA: return "A";
+    case PadButton::kB: return "B";
+    case PadButton::kX: return "X";
+    case PadButton::kY: return "Y";
+    case PadButton::kLeftShoulder: return "LB";
+    case PadButton::kRightShoulder: return "RB";
+    case PadButton::kStart: return "Start";
+    case PadButton::kBack: return "Back";
+    case PadButton::kLeftStick: return "L";
+    case PadButton::kRightStick: return "R";
+    case PadButton::kDpadUp: return "\xE2\x86\x91";
+    case PadButton::kDpadDown: return "\xE2\x86\x93";
+    case PadButton::kDpadLeft: return "\xE2\x86\x90";
+    case PadButton::kDpadRight: return "\xE2\x86\x92";
+    default: return "?";
+  }
+}
+
 GameObject* KeyChip(engine::Engine& e, GameObject& parent, const engine::RectSettings& rect,
-                    const std::string& label, bool visible) {
+                    const std::string& label, bool visible, std::optional<PadGlyph> pad) {
+  if (pad) {
+    // A holder that stays active carries the switch; the chip and the glyph take turns in it.
+    GameObject* holder = engine::CreateUIObject(e, "Pista", parent, rect);
+    GameObject* chip = KeyChip(e, *holder, engine::RectSettings::Stretch(), label, visible);
+    const float side = std::min(rect.sizeDelta.x, rect.sizeDelta.y);
+    GameObject* glyph = engine::CreateUIObject(
+        e, "Boton", *holder, engine::RectSettings::At({0.5f, 0.5f}, {}, {side * 1.1f, side * 1.1f}));
+    const bool round = pad->button <= engine::PadButton::kY || pad->button == engine::PadButton::kLeftStick ||
+                       pad->button == engine::PadButton::kRightStick;
+    engine::CreateImage(e, "Borde", *glyph,
+                        {.color = style::kPaper, .cornerRadius = round ? side * 0.55f : 22.0f, .raycastTarget = false});
+    engine::CreateImage(e, "Fondo", *glyph,
+                        {.rect = engine::RectSettings::Stretch(6.0f),
+                         .color = GlyphColor(pad->button),
+                         .cornerRadius = round ? side * 0.55f - 6.0f : 16.0f,
+                         .raycastTarget = false});
+    const std::string text = PadGlyphLabel(pad->button);
+    // Letters count, not bytes: an arrow is one character drawn as large as "A".
+    const auto letters = std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    engine::CreateLabel(e, "Texto", *glyph,
+                        {.rect = engine::RectSettings::Stretch(8.0f),
+                         .text = text,
+                         .style = {.size = letters > 2 ? 28.0f : side * 0.6f,
+                                   .color = style::kPaper,
+                                   .bold = true,
+                                   .minSize = 18.0f}});
+    glyph->SetActive(false);
+    auto* hint = holder->AddComponent<ControlHint>();
+    hint->keyChip = chip;
+    hint->padGlyph = glyph;
+    hint->showKeys = visible;
+    hint->slots = PadsFor(pad->player);
+    return holder;
+  }
   GameObject* chip = engine::CreateUIObject(e, "Tecla", parent, rect);
   engine::CreateImage(e, "Fondo", *chip,
                       {.color = style::kInk.WithAlpha(0.85f), .cornerRadius = 24.0f, .raycastTarget = false});
@@ -129,6 +226,11 @@ GameObject* KeyChip(engine::Engine& e, GameObject& parent, const engine::RectSet
 MatchUI FinishMatchScene(engine::Engine& e, Game& game, const MatchSceneSettings& settings) {
   MatchUI ui = BuildMatchUI(e, game, settings.ui);
   if (!settings.ids.empty()) e.ui().DeclareIds(settings.ids);
+  // The game's own controls have their keys and pad buttons; menu focus stays off them.
+  for (engine::Component* c : e.components()) {
+    auto* widget = dynamic_cast<engine::Selectable*>(c);
+    if (widget && std::ranges::find(settings.ids, widget->id) != settings.ids.end()) widget->focusable = false;
+  }
   return ui;
 }
 

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/rect_transform.h"
 #include "session/game.h"
+#include "session/match_input.h"
 #include "session/match_ui.h"
 
 namespace engine {
@@ -83,6 +85,13 @@ const PlayerKeys& KeysOf(int player);
 /// 2's key too, so a lone player may use either hand.
 std::vector<engine::Key> KeysFor(int player, engine::Key PlayerKeys::*which);
 
+/// The pad slots (engine::Input) that play for `player`: their own pad (the first pad plugged in
+/// is player 1's, the second player 2's); against the CPU player 1 may use either pad and the
+/// CPU's player 2 none.
+std::vector<int> PadsFor(int player);
+/// A binding of `buttons` on `player`'s pads (see PadsFor), for KeyTaps and the like.
+match_input::PadBinding PadButtonsFor(int player, std::vector<engine::PadButton> buttons);
+
 // ---- cameras ----------------------------------------------------------------------------------
 
 struct PlayerCameraSettings {
@@ -125,9 +134,21 @@ std::vector<engine::GameObject*> Mirrored(
 bool ShowKeyHints(const engine::Engine& engine, std::string_view setting);
 /// The label of a key chip: "A", "Space", "←".
 std::string KeyLabel(engine::Key key);
+/// The glyph a control shows instead of its key chip while its player has a pad: the pad's button
+/// (a coloured face button, a shoulder, Start) or kLeftStick for a stick.
+struct PadGlyph {
+  engine::PadButton button = engine::PadButton::kA;
+  /// Whose pads count (see PadsFor).
+  int player = 1;
+};
+/// The glyph's label: "A", "LB", "L", ...
+std::string PadGlyphLabel(engine::PadButton button);
 /// A small dark rounded chip with `label`, placed at `rect` in `parent`; hidden unless `visible`.
+/// With `pad`, the place shows that pad glyph instead whenever one of the player's pads is
+/// connected (pads come and go during the match; the chip follows), whatever `visible` says.
 engine::GameObject* KeyChip(engine::Engine& engine, engine::GameObject& parent,
-                            const engine::RectSettings& rect, const std::string& label, bool visible);
+                            const engine::RectSettings& rect, const std::string& label, bool visible,
+                            std::optional<PadGlyph> pad = std::nullopt);
 
 // ---- scene ------------------------------------------------------------------------------------
 

@@ -219,9 +219,13 @@ void Ctrl_Resultado::MostrarBotones() {
   SetTrigger(*this, "botones");
 }
 
-void Ctrl_Resultado::ClickReplay() { LeaveMatch(engine(), false); }
+void Ctrl_Resultado::ClickReplay() {
+  LeaveMatch(engine(), false);
+}
 
-void Ctrl_Resultado::ClickMenu() { LeaveMatch(engine(), true); }
+void Ctrl_Resultado::ClickMenu() {
+  LeaveMatch(engine(), true);
+}
 
 // ---- pause panel -----------------------------------------------------------------------------
 
@@ -242,7 +246,9 @@ engine::Routine Ctrl_Pausa::EsperarCerrar() {
   gameObject().SetActive(false);
 }
 
-void Ctrl_Pausa::ClickRestart() { LeaveMatch(engine(), false); }
+void Ctrl_Pausa::ClickRestart() {
+  LeaveMatch(engine(), false);
+}
 
 void Ctrl_Pausa::ClickHome() {
   if (GameManager::Instance) GameManager::Instance->menuDesdeJuego = true;
@@ -275,7 +281,17 @@ void MatchPauseControl::LateUpdate() {
   assert(pausa && "The pause panel carries its Ctrl_Pausa.");
   const bool paused = game->goPausa->activeSelf();
   pauseButton->interactable = CanPause();
-  if (!engine().input().backPressed()) return;
+  const engine::Input& input = engine().input();
+  // A pad that leaves mid-match stops the match until someone continues it.
+  if (input.padRemoved() && pauseButton->interactable) {
+    game->CLickPausa();
+    return;
+  }
+  // Start on a pad works as the back key; B (or Back) only goes back from the pause panel, since
+  // in play it is one of the game's own buttons.
+  const bool padBack = paused && input.padBackPressed();
+  if (!input.backPressed() && !input.AnyPadButtonDown(engine::PadButton::kStart) && !padBack)
+    return;
   if (paused && engine().time().timeScale() == 0.0f) {
     if (!match_input::TapWouldBeTaken(engine(), *continueButton)) return;
     pausa->ClickContinuar();

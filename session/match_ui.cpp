@@ -127,6 +127,8 @@ void BuildPause(engine::Engine& e, GameObject& root, Game& game, engine::Button*
   pauseButton = style::PillButton(
       e, root, "match.pause", RectSettings::At({0.0f, 0.5f}, {20.0f, 0.0f}, {130.0f, 130.0f}), "II",
       style::kInk.WithAlpha(0.85f), [&game] { game.CLickPausa(); });
+  // Back and Start pause the match; the menu focus keeps to the overlays.
+  pauseButton->focusable = false;
 
   GameObject* go = Panel(e, root, "Pausa", RectSettings::Stretch());
   go->SetActive(false);

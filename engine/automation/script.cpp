@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/backend/pads.h"
 #include "engine/engine.h"
 #include "engine/platform/file_io.h"
 #include "engine/ui/slider.h"
@@ -124,6 +125,41 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
       if (!want(1) || (w[1] != "lost" && w[1] != "gained")) return fail("usage: focus lost|gained");
       c.op = Op::kFocus;
       c.action = w[1];
+    } else if (cmd == "pad") {
+      constexpr const char* kUsage =
+          "usage: pad attach|detach N, pad press N BUTTON, pad button N BUTTON down|up, "
+          "pad axis N AXIS VALUE (N from 1 to 8)";
+      double number = 0;
+      if (argc < 2 || !ToNumber(w[2], number) || number != static_cast<int>(number) || number < 1 ||
+          number > 8)
+        return fail(kUsage);
+      c.finger = static_cast<int64_t>(number);
+      const std::string& sub = w[1];
+      if (sub == "attach" || sub == "detach") {
+        if (!want(2)) return fail(kUsage);
+        c.op = sub == "attach" ? Op::kPadAttach : Op::kPadDetach;
+      } else if (sub == "press" || sub == "button") {
+        if (!want(sub == "press" ? 3 : 4)) return fail(kUsage);
+        const PadButton b = PadButtonFromName(w[3]);
+        if (b == PadButton::kCount) return fail("unknown pad button '" + w[3] + "'");
+        c.button = static_cast<int>(b);
+        if (sub == "press") {
+          c.op = Op::kPadPress;
+        } else {
+          if (w[4] != "down" && w[4] != "up") return fail(kUsage);
+          c.op = Op::kPadButton;
+          c.action = w[4];
+        }
+      } else if (sub == "axis") {
+        if (!want(4) || !ToNumber(w[4], c.number) || c.number < -1.0 || c.number > 1.0)
+          return fail("usage: pad axis N AXIS VALUE (VALUE from -1 to 1; triggers from 0 to 1)");
+        const PadAxis a = PadAxisFromName(w[3]);
+        if (a == PadAxis::kCount) return fail("unknown pad axis '" + w[3] + "'");
+        c.op = Op::kPadAxis;
+        c.button = static_cast<int>(a);
+      } else {
+        return fail(kUsage);
+      }
     } else if (cmd == "screenshot") {
       if (!want(1) || w[1].find('/') != std::string::npos || w[1] == "." || w[1] == "..")
         return fail("usage: screenshot NAME (a file name without a folder)");
@@ -157,11 +193,12 @@ std::optional<Script> LoadScript(const std::string& path, std::string& error) {
 }
 
 ScriptRunner::ScriptRunner(Engine& engine, Script script, std::string screenshotDir,
-                           ScreenshotFn screenshot)
+                           ScreenshotFn screenshot, PadHub* pads)
     : engine_(engine),
       script_(std::move(script)),
       screenshotDir_(std::move(screenshotDir)),
-      screenshot_(std::move(screenshot)) {
+      screenshot_(std::move(screenshot)),
+      pads_(pads) {
   observer_ = engine_.events().AddObserver([this](const Json& e) {
     if (clickPhase_ != ClickPhase::kNone && e.value("kind", "") == "click" &&
         e.value("id", "") == clickId_ && e.value("taken", false))
@@ -178,9 +215,26 @@ void ScriptRunner::Fail(const ScriptCommand& c, const std::string& message) {
   finished_ = true;
 }
 
+PadHub& ScriptRunner::pads() {
+  if (!pads_) {
+    ownPads_ = std::make_unique<PadHub>(true);
+    pads_ = ownPads_.get();
+  }
+  return *pads_;
+}
+
 void ScriptRunner::BeforeFrame(std::vector<InputEvent>& events) {
   events.insert(events.end(), nextFrameEvents_.begin(), nextFrameEvents_.end());
   nextFrameEvents_.clear();
+  for (const PadRelease& r : padReleases_)
+    pads().SetVirtualButton(r.number, static_cast<PadButton>(r.button), false);
+  padReleases_.clear();
+  RunCommands(events);
+  // What the pad commands did comes back from the devices in this same frame.
+  if (pads_) pads_->Collect(events);
+}
+
+void ScriptRunner::RunCommands(std::vector<InputEvent>& events) {
   if (clickPhase_ == ClickPhase::kDown) {
     // The lift half of a click: it owns this frame.
     clickPhase_ = ClickPhase::kUp;
@@ -262,6 +316,32 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::vector<InputEvent>& even
     case Op::kFocus:
       events.push_back({.type = c.action == "lost" ? T::kFocusLost : T::kFocusGained});
       return false;
+    case Op::kPadAttach: {
+      std::string why;
+      if (!pads().AttachVirtual(static_cast<int>(c.finger), why)) Fail(c, why);
+      return false;
+    }
+    case Op::kPadDetach:
+      if (!pads().DetachVirtual(static_cast<int>(c.finger)))
+        Fail(c, "pad " + std::to_string(c.finger) + " is not attached");
+      return false;
+    case Op::kPadButton:
+    case Op::kPadPress:
+    case Op::kPadAxis: {
+      const int number = static_cast<int>(c.finger);
+      if (!pads().VirtualAttached(number)) {
+        Fail(c, "pad " + std::to_string(number) + " is not attached");
+        return false;
+      }
+      if (c.op == Op::kPadAxis) {
+        pads().SetVirtualAxis(number, static_cast<PadAxis>(c.button), static_cast<float>(c.number));
+      } else {
+        pads().SetVirtualButton(number, static_cast<PadButton>(c.button),
+                                c.op == Op::kPadPress || c.action == "down");
+        if (c.op == Op::kPadPress) padReleases_.push_back({number, c.button});
+      }
+      return false;
+    }
     case Op::kScreenshot: {
       std::string path =
           screenshotDir_.empty() ? c.id + ".png" : screenshotDir_ + "/" + c.id + ".png";

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 namespace engine {
 
 class Engine;
+class PadHub;
 
 struct ScriptCommand {
   enum class Op {
@@ -27,14 +29,20 @@ struct ScriptCommand {
     kFocus,
     kScreenshot,
     kDump,
-    kQuit
+    kQuit,
+    kPadAttach,
+    kPadDetach,
+    kPadButton,
+    kPadPress,
+    kPadAxis
   };
   Op op = Op::kQuit;
-  int line = 0;         // 1-based line in the file
-  std::string id;       // click/slider id, screenshot name, key name
-  std::string action;   // touch/mouse: down|move|up; focus: lost|gained
-  double number = 0.0;  // wait seconds, frame count, slider value
-  int64_t finger = 0;
+  int line = 0;              // 1-based line in the file
+  std::string id;            // click/slider id, screenshot name, key name
+  std::string action;        // touch/mouse: down|move|up; focus: lost|gained
+  double number = 0.0;       // wait seconds, frame count, slider value
+  int64_t finger = 0;        // touch: finger id; pad commands: the pad's number
+  int button = 0;            // pad button / pad axis (PadButton / PadAxis)
   float x = 0.0f, y = 0.0f;  // window fractions
 };
 
@@ -69,7 +77,11 @@ class ScriptRunner {
   /// Saves the current frame as a PNG at the given path; returns false on failure.
   using ScreenshotFn = std::function<bool(const std::string& path)>;
 
-  ScriptRunner(Engine& engine, Script script, std::string screenshotDir, ScreenshotFn screenshot);
+  /// `pads`: where `pad` commands plug in their virtual pads (the backend's hub, so that its
+  /// window loop and the script share one set of devices); null = a headless hub of the runner's
+  /// own, started by the first `pad attach`.
+  ScriptRunner(Engine& engine, Script script, std::string screenshotDir, ScreenshotFn screenshot,
+               PadHub* pads = nullptr);
   ~ScriptRunner();
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -88,6 +100,8 @@ class ScriptRunner {
  private:
   void Fail(const ScriptCommand& c, const std::string& message);
   bool Execute(const ScriptCommand& c, std::vector<InputEvent>& events);  // true = frame used
+  void RunCommands(std::vector<InputEvent>& events);
+  PadHub& pads();
 
   Engine& engine_;
   Script script_;
@@ -101,6 +115,13 @@ class ScriptRunner {
   std::string clickId_;
   bool clickSeen_ = false;
   int observer_ = 0;
+  PadHub* pads_ = nullptr;
+  std::unique_ptr<PadHub> ownPads_;
+  struct PadRelease {
+    int number;
+    int button;
+  };
+  std::vector<PadRelease> padReleases_;  // `pad press` lifts, applied at the next frame
   bool finished_ = false;
   std::string error_;
 };

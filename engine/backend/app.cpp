@@ -89,7 +89,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     return false;
   };
   std::optional<ScriptRunner> runner;
-  if (script) runner.emplace(engine, std::move(*script), options.screenshotDir, screenshot);
+  if (script) runner.emplace(engine, std::move(*script), options.screenshotDir, screenshot, &backend->pads());
 
   std::vector<InputEvent> events;
   bool presented = false;

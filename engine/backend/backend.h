@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/backend/pads.h"
 #include "engine/input/input_event.h"
 
 struct SDL_Renderer;
@@ -35,6 +36,8 @@ class Backend {
   /// True once after the window's content was lost or must be shown again whatever the game
   /// draws (exposed, resized, restored); a window that redraws only on change asks this.
   virtual bool TakeRedrawRequest() { return false; }
+  /// The game controllers (headless: only virtual pads, started when the first is attached).
+  virtual PadHub& pads() = 0;
   virtual int width() const = 0;
   virtual int height() const = 0;
 };

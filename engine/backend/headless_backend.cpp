@@ -27,11 +27,13 @@ class HeadlessBackend final : public Backend {
   }
   void Present() override {}
   void WaitForNextFrame() override {}
+  PadHub& pads() override { return pads_; }
   int width() const override { return width_; }
   int height() const override { return height_; }
 
  private:
   int width_, height_;
+  PadHub pads_{true};
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "engine/backend/backend.h"
@@ -51,6 +52,8 @@ class SdlBackend final : public Backend {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    // Pads are welcome, not needed: without them the game plays on keys and touches.
+    if (std::string why; !pads_.Start(why)) std::fprintf(stderr, "recess: %s\n", why.c_str());
     last_ = SDL_GetPerformanceCounter();
     return true;
   }
@@ -90,6 +93,7 @@ class SdlBackend final : public Backend {
                      static_cast<double>(SDL_GetPerformanceFrequency());
     if (elapsed < target) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
   }
+  PadHub& pads() override { return pads_; }
   int width() const override { return width_; }
   int height() const override { return height_; }
 
@@ -145,7 +149,7 @@ class SdlBackend final : public Backend {
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
-      default: break;
+      default: pads_.Translate(ev, out); break;
     }
   }
   // Mouse coordinates come in window points; with a high-dpi drawable they differ from pixels.
@@ -164,6 +168,8 @@ class SdlBackend final : public Backend {
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 
+  // Real pads, plugged in and out at any time.
+  PadHub pads_{false};
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   int width_ = 0, height_ = 0;

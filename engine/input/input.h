@@ -3,6 +3,7 @@
 // its top-left corner, y down.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -57,11 +58,54 @@ class Input {
   /// The primary mouse button also acts as finger kMouseFingerId (a desktop with no touch screen).
   bool mouseAsTouch = true;
 
+  // ---- game controllers -----------------------------------------------------------------------
+  // Each connected pad holds a slot, 1 to kMaxPads: a pad that arrives takes the lowest free
+  // slot and keeps it until it leaves, so the first pad plugged in is slot 1 (player 1) and the
+  // second slot 2, and a pad that comes back after leaving gets its place again if it is free.
+  static constexpr int kMaxPads = 4;
+  /// A pad holds `slot` (1..kMaxPads) now.
+  bool PadConnected(int slot) const;
+  /// Slots held now.
+  int padCount() const;
+  bool GetPadButtonDown(int slot, PadButton button) const;
+  bool GetPadButton(int slot, PadButton button) const;
+  bool GetPadButtonUp(int slot, PadButton button) const;
+  /// Any connected pad's `button` went down this frame.
+  bool AnyPadButtonDown(PadButton button) const;
+  /// A pad's B or Back button went down this frame: what a menu takes as the back key (a match
+  /// does not, where B is one of the game's buttons).
+  bool padBackPressed() const {
+    return AnyPadButtonDown(PadButton::kB) || AnyPadButtonDown(PadButton::kBack);
+  }
+  /// The axis as the pad reports it (sticks -1..1 with +y down, triggers 0..1); 0 when no pad.
+  float GetPadAxis(int slot, PadAxis axis) const;
+  /// A pad arrived / left this frame.
+  bool padAdded() const { return padAdded_; }
+  bool padRemoved() const { return padRemoved_; }
+  /// Slots that gained (+slot) or lost (-slot) their pad this frame, in order.
+  const std::vector<int>& padChanges() const { return padChanges_; }
+  /// The slot of pad device `id`, or 0.
+  int PadSlotOf(int id) const;
+
  private:
   void TouchDown(int64_t finger, Vec2 pos);
   void TouchMove(int64_t finger, Vec2 pos);
   void TouchUp(int64_t finger, Vec2 pos);
 
+  struct Pad {
+    int id = 0;
+    bool connected = false;
+    uint32_t held = 0, down = 0, up = 0;
+    std::array<float, static_cast<size_t>(PadAxis::kCount)> axes{};
+  };
+  Pad* PadAt(int slot);
+  const Pad* PadAt(int slot) const;
+  Pad* PadById(int id);
+  void ReleasePad(Pad& pad);
+
+  std::array<Pad, kMaxPads> pads_{};
+  bool padAdded_ = false, padRemoved_ = false;
+  std::vector<int> padChanges_;
   std::vector<Touch> touches_;
   std::vector<Key> keysHeld_, keysDown_, keysUp_;
   Vec2 mousePosition_;

@@ -17,6 +17,11 @@ constexpr std::array<std::pair<std::string_view, Key>, 48> kNames{{
     {"6", Key::k6}, {"7", Key::k7}, {"8", Key::k8}, {"9", Key::k9}, {"f11", Key::kF11},
     {"escape", Key::kBack}, {"return", Key::kEnter}, {"unknown", Key::kUnknown}, {"", Key::kUnknown},
 }};
+constexpr std::array<std::string_view, static_cast<size_t>(PadButton::kCount)> kButtonNames{
+    "a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder",
+    "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"};
+constexpr std::array<std::string_view, static_cast<size_t>(PadAxis::kCount)> kAxisNames{
+    "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
 }  // namespace
 
 Key KeyFromName(const std::string& name) {
@@ -31,6 +36,30 @@ const char* KeyName(Key key) {
     if (k == key) return n.data();
   }
   return "unknown";
+}
+
+PadButton PadButtonFromName(const std::string& name) {
+  for (size_t i = 0; i < kButtonNames.size(); ++i) {
+    if (kButtonNames[i] == name) return static_cast<PadButton>(i);
+  }
+  return PadButton::kCount;
+}
+
+const char* PadButtonName(PadButton button) {
+  const auto i = static_cast<size_t>(button);
+  return i < kButtonNames.size() ? kButtonNames[i].data() : "unknown";
+}
+
+PadAxis PadAxisFromName(const std::string& name) {
+  for (size_t i = 0; i < kAxisNames.size(); ++i) {
+    if (kAxisNames[i] == name) return static_cast<PadAxis>(i);
+  }
+  return PadAxis::kCount;
+}
+
+const char* PadAxisName(PadAxis axis) {
+  const auto i = static_cast<size_t>(axis);
+  return i < kAxisNames.size() ? kAxisNames[i].data() : "unknown";
 }
 
 }  // namespace engine

@@ -13,6 +13,16 @@ enum class Key {
   kY, kZ, k0, k1, k2, k3, k4, k5, k6, k7, k8, k9, kF11,
 };
 
+/// A game controller's buttons, in the usual layout (A at the bottom of the face buttons, B on the
+/// right, X on the left, Y at the top).
+enum class PadButton {
+  kA, kB, kX, kY, kBack, kGuide, kStart, kLeftStick, kRightStick, kLeftShoulder, kRightShoulder,
+  kDpadUp, kDpadDown, kDpadLeft, kDpadRight, kCount,
+};
+/// A game controller's axes: the sticks from -1 to 1 (+x right, +y down, as the pad reports
+/// them) and the triggers from 0 (released) to 1.
+enum class PadAxis { kLeftX, kLeftY, kRightX, kRightY, kLeftTrigger, kRightTrigger, kCount };
+
 struct InputEvent {
   enum class Type {
     kTouchDown, kTouchMove, kTouchUp,
@@ -20,6 +30,7 @@ struct InputEvent {
     kKeyDown, kKeyUp,
     kFocusLost, kFocusGained,
     kResize, kQuit,
+    kPadAdded, kPadRemoved, kPadButtonDown, kPadButtonUp, kPadAxis,
   };
   Type type = Type::kQuit;
   int64_t finger = 0;  // touch events: the finger id
@@ -28,10 +39,20 @@ struct InputEvent {
   Key key = Key::kUnknown;
   int width = 0;       // resize: new window size in pixels
   int height = 0;
+  int pad = 0;         // pad events: the device's id (stable while it stays connected)
+  PadButton button = PadButton::kA;
+  PadAxis axis = PadAxis::kLeftX;
+  float value = 0.0f;  // pad axis events: -1..1 for sticks, 0..1 for triggers
 };
 
 /// "back", "space", "a", ... → Key; kUnknown when the name is not a key.
 Key KeyFromName(const std::string& name);
 const char* KeyName(Key key);
+/// "a", "start", "dpup", ... → button; kCount when the name is not a pad button.
+PadButton PadButtonFromName(const std::string& name);
+const char* PadButtonName(PadButton button);
+/// "leftx", "righttrigger", ... → axis; kCount when the name is not a pad axis.
+PadAxis PadAxisFromName(const std::string& name);
+const char* PadAxisName(PadAxis axis);
 
 }  // namespace engine

@@ -32,6 +32,9 @@ class Selectable : public UIComponent {
   std::string id;
   /// False: takes no presses (it still hides what lies below from taps) and shows disabledTint.
   bool interactable = true;
+  /// False: keyboard and pad menu navigation never lands on it (a game's own controls, which
+  /// have keys of their own).
+  bool focusable = true;
   /// The graphic tinted by the press and disabled states; null = the graphic on this object.
   /// Non-owning; must outlive this widget or be cleared.
   Graphic* targetGraphic = nullptr;

@@ -497,6 +497,7 @@ Ctrl_TiradorChapas* BuildShooter(engine::Engine& e, GameObject& canvas, const Ca
   tirador->keysDerecha = match_kit::KeysFor(
       player, swap ? &match_kit::PlayerKeys::left : &match_kit::PlayerKeys::right);
   tirador->keysCargar = match_kit::KeysFor(player, &match_kit::PlayerKeys::action);
+  tirador->pads = match_kit::PadsFor(player);
   tirador->keyTurnSpeed = t.keyTurnSpeed;
   tirador->keyChargeSeconds = t.keyChargeSeconds;
   e.ui().RecordId(tirador->id);
@@ -506,16 +507,19 @@ Ctrl_TiradorChapas* BuildShooter(engine::Engine& e, GameObject& canvas, const Ca
   // out left to right as the screen shows them.
   const match_kit::PlayerKeys& keys = match_kit::KeysOf(player);
   const engine::Key chips[3] = {keys.left, keys.right, keys.action};
+  // With a pad: the stick aims (the d-pad turns like the keys), A or the right trigger charges.
+  const engine::PadButton kPadGlyphs[3] = {engine::PadButton::kLeftStick,
+                                           engine::PadButton::kDpadRight, engine::PadButton::kA};
   const float widths[3] = {96.0f, 96.0f, 170.0f};
   float x = 40.0f;
   constexpr float fromEdge = 260.0f;
   for (int i = 0; i < 3; ++i) {
     const int k = swap ? 2 - i : i;  // player 2's half is turned: its left is the screen's right
-    engine::GameObject* chip =
-        match_kit::KeyChip(e, *pad,
-                           style::Centered({0.0f, 1.0f}, {x + widths[k] * 0.5f, -fromEdge - 48.0f},
-                                           {widths[k], 96.0f}),
-                           match_kit::KeyLabel(chips[k]), hints);
+    engine::GameObject* chip = match_kit::KeyChip(
+        e, *pad,
+        style::Centered({0.0f, 1.0f}, {x + widths[k] * 0.5f, -fromEdge - 48.0f},
+                        {widths[k], 96.0f}),
+        match_kit::KeyLabel(chips[k]), hints, match_kit::PadGlyph{kPadGlyphs[k], player});
     if (swap) chip->transform().localRotation = 180.0f;
     x += widths[k] + 16.0f;
   }

@@ -1,5 +1,6 @@
 #include "games/caprace/ctrl_tirador_chapas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -138,6 +139,13 @@ bool Ctrl_TiradorChapas::AlgunaTecla(const std::vector<engine::Key>& keys, bool 
   return false;
 }
 
+float Ctrl_TiradorChapas::Gatillo() const {
+  float deepest = 0.0f;
+  for (int slot : pads)
+    deepest = std::max(deepest, engine().input().GetPadAxis(slot, engine::PadAxis::kRightTrigger));
+  return deepest;
+}
+
 engine::Touch Ctrl_TiradorChapas::ToqueTeclado(float carga, engine::TouchPhase phase) const {
   engine::Touch touch;
   touch.fingerId = keyFingerId();
@@ -168,12 +176,38 @@ void Ctrl_TiradorChapas::UpdateKeys() {
     cargando_ = false;  // the aim was dropped (an explosion, a cancel)
     keyCarga_ = 0.0f;
   }
-  const float giro = (AlgunaTecla(keysIzquierda, false) ? 1.0f : 0.0f) -
-                     (AlgunaTecla(keysDerecha, false) ? 1.0f : 0.0f);
+  const engine::Input& input = engine().input();
+  const match_input::PadBinding turnLeft{pads, {engine::PadButton::kDpadLeft}};
+  const match_input::PadBinding turnRight{pads, {engine::PadButton::kDpadRight}};
+  const match_input::PadBinding charge{pads, {engine::PadButton::kA}};
+  const float giro =
+      (AlgunaTecla(keysIzquierda, false) || match_input::PadHeld(input, turnLeft) ? 1.0f : 0.0f) -
+      (AlgunaTecla(keysDerecha, false) || match_input::PadHeld(input, turnRight) ? 1.0f : 0.0f);
   keyAngulo_ = std::remainder(keyAngulo_ + giro * keyTurnSpeed * dt * kPi / 180.0f, 2.0f * kPi);
+  // A pushed stick points the aim straight away: forward in the player's own view (the turned
+  // player sees the track the other way round).
+  bool apuntado = false;
+  for (int slot : pads) {
+    engine::Vec2 d{input.GetPadAxis(slot, engine::PadAxis::kLeftX),
+                   -input.GetPadAxis(slot, engine::PadAxis::kLeftY)};
+    if (d.Length() < 0.35f) continue;
+    if (rotado) d = d * -1.0f;
+    keyAngulo_ = std::atan2(d.y, d.x);
+    apuntado = true;
+    break;
+  }
+  // The trigger counts as held from a light pull; it lets go a little below that.
+  const float gatillo = Gatillo();
+  const bool gatilloAntes = gatilloPulsado_;
+  gatilloPulsado_ = gatilloPulsado_ ? gatillo > 0.08f : gatillo > 0.15f;
+  const bool porGatillo = gatilloPulsado_;
 
   if (cargando_) {
-    if (AlgunaTecla(keysCargar, false)) {
+    if (porGatillo) {
+      keyCarga_ = std::max(keyCarga_, std::min(1.0f, gatillo) * chapa->maxDistancia);
+      touchAct = ToqueTeclado(keyCarga_, engine::TouchPhase::kMoved);
+      chapa->OnTouchActualizar(touchAct, rotado);
+    } else if (AlgunaTecla(keysCargar, false) || match_input::PadHeld(input, charge)) {
       keyCarga_ =
           std::min(chapa->maxDistancia, keyCarga_ + chapa->maxDistancia / keyChargeSeconds * dt);
       touchAct = ToqueTeclado(keyCarga_, engine::TouchPhase::kMoved);
@@ -187,13 +221,14 @@ void Ctrl_TiradorChapas::UpdateKeys() {
     return;
   }
   if (!chapa->PuedeApuntar()) return;
-  if (AlgunaTecla(keysCargar, true)) {
+  if (AlgunaTecla(keysCargar, true) || match_input::PadPressed(input, charge) ||
+      (porGatillo && !gatilloAntes)) {
     touchAct = ToqueTeclado(0.0f, engine::TouchPhase::kBegan);
     chapa->OnTouchDown(touchAct);
     cargando_ = chapa->tirando;
     keyCarga_ = 0.0f;
     if (cargando_) MostrarVistaPrevia();
-  } else if (giro != 0.0f) {
+  } else if (giro != 0.0f || apuntado) {
     MostrarVistaPrevia();
   }
 }

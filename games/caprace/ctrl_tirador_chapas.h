@@ -55,6 +55,10 @@ class Ctrl_TiradorChapas : public engine::Component, public engine::DumpedWidget
   /// Degrees per second the turn keys turn the aim; seconds the charge takes to reach the longest
   /// drag.
   float keyTurnSpeed = 140.0f;
+  /// Pad slots that play this shooter: the left stick points the aim (in the player's own view),
+  /// the d-pad turns it like the keys, A held or the right trigger charges, and letting go shoots;
+  /// a trigger's charge follows how far it is pulled (the deepest pull counts).
+  std::vector<int> pads;
   float keyChargeSeconds = 1.0f;
 
   /// The CPU's target: the reachable checkpoint nearest the finish, or null.
@@ -92,9 +96,12 @@ class Ctrl_TiradorChapas : public engine::Component, public engine::DumpedWidget
   engine::Touch ToqueTeclado(float carga, engine::TouchPhase phase) const;
   void MostrarVistaPrevia();
   bool AlgunaTecla(const std::vector<engine::Key>& keys, bool down) const;
+  /// The deepest pull of the pads' right triggers, 0..1.
+  float Gatillo() const;
 
   float keyAngulo_ = 1.5707964f;
   float keyCarga_ = 0.0f;
   bool cargando_ = false;
+  bool gatilloPulsado_ = false;  // a trigger is past its threshold
   int tiradasPendientes_ = 0;
 };

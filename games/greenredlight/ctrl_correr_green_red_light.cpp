@@ -66,6 +66,8 @@ void Ctrl_CorrerGreenRedLight::Update() {
   for (engine::Key key : rightKeys) {
     if (input.GetKeyDown(key)) PressKey(1);
   }
+  if (match_input::PadPressed(input, leftPad)) PressKey(0);
+  if (match_input::PadPressed(input, rightPad)) PressKey(1);
 }
 
 void Ctrl_CorrerGreenRedLight::PressKey(int index) {

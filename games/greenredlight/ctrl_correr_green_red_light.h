@@ -7,6 +7,7 @@
 #include "engine/input/input_event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
+#include "session/match_input.h"
 
 namespace engine {
 class GameObject;
@@ -34,6 +35,9 @@ class Ctrl_CorrerGreenRedLight : public engine::Component {
   /// Desktop keys that tap the left / right button (a key of the unlit button does nothing).
   std::vector<engine::Key> leftKeys;
   std::vector<engine::Key> rightKeys;
+  /// Pad buttons for the same two steps.
+  match_input::PadBinding leftPad;
+  match_input::PadBinding rightPad;
 
   /// Bound to both buttons of the pair.
   void ClickPaso();

@@ -369,9 +369,16 @@ Ctrl_CorrerGreenRedLight* BuildStepButtons(engine::Engine& e, GameObject& canvas
     engine::CreateImage(e, "Marco", go, {.rect = RectSettings::Stretch(-14.0f), .sprite = frame, .raycastTarget = false});
     match_kit::KeyChip(e, go,
                        RectSettings::At({right ? 1.0f : 0.0f, 0.0f}, {right ? -20.0f : 20.0f, 20.0f}, {96.0f, 96.0f}),
-                       right ? hint.right : hint.left, showHints);
+                       right ? hint.right : hint.left, showHints,
+                       match_kit::PadGlyph{right ? engine::PadButton::kB : engine::PadButton::kX, player});
     correr->lBotones.push_back(&go);
   }
+  // A pad steps with the face buttons on either side (X left, B right), the d-pad or the
+  // shoulders, each on the player's own left and right.
+  correr->leftPad = match_kit::PadButtonsFor(
+      player, {engine::PadButton::kX, engine::PadButton::kDpadLeft, engine::PadButton::kLeftShoulder});
+  correr->rightPad = match_kit::PadButtonsFor(
+      player, {engine::PadButton::kB, engine::PadButton::kDpadRight, engine::PadButton::kRightShoulder});
   if (player == 1) {
     correr->leftKeys = {engine::Key::kA};
     correr->rightKeys = {engine::Key::kD};

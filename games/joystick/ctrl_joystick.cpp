@@ -209,12 +209,17 @@ void Ctrl_JoyStick::ApplyKeys() {
                 axis(&JoystickKeys::up, &JoystickKeys::down, *set)};
   }
   dir = {std::clamp(dir.x, -1.0f, 1.0f), std::clamp(dir.y, -1.0f, 1.0f)};
+  // Keys deflect fully; with no key held a pad's stick steers by as much as it is pushed.
+  if (dir.SqrLength() > 0.0f)
+    dir = dir.Normalized();
+  else
+    dir = match_input::PadDirection(input, pads);
   if (dir.SqrLength() == 0.0f || !match_input::TouchWouldReach(engine(), gameObject())) {
     PlaceKnob({});
     return;
   }
   keyed_ = true;
-  dir = dir.Normalized() * movMax;
+  dir = dir * movMax;
   PlaceKnob({dir.x, -dir.y});
 }
 
@@ -265,6 +270,7 @@ Ctrl_JoyStick* BuildJoystick(engine::Engine& engine, engine::GameObject& parent,
   stick->interactable = settings.interactable;
   stick->keys = settings.keys;
   stick->extraKeys = settings.extraKeys;
+  stick->pads = settings.pads;
   if (!settings.id.empty()) engine.ui().RecordId(settings.id);
   return stick;
 }

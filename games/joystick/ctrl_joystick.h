@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/input/input.h"
@@ -86,6 +87,9 @@ class Ctrl_JoyStick : public engine::Component, public engine::DumpedWidget {
   JoystickKeys keys;
   /// A second set read exactly like `keys` (the other hand's keys of a lone player).
   JoystickKeys extraKeys;
+  /// Pad slots whose left stick or d-pad steer it with no finger down and no key held (in the
+  /// stick's own frame, as keys do, and only while keys would act).
+  std::vector<int> pads;
 
   // ---- what the games read ---------------------------------------------------------------------
   /// Steering in the stick's own frame (see the top of this file); 0 while not pressed.
@@ -148,6 +152,8 @@ struct JoystickSettings {
   float knobRadius = 0.0f;
   JoystickKeys keys;
   JoystickKeys extraKeys;
+  /// Pad slots that steer it (see Ctrl_JoyStick::pads).
+  std::vector<int> pads;
   bool interactable = true;
 };
 

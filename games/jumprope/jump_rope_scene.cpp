@@ -609,6 +609,15 @@ engine::Key TurnedArrow(engine::Key key) {
   }
 }
 
+/// The pad buttons of lanes 1 to 4, left to right as the player sees them: the face buttons
+/// from left to right (X, then Y above A, then B), or the d-pad the same way round.
+const std::vector<engine::PadButton> kLanePads[4] = {
+    {engine::PadButton::kX, engine::PadButton::kDpadLeft},
+    {engine::PadButton::kY, engine::PadButton::kDpadUp},
+    {engine::PadButton::kA, engine::PadButton::kDpadDown},
+    {engine::PadButton::kB, engine::PadButton::kDpadRight},
+};
+
 std::vector<engine::Button*> BuildLaneButtons(engine::Engine& e, GameObject& half,
                                               Ctrl_gameJumpRope& game, const Layout& l, int player,
                                               bool hints, KeyTaps& keys) {
@@ -638,14 +647,16 @@ std::vector<engine::Button*> BuildLaneButtons(engine::Engine& e, GameObject& hal
     // The chip sits on the button's near edge, clear of the pad the jumps slide over. Player 2's
     // chip is turned with their half, so it names the opposite arrow: turned, it shows the key
     // as the shared keyboard's user reads it on screen.
-    match_kit::KeyChip(e, image->gameObject(),
-                       RectSettings::At({0.5f, 1.0f}, {0.0f, 22.0f}, {76.0f, 76.0f}),
-                       match_kit::KeyLabel(player == 1 ? key : TurnedArrow(key)), hints);
+    match_kit::KeyChip(
+        e, image->gameObject(), RectSettings::At({0.5f, 1.0f}, {0.0f, 22.0f}, {76.0f, 76.0f}),
+        match_kit::KeyLabel(player == 1 ? key : TurnedArrow(key)), hints,
+        match_kit::PadGlyph{kLanePads[static_cast<size_t>(calle - 1)].front(), player});
     std::vector<engine::Key> bound{key};
     // Alone against the CPU, player 1 may play with either hand: the arrows, left to right.
     if (player == 1 && !match_kit::TwoPlayers())
       bound.push_back(kKeysP2[static_cast<size_t>(4 - calle)]);
-    keys.Bind(button, bound);
+    keys.Bind(button, bound,
+              match_kit::PadButtonsFor(player, kLanePads[static_cast<size_t>(calle - 1)]));
     buttons.push_back(button);
   }
   return buttons;

@@ -320,6 +320,8 @@ Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, const SpinBattl
   } else {
     settings.keys = {engine::Key::kDown, engine::Key::kUp, engine::Key::kRight, engine::Key::kLeft};
   }
+  // A pad steers in its player's own view, as the stick is turned towards them.
+  settings.pads = match_kit::PadsFor(player);
   Ctrl_JoyStick* stick = BuildJoystick(e, *holder, settings);
 
   // Key chips beside the stick, towards the middle of the screen's long side.
@@ -330,10 +332,10 @@ Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, const SpinBattl
   if (player == 1 || two)
     match_kit::KeyChip(e, *holder,
                        style::Centered({0.5f, 0.5f}, {x, two ? 0.0f : -55.0f}, {190.0f, 90.0f}),
-                       label, hints);
+                       label, hints, match_kit::PadGlyph{engine::PadButton::kLeftStick, player});
   if (player == 1 && !two)
     match_kit::KeyChip(e, *holder, style::Centered({0.5f, 0.5f}, {x, 55.0f}, {190.0f, 90.0f}),
-                       arrows, hints);
+                       arrows, hints, match_kit::PadGlyph{engine::PadButton::kDpadUp, player});
   return stick;
 }
 

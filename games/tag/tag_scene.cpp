@@ -602,12 +602,13 @@ Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, int player, boo
                          {kStickSize, kStickSize}),
                      .color = color,
                      .movMax = 100.0f,
-                     .keys = player == 1 ? kJoystickKeysP1 : kJoystickKeysP2});
+                     .keys = player == 1 ? kJoystickKeysP1 : kJoystickKeysP2,
+                     .pads = match_kit::PadsFor(player)});
   const std::string label =
       player == 1 ? "WASD" : "\xE2\x86\x91\xE2\x86\x90\xE2\x86\x93\xE2\x86\x92";
   match_kit::KeyChip(e, stick->gameObject(),
-                     RectSettings::At({1.0f, 0.0f}, {-30.0f, 60.0f}, {130.0f, 70.0f}), label,
-                     hints);
+                     RectSettings::At({1.0f, 0.0f}, {-30.0f, 60.0f}, {130.0f, 70.0f}), label, hints,
+                     match_kit::PadGlyph{engine::PadButton::kLeftStick, player});
   return stick;
 }
 

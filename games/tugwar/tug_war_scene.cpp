@@ -656,7 +656,8 @@ engine::Button* BuildPullButton(engine::Engine& e, GameObject& half, int player,
   // The chip names the player's own key; alone against the CPU Enter works as well.
   const engine::Key key = match_kit::KeysOf(player).action;
   match_kit::KeyChip(e, go, RectSettings::At({1.0f, 0.0f}, {-18.0f, 18.0f}, {150.0f, 72.0f}),
-                     match_kit::KeyLabel(key), showHints);
+                     match_kit::KeyLabel(key), showHints,
+                     match_kit::PadGlyph{engine::PadButton::kA, player});
   return button;
 }
 
@@ -704,7 +705,10 @@ void BuildTugWar(engine::Engine& e) {
                  BuildTierEffects(e, *teams[static_cast<size_t>(player - 1)], player, t)));
     engine::Button* button = BuildPullButton(e, *half, player, game, hints && (player == 1 || two));
     game->lBotTirar.push_back(&button->gameObject());
-    keys->Bind(button, match_kit::KeysFor(player, &match_kit::PlayerKeys::action));
+    // Any face button pulls, so a player may drum with two thumbs.
+    keys->Bind(button, match_kit::KeysFor(player, &match_kit::PlayerKeys::action),
+               match_kit::PadButtonsFor(player, {engine::PadButton::kA, engine::PadButton::kB,
+                                                 engine::PadButton::kX, engine::PadButton::kY}));
     if (player == 2 && !two) BuildCpuPlate(e, *half);
   }
 

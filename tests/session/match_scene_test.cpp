@@ -106,7 +106,9 @@ class MatchSceneTest : public SessionTest, public ::testing::WithParamInterface<
       ++finger;
     }
     std::vector<engine::Key> keys;
-    for (int k = static_cast<int>(engine::Key::kSpace); k <= static_cast<int>(engine::Key::k9); ++k)
+    // Enter and Space press the focused button of an overlay (keyboard menus), so they are left
+    // out; the arrows stay in and only move that focus.
+    for (int k = static_cast<int>(engine::Key::kLeft); k <= static_cast<int>(engine::Key::k9); ++k)
       keys.push_back(static_cast<engine::Key>(k));
     for (engine::Key key : keys) {
       frames.push_back({{.type = T::kKeyDown, .key = key}});
@@ -152,7 +154,7 @@ class MatchSceneTest : public SessionTest, public ::testing::WithParamInterface<
     std::vector<std::string> out;
     for (size_t i = from; i < recorder->events.size(); ++i) {
       engine::Json ev = recorder->events[i];
-      if (ev["kind"] == "click") continue;
+      if (ev["kind"] == "click" || ev["kind"] == "focus") continue;
       if (ev["kind"] == "save") ev.erase("file");  // each boot has a data folder of its own
       out.push_back(ev.dump());
     }

@@ -26,8 +26,9 @@ struct RunResult {
 class AppRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("recess-app-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("recess-app-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -40,8 +41,9 @@ class AppRun : public ::testing::Test {
   }
   RunResult Run(const std::string& args) {
     std::string errPath = (dir_ / "stderr.txt").string();
-    std::string cmd = std::string(RECESS_BINARY) + " --headless --data-dir " + (dir_ / "data").string() +
-                      " --screenshot-dir " + dir_.string() + " " + args + " 2>" + errPath;
+    std::string cmd = std::string(RECESS_BINARY) + " --headless --data-dir " +
+                      (dir_ / "data").string() + " --screenshot-dir " + dir_.string() + " " + args +
+                      " 2>" + errPath;
     RunResult r;
     int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -70,7 +72,8 @@ TEST_F(AppRun, ScriptRunsToItsEndAndEveryLineHasTheCommonFields) {
   auto events = ReadEvents();
   ASSERT_FALSE(events.empty());
   for (const auto& e : events) {
-    for (const char* field : {"frame", "t", "gt", "kind"}) EXPECT_TRUE(e.contains(field)) << e.dump();
+    for (const char* field : {"frame", "t", "gt", "kind"})
+      EXPECT_TRUE(e.contains(field)) << e.dump();
   }
   EXPECT_EQ(events.front()["kind"], "scene");
   bool sawDump = false;
@@ -89,6 +92,9 @@ TEST_F(AppRun, ScriptErrorsExitTwoNamingFileAndLine) {
       {"wait 0.1\nteleport 3\n", ":2: unknown command"},
       {"frames 2\nclick no.such.button\n", ":2: unknown button id"},
       {"touch down 1 1.5 0\n", ":1: usage: touch"},
+      {"frames 1\npad detach 1\n", ":2: pad 1 is not attached"},
+      {"pad attach 1\npad attach 1\n", ":2: pad 1 is already attached"},
+      {"pad attach 1\npad press 2 a\n", ":2: pad 2 is not attached"},
   };
   for (auto [text, expected] : cases) {
     std::string script = WriteScript(text);
@@ -130,8 +136,7 @@ TEST_F(AppRun, ASecondGameOnTheSameFolderSaysSoAndLeavesTheFirstOnesStore) {
   RunResult r = Run("--scene Menu --pref intruder=1 --max-seconds 0.2");
 
   EXPECT_EQ(r.status, 0) << r.stderrText;
-  EXPECT_NE(r.stderrText.find("in use by another running game"), std::string::npos)
-      << r.stderrText;
+  EXPECT_NE(r.stderrText.find("in use by another running game"), std::string::npos) << r.stderrText;
   std::ifstream in(store);
   const auto saved = nlohmann::json::parse(in);
   EXPECT_EQ(saved.value("owner", 0), 1);
@@ -142,7 +147,8 @@ TEST_F(AppRun, ASecondGameOnTheSameFolderSaysSoAndLeavesTheFirstOnesStore) {
 }
 
 TEST_F(AppRun, UsageErrorsExitTwo) {
-  for (const char* args : {"--no-such-option", "--scene NoSuchScene", "--seed x", "--pref broken"}) {
+  for (const char* args :
+       {"--no-such-option", "--scene NoSuchScene", "--seed x", "--pref broken"}) {
     RunResult r = Run(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_FALSE(r.stderrText.empty()) << args;
@@ -171,7 +177,10 @@ TEST_F(AppRun, TheGameChecksItsMatchOptionsBeforeAnythingIsWritten) {
 }
 
 TEST_F(AppRun, SameSeedAndScriptGiveTheSameLog) {
-  std::string script = WriteScript("wait 1\ndump\n");
+  // Virtual pads too: plugged in, pressed and pulled out at the same frames every time.
+  std::string script = WriteScript(
+      "wait 1\npad attach 1\npad attach 2\nframes 2\npad press 1 dpdown\npad axis 2 leftx 0.8\n"
+      "frames 3\npad press 1 x\nframes 3\npad detach 1\nwait 0.5\ndump\n");
   ASSERT_EQ(Run("--seed 3 --script " + script + " " + EventsArg()).status, 0);
   std::ifstream a(dir_ / "events.jsonl");
   std::stringstream first;

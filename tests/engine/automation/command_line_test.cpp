@@ -79,10 +79,26 @@ TEST(Script, ParsesCommandsAndNamesTheBadLine) {
   EXPECT_EQ(s->commands[0].line, 3);
   EXPECT_EQ(s->commands[4].finger, 3);
 
+  auto pads = ParseScript("pad attach 2\npad press 2 dpleft\npad button 2 start down\npad axis 2 lefty -0.5\n"
+                          "pad axis 2 righttrigger 1\npad detach 2\n",
+                          "p.txt", err);
+  ASSERT_TRUE(pads) << err;
+  using Op = engine::ScriptCommand::Op;
+  ASSERT_EQ(pads->commands.size(), 6u);
+  EXPECT_EQ(pads->commands[0].op, Op::kPadAttach);
+  EXPECT_EQ(pads->commands[1].op, Op::kPadPress);
+  EXPECT_EQ(pads->commands[1].button, static_cast<int>(engine::PadButton::kDpadLeft));
+  EXPECT_EQ(pads->commands[2].action, "down");
+  EXPECT_EQ(pads->commands[3].button, static_cast<int>(engine::PadAxis::kLeftY));
+  EXPECT_DOUBLE_EQ(pads->commands[3].number, -0.5);
+  EXPECT_EQ(pads->commands[5].finger, 2);
+
   const std::pair<const char*, int> bad[] = {
       {"wait\n", 1}, {"wait 1\nframes 1.5\n", 2}, {"touch down 1 2 0.5\n", 1}, {"mouse left 0 0\n", 1},
       {"key hyperspace\n", 1}, {"focus maybe\n", 1}, {"screenshot ../x\n", 1}, {"dump now\n", 1},
-      {"\n\njump 3\n", 3},
+      {"\n\njump 3\n", 3}, {"pad attach\n", 1}, {"pad attach 9\n", 1}, {"pad attach 1.5\n", 1},
+      {"pad press 1 z\n", 1}, {"pad button 1 a sideways\n", 1}, {"pad axis 1 leftx 1.5\n", 1},
+      {"pad axis 1 upwards 0.5\n", 1}, {"pad wiggle 1\n", 1}, {"pad detach 1 2\n", 1},
   };
   for (auto [text, line] : bad) {
     std::string e;
