@@ -14,7 +14,9 @@ AudioManager* AudioManager::Instance = nullptr;
 namespace {
 constexpr const char* kPrefSound = "PP_audioOnOff";
 constexpr const char* kPrefMusic = "musica";
-float Round3(float v) { return std::round(v * 1000.0f) / 1000.0f; }
+float Round3(float v) {
+  return std::round(v * 1000.0f) / 1000.0f;
+}
 }  // namespace
 
 void AudioManager::Awake() {
@@ -39,7 +41,8 @@ void AudioManager::OnDestroy() {
 
 // ---- effects ------------------------------------------------------------------------------------
 
-AudioManager::Source* AudioManager::PlaySound(const Clip& clip, float playVolume, bool sceneDependant) {
+AudioManager::Source* AudioManager::PlaySound(const Clip& clip, float playVolume,
+                                              bool sceneDependant) {
   Source* s = gameObject().AddComponent<Source>();
   s->clip = clip;
   s->volume = volume_ ? playVolume : 0.0f;
@@ -67,11 +70,13 @@ void AudioManager::RemoveFx(size_t i) {
 
 // ---- manual sources -----------------------------------------------------------------------------
 
-AudioManager::Source* AudioManager::PlayManualSound(const Clip& clip, Source* AS, float playVolume) {
+AudioManager::Source* AudioManager::PlayManualSound(const Clip& clip, Source* AS,
+                                                    float playVolume) {
   if (!AS) {
     AS = gameObject().AddComponent<Source>();
     fxSourcesManual_.push_back(AS);
-  } else if (std::find(fxSourcesManual_.begin(), fxSourcesManual_.end(), AS) == fxSourcesManual_.end()) {
+  } else if (std::find(fxSourcesManual_.begin(), fxSourcesManual_.end(), AS) ==
+             fxSourcesManual_.end()) {
     return nullptr;
   }
   AS->clip = clip;
@@ -81,7 +86,8 @@ AudioManager::Source* AudioManager::PlayManualSound(const Clip& clip, Source* AS
 }
 
 bool AudioManager::IsManualSoundPlaying(Source* AS) const {
-  return std::find(fxSourcesManual_.begin(), fxSourcesManual_.end(), AS) != fxSourcesManual_.end() &&
+  return std::find(fxSourcesManual_.begin(), fxSourcesManual_.end(), AS) !=
+             fxSourcesManual_.end() &&
          AS->isPlaying();
 }
 
@@ -101,7 +107,9 @@ void AudioManager::LogMusic(const char* action, float volume) {
                                    {"volume", Round3(volume)}});
 }
 
-bool AudioManager::IsMusicPlaying() const { return musicSource_ && musicSource_->isPlaying(); }
+bool AudioManager::IsMusicPlaying() const {
+  return musicSource_ && musicSource_->isPlaying();
+}
 
 void AudioManager::PlayMusic(const Clip& clip, float playVolume) {
   if (!musicaON_ || !musicSource_) return;
@@ -153,7 +161,9 @@ void AudioManager::ChangeMusicVolume(float volume) {
 
 // ---- switches ---------------------------------------------------------------------------------
 
-void AudioManager::SaveSwitch(const char* key, bool on) { engine().prefs().SetInt(key, on ? 1 : 0); }
+void AudioManager::SaveSwitch(const char* key, bool on) {
+  engine().prefs().SetInt(key, on ? 1 : 0);
+}
 
 void AudioManager::SetMusicaOn(bool opt) {
   musicaON_ = opt;

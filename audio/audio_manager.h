@@ -46,7 +46,9 @@ class AudioManager : public engine::Component {
 
   // Effects.
   Source* PlaySound(const Clip& clip, float playVolume, bool sceneDependant);
-  Source* PlaySound(const Clip& clip, bool sceneDependant) { return PlaySound(clip, 1.0f, sceneDependant); }
+  Source* PlaySound(const Clip& clip, bool sceneDependant) {
+    return PlaySound(clip, 1.0f, sceneDependant);
+  }
   Source* PlayClick(float playVolume) { return PlaySound(audioClick, playVolume, true); }
   Source* PlayWrong(float playVolume) { return PlaySound(audioWrong, playVolume, true); }
   bool StopSound(Source* AS);

@@ -72,9 +72,12 @@ void BM_MatchFrame(benchmark::State& state, Game::game game, const char* mode) {
     const int64_t step = frame % 12;
     const float dx = 0.004f * static_cast<float>(step);
     std::vector<engine::InputEvent> input;
-    if (step == 0) input.push_back({.type = T::kTouchDown, .finger = 3, .x = at.x, .y = at.y});
-    else if (step == 11) input.push_back({.type = T::kTouchUp, .finger = 3, .x = at.x + dx, .y = at.y});
-    else input.push_back({.type = T::kTouchMove, .finger = 3, .x = at.x + dx, .y = at.y - dx});
+    if (step == 0)
+      input.push_back({.type = T::kTouchDown, .finger = 3, .x = at.x, .y = at.y});
+    else if (step == 11)
+      input.push_back({.type = T::kTouchUp, .finger = 3, .x = at.x + dx, .y = at.y});
+    else
+      input.push_back({.type = T::kTouchMove, .finger = 3, .x = at.x + dx, .y = at.y - dx});
     e.RunFrame(kFrame, input);
     ++frame;
     if (!running) running = e.FindObjectOfType<Game>();

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/assets.h"
-#include "engine/automation/script.h"
 #include "engine/audio/audio_system.h"
+#include "engine/automation/script.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/file_io.h"
 #include "engine/platform/platform.h"
@@ -340,7 +340,11 @@ void Engine::RunFrame(double realSeconds, const std::vector<InputEvent>& events)
   inFrame_ = false;
 }
 
-void Engine::Render(SDL_Renderer* renderer) { render_->Render(renderer); }
-uint64_t Engine::FrameFingerprint(SDL_Renderer* renderer) { return render_->Fingerprint(renderer); }
+void Engine::Render(SDL_Renderer* renderer) {
+  render_->Render(renderer);
+}
+uint64_t Engine::FrameFingerprint(SDL_Renderer* renderer) {
+  return render_->Fingerprint(renderer);
+}
 
 }  // namespace engine

@@ -189,10 +189,16 @@ class Engine {
   std::vector<Component*> componentDestroyQueue_;
   std::string activeScene_;
   std::optional<std::string> pendingScene_;
-  struct Listener { int handle; std::function<void(const std::string&)> fn; };
+  struct Listener {
+    int handle;
+    std::function<void(const std::string&)> fn;
+  };
   std::vector<Listener> sceneListeners_;
   int nextListener_ = 1;
-  struct PanelState { GameObject* object; bool reported; };
+  struct PanelState {
+    GameObject* object;
+    bool reported;
+  };
   std::vector<PanelState> panels_;
   bool quitRequested_ = false;
   bool eventsOpen_ = true;

@@ -43,9 +43,15 @@ using engine::Vec2;
 namespace tc = text_codes;
 
 /// The catalogue row at `index` (Game.game value - 1).
-const GameInfo& Row(int index) { return GameCatalogue()[static_cast<size_t>(index)]; }
-std::string IconOf(int index) { return std::string(Row(index).icon); }
-Color ColorOf(int index) { return Color::Hex(Row(index).color); }
+const GameInfo& Row(int index) {
+  return GameCatalogue()[static_cast<size_t>(index)];
+}
+std::string IconOf(int index) {
+  return std::string(Row(index).icon);
+}
+Color ColorOf(int index) {
+  return Color::Hex(Row(index).color);
+}
 
 /// Per difficulty step: the face, the panel's background, the slider's fill.
 constexpr const char* kFaceArt[3] = {"face_easy", "face_medium", "face_hard"};

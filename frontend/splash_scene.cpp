@@ -87,8 +87,11 @@ void BuildSplash(engine::Engine& e) {
 
   // A tap anywhere skips the wait.
   engine::Button* skip = engine::CreateButton(e, "Skip", root,
-                                              {.id = "splash.skip", .rect = RectSettings::Stretch(),
-                                               .color = engine::colors::kClear, .cornerRadius = 0.0f, .onClick = finish});
+                                              {.id = "splash.skip",
+                                               .rect = RectSettings::Stretch(),
+                                               .color = engine::colors::kClear,
+                                               .cornerRadius = 0.0f,
+                                               .onClick = finish});
   loading->m_StopApp = {[skip] { skip->interactable = false; }};
 
   auto* animator = root.AddComponent<engine::Animator>();

@@ -29,7 +29,8 @@ void AndroidRate::OnDestroy() {
 }
 
 void AndroidRate::RateAndroid() {
-  if (Brackwyn::AdmobAdsManager* ads = Brackwyn::AdmobAdsManager::Instance) ads->SetAppPausedInternally();
+  if (Brackwyn::AdmobAdsManager* ads = Brackwyn::AdmobAdsManager::Instance)
+    ads->SetAppPausedInternally();
   if (!_reviewManager) {
     // Called before the component started: there is no client yet, so the store page it is.
     Fallback();
@@ -40,16 +41,18 @@ void AndroidRate::RateAndroid() {
 
 engine::Routine AndroidRate::InitAndroidRateFlowRequestOperation() {
   auto request = std::make_shared<ReviewStep>();
-  _reviewManager->RequestReviewFlow([request](sdk::ReviewErrorCode code, std::shared_ptr<sdk::ReviewInfo> info) {
-    request->code = code;
-    request->info = std::move(info);
-    request->done = true;
-  });
+  _reviewManager->RequestReviewFlow(
+      [request](sdk::ReviewErrorCode code, std::shared_ptr<sdk::ReviewInfo> info) {
+        request->code = code;
+        request->info = std::move(info);
+        request->done = true;
+      });
   while (!request->done) {
     co_await engine::NextFrame();
   }
   if (request->code != sdk::ReviewErrorCode::kNoError || !request->info) {
-    engine().Log(std::string("Android Request flow operation error: ") + sdk::ReviewErrorCodeName(request->code));
+    engine().Log(std::string("Android Request flow operation error: ") +
+                 sdk::ReviewErrorCodeName(request->code));
     Fallback();
     co_return;
   }
@@ -64,7 +67,8 @@ engine::Routine AndroidRate::InitAndroidRateFlowRequestOperation() {
     co_await engine::NextFrame();
   }
   if (launch->code != sdk::ReviewErrorCode::kNoError) {
-    engine().Log(std::string("Android Request launch operation error: ") + sdk::ReviewErrorCodeName(launch->code));
+    engine().Log(std::string("Android Request launch operation error: ") +
+                 sdk::ReviewErrorCodeName(launch->code));
     Fallback();
   }
 }

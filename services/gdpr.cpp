@@ -24,47 +24,63 @@ namespace {
 constexpr GDPR::Textos kEnglish = {
     .title = "Your privacy",
     .accept = "Accept",
-    .body = "We take the protection of your personal data very seriously so we don’t collect any sensitive "
-            "data. You can play and have fun in a safe way.<br><br>We use identifiers to provide product "
-            "support, analyze errors, offer game statistics and serve relevant ads.<br><br>To continue, "
-            "please accept our ",
+    .body =
+        "We take the protection of your personal data very seriously so we don’t collect any "
+        "sensitive "
+        "data. You can play and have fun in a safe way.<br><br>We use identifiers to provide "
+        "product "
+        "support, analyze errors, offer game statistics and serve relevant ads.<br><br>To "
+        "continue, "
+        "please accept our ",
     .link = "Usage Data Policy.",
 };
 constexpr GDPR::Textos kSpanish = {
     .title = "Tu privacidad",
     .accept = "Aceptar",
-    .body = "Nos tomamos muy en serio la protección de tus datos personales, por lo que no recopilamos datos "
-            "confidenciales. Puedes jugar y divertirte de forma segura.<br><br>Usamos identificadores para "
-            "proporcionar soporte técnico, analizar errores, ofrecer estadísticas del juego y mostrar "
-            "anuncios relevantes.<br><br>Para continuar, por favor acepta nuestra ",
+    .body =
+        "Nos tomamos muy en serio la protección de tus datos personales, por lo que no recopilamos "
+        "datos "
+        "confidenciales. Puedes jugar y divertirte de forma segura.<br><br>Usamos identificadores "
+        "para "
+        "proporcionar soporte técnico, analizar errores, ofrecer estadísticas del juego y mostrar "
+        "anuncios relevantes.<br><br>Para continuar, por favor acepta nuestra ",
     .link = "Política de Uso de datos.",
 };
 constexpr GDPR::Textos kFrench = {
     .title = "Votre vie privée",
     .accept = "Acceptez",
-    .body = "Nous prenons très au sérieux la protection de vos données personnelles et ne collectons pas de "
-            "données sensibles. Vous pouvez jouer et vous amuser en toute sécurité.<br><br>Nous utilisons "
-            "des identifiants pour fournir un support technique, analyser les erreurs, proposer des "
-            "statistiques de jeu et diffuser des annonces pertinentes.<br><br>Pour continuer, acceptez "
-            "notre ",
+    .body =
+        "Nous prenons très au sérieux la protection de vos données personnelles et ne collectons "
+        "pas de "
+        "données sensibles. Vous pouvez jouer et vous amuser en toute sécurité.<br><br>Nous "
+        "utilisons "
+        "des identifiants pour fournir un support technique, analyser les erreurs, proposer des "
+        "statistiques de jeu et diffuser des annonces pertinentes.<br><br>Pour continuer, acceptez "
+        "notre ",
     .link = "politique d’utilisation des données.",
 };
 constexpr GDPR::Textos kPortuguese = {
     .title = "Sua privacidade",
     .accept = "Aceite",
-    .body = "Nós levamos a proteção dos seus dados pessoais muito a sério, por isso, não coletamos dados "
-            "confidenciais. Você pode jogar e se divertir de uma maneira segura.<br><br>Usamos "
-            "identificadores para fornecer suporte técnico, analisar erros, oferecer estatísticas de jogos "
-            "e exibir anúncios relevantes.<br><br>Para continuar, aceite nossa ",
+    .body =
+        "Nós levamos a proteção dos seus dados pessoais muito a sério, por isso, não coletamos "
+        "dados "
+        "confidenciais. Você pode jogar e se divertir de uma maneira segura.<br><br>Usamos "
+        "identificadores para fornecer suporte técnico, analisar erros, oferecer estatísticas de "
+        "jogos "
+        "e exibir anúncios relevantes.<br><br>Para continuar, aceite nossa ",
     .link = "Política de uso de dados.",
 };
 constexpr GDPR::Textos kItalian = {
     .title = "La tua privacy",
     .accept = "Accettare",
-    .body = "Prendiamo molto sul serio la protezione dei dati personali, quindi non raccogliamo dati "
-            "riservati. Puoi giocare e divertirti in sicurezza.<br><br>Utilizziamo gli identificatori per "
-            "fornire supporto tecnico, analizzare errori, offrire statistiche sui giochi e mostrare annunci "
-            "pertinenti.<br><br>Per continuare, si prega di accettare la nostra ",
+    .body =
+        "Prendiamo molto sul serio la protezione dei dati personali, quindi non raccogliamo dati "
+        "riservati. Puoi giocare e divertirti in sicurezza.<br><br>Utilizziamo gli identificatori "
+        "per "
+        "fornire supporto tecnico, analizzare errori, offrire statistiche sui giochi e mostrare "
+        "annunci "
+        "pertinenti.<br><br>Per continuare, si prega di accettare la nostra ",
     .link = "politica di utilizzo dei dati.",
 };
 
@@ -72,18 +88,23 @@ constexpr GDPR::Textos kItalian = {
 
 GDPR::Textos GDPR::TextosFor(Texts::LanguageCode language) {
   switch (language) {
-    case Texts::LanguageCode::ES: return kSpanish;
-    case Texts::LanguageCode::FR: return kFrench;
-    case Texts::LanguageCode::PT: return kPortuguese;
-    case Texts::LanguageCode::IT: return kItalian;
-    default: return kEnglish;
+    case Texts::LanguageCode::ES:
+      return kSpanish;
+    case Texts::LanguageCode::FR:
+      return kFrench;
+    case Texts::LanguageCode::PT:
+      return kPortuguese;
+    case Texts::LanguageCode::IT:
+      return kItalian;
+    default:
+      return kEnglish;
   }
 }
 
 std::string GDPR::BodyMarkup(Texts::LanguageCode language) {
   const Textos t = TextosFor(language);
-  return std::string(t.body) + "<link=\"" + kPrivacyPolicyUrl + "\"><color=\"blue\">" + std::string(t.link) +
-         "</color></link>";
+  return std::string(t.body) + "<link=\"" + kPrivacyPolicyUrl + "\"><color=\"blue\">" +
+         std::string(t.link) + "</color></link>";
 }
 
 bool GDPR::IsEuCountry(std::string_view country) {
@@ -197,23 +218,30 @@ void BuildConsentWindow(engine::Engine& e, engine::GameObject& canvasRoot) {
   gdpr->blackCurtain = style::Backdrop(e, *root);
   gdpr->blackCurtain->SetEnabled(false);
 
-  engine::GameObject* window = engine::CreateUIObject(e, "GDPRWindow", *root,
-                                                      style::Centered({0.5f, 0.5f}, {}, {940.0f, 1480.0f}));
+  engine::GameObject* window = engine::CreateUIObject(
+      e, "GDPRWindow", *root, style::Centered({0.5f, 0.5f}, {}, {940.0f, 1480.0f}));
   window->SetActive(false);
   window->SetPanelId("consent");
   gdpr->GDPRWindow = window;
   style::Card(e, *window, "Back", RectSettings::Stretch());
-  style::Card(e, *window, "Band", RectSettings::At({0.5f, 0.0f}, {0.0f, 0.0f}, {940.0f, 200.0f}), style::kPlayer1, 56.0f);
-  style::Card(e, *window, "BandEdge", RectSettings::At({0.5f, 0.0f}, {0.0f, 140.0f}, {940.0f, 60.0f}), style::kPlayer1, 0.0f);
-  gdpr->titleText = style::Label(e, *window, "Title", RectSettings::At({0.5f, 0.0f}, {0.0f, 30.0f}, {820.0f, 140.0f}), "",
-                                 style::kTitle * 0.8f, engine::colors::kWhite);
+  style::Card(e, *window, "Band", RectSettings::At({0.5f, 0.0f}, {0.0f, 0.0f}, {940.0f, 200.0f}),
+              style::kPlayer1, 56.0f);
+  style::Card(e, *window, "BandEdge",
+              RectSettings::At({0.5f, 0.0f}, {0.0f, 140.0f}, {940.0f, 60.0f}), style::kPlayer1,
+              0.0f);
+  gdpr->titleText = style::Label(e, *window, "Title",
+                                 RectSettings::At({0.5f, 0.0f}, {0.0f, 30.0f}, {820.0f, 140.0f}),
+                                 "", style::kTitle * 0.8f, engine::colors::kWhite);
 
   gdpr->textSize = {820.0f, 860.0f};
   gdpr->GDPRText = engine::CreateRichLabel(
       e, "GDPRText", *window,
       {.rect = RectSettings::At({0.5f, 0.0f}, {0.0f, 250.0f}, gdpr->textSize),
-       .style = {.size = 46.0f, .color = style::kInk, .align = engine::TextAlign::kLeft,
-                 .valign = engine::TextVAlign::kTop, .lineSpacing = 1.1f}});
+       .style = {.size = 46.0f,
+                 .color = style::kInk,
+                 .align = engine::TextAlign::kLeft,
+                 .valign = engine::TextVAlign::kTop,
+                 .lineSpacing = 1.1f}});
   gdpr->GDPRText->onLink = [gdpr](const std::string& id) {
     if (id == GDPR::kPrivacyPolicyUrl) {
       gdpr->OpenPrivacyPolicy();
@@ -222,14 +250,16 @@ void BuildConsentWindow(engine::Engine& e, engine::GameObject& canvasRoot) {
     }
   };
   // An invisible tap zone over the link (placed once the text is laid out).
-  engine::GameObject* zone = engine::CreateUIObject(e, "consent.policy", gdpr->GDPRText->gameObject(),
-                                                    RectSettings::At({0.0f, 0.0f}, {}, {1.0f, 1.0f}));
+  engine::GameObject* zone =
+      engine::CreateUIObject(e, "consent.policy", gdpr->GDPRText->gameObject(),
+                             RectSettings::At({0.0f, 0.0f}, {}, {1.0f, 1.0f}));
   gdpr->policyButton = zone->AddComponent<engine::Button>();
   gdpr->policyButton->id = "consent.policy";
   gdpr->policyButton->onClick = [gdpr] { gdpr->OpenPrivacyPolicy(); };
 
   engine::Button* accept =
-      style::PillButton(e, *window, "consent.accept", RectSettings::At({0.5f, 1.0f}, {0.0f, -60.0f}, {560.0f, 160.0f}),
-                        " ", style::kGreen, [gdpr] { gdpr->AcceptGDPR(); });
+      style::PillButton(e, *window, "consent.accept",
+                        RectSettings::At({0.5f, 1.0f}, {0.0f, -60.0f}, {560.0f, 160.0f}), " ",
+                        style::kGreen, [gdpr] { gdpr->AcceptGDPR(); });
   gdpr->acceptButtonText = accept->gameObject().GetComponentInChildren<engine::Text>(true);
 }

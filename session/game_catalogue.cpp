@@ -23,16 +23,18 @@ constexpr std::array<GameInfo, 6> kCatalogue = {{
     {Game::game::CapRace, "CapRace", "CapRace", "caprace", "icon_caprace", "tutorial_caprace",
      0x2EC4B6, kGameCapRaceName, kGameCapRaceSummary, kGameCapRaceHowTo, "Cap Race",
      "Flick your cap to the finish line!"},
-    {Game::game::JumpRope, "JumpRope", "JumpRope", "jumprope", "icon_jumprope",
-     "tutorial_jumprope", 0xFF4D6D, kGameJumpRopeName, kGameJumpRopeSummary, kGameJumpRopeHowTo,
-     "Jump Rope", "Jump to the beat and build a streak!"},
+    {Game::game::JumpRope, "JumpRope", "JumpRope", "jumprope", "icon_jumprope", "tutorial_jumprope",
+     0xFF4D6D, kGameJumpRopeName, kGameJumpRopeSummary, kGameJumpRopeHowTo, "Jump Rope",
+     "Jump to the beat and build a streak!"},
     {Game::game::Tag, "Tag", "Tag", "tag", "icon_tag", "tutorial_tag", 0x3A86FF, kGameTagName,
      kGameTagSummary, kGameTagHowTo, "Tag", "Grab the golden cap and keep it!"},
 }};
 
 }  // namespace
 
-std::span<const GameInfo> GameCatalogue() { return kCatalogue; }
+std::span<const GameInfo> GameCatalogue() {
+  return kCatalogue;
+}
 
 const GameInfo* FindGameInfo(Game::game g) {
   const int index = static_cast<int>(g) - 1;

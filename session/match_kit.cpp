@@ -25,7 +25,9 @@ bool TwoPlayers() {
   return !session || session->modoJuegoAct == GameManager::modoJuego::players2;
 }
 
-engine::Color PlayerColor(int player) { return player == 2 ? style::kPlayer2 : style::kPlayer1; }
+engine::Color PlayerColor(int player) {
+  return player == 2 ? style::kPlayer2 : style::kPlayer1;
+}
 
 const PlayerKeys& KeysOf(int player) {
   static const PlayerKeys kPlayer1{Key::kW, Key::kS, Key::kA, Key::kD, Key::kSpace};
@@ -76,24 +78,27 @@ engine::Camera* BuildPlayerCamera(engine::Engine& e, int player, const PlayerCam
 
 // ---- halves -----------------------------------------------------------------------------------
 
-Vec2 Far(Vec2 anchor) { return {1.0f - anchor.x, 1.0f - anchor.y}; }
+Vec2 Far(Vec2 anchor) {
+  return {1.0f - anchor.x, 1.0f - anchor.y};
+}
 
 GameObject* PlayerHalf(engine::Engine& e, GameObject& canvas, int player, const std::string& name) {
   assert((player == 1 || player == 2) && "PlayerHalf takes player 1 or 2.");
   const Vec2 anchor{0.5f, player == 1 ? 0.75f : 0.25f};
-  GameObject* half = engine::CreateUIObject(e, name, canvas, style::Centered(anchor, {}, {1080.0f, 960.0f}));
+  GameObject* half =
+      engine::CreateUIObject(e, name, canvas, style::Centered(anchor, {}, {1080.0f, 960.0f}));
   if (player == 2) half->transform().localRotation = 180.0f;
   return half;
 }
 
-std::vector<GameObject*> Mirrored(engine::Engine& e, GameObject& parent, const std::string& name,
-                                  Vec2 anchor, Vec2 size,
-                                  const std::function<void(GameObject& holder, int player)>& build) {
+std::vector<GameObject*> Mirrored(
+    engine::Engine& e, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size,
+    const std::function<void(GameObject& holder, int player)>& build) {
   std::vector<GameObject*> holders;
   for (int player = 1; player <= 2; ++player) {
-    GameObject* holder = engine::CreateUIObject(
-        e, name + (player == 1 ? "Cerca" : "Lejos"), parent,
-        style::Centered(player == 1 ? anchor : Far(anchor), {}, size));
+    GameObject* holder =
+        engine::CreateUIObject(e, name + (player == 1 ? "Cerca" : "Lejos"), parent,
+                               style::Centered(player == 1 ? anchor : Far(anchor), {}, size));
     if (player == 2) holder->transform().localRotation = 180.0f;
     build(*holder, player);
     holders.push_back(holder);
@@ -111,13 +116,20 @@ bool ShowKeyHints(const engine::Engine& e, std::string_view setting) {
 
 std::string KeyLabel(Key key) {
   switch (key) {
-    case Key::kLeft: return "\xE2\x86\x90";
-    case Key::kRight: return "\xE2\x86\x92";
-    case Key::kUp: return "\xE2\x86\x91";
-    case Key::kDown: return "\xE2\x86\x93";
-    case Key::kSpace: return "Space";
-    case Key::kEnter: return "Enter";
-    default: break;
+    case Key::kLeft:
+      return "\xE2\x86\x90";
+    case Key::kRight:
+      return "\xE2\x86\x92";
+    case Key::kUp:
+      return "\xE2\x86\x91";
+    case Key::kDown:
+      return "\xE2\x86\x93";
+    case Key::kSpace:
+      return "Space";
+    case Key::kEnter:
+      return "Enter";
+    default:
+      break;
   }
   std::string name = engine::KeyName(key);
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -144,11 +156,16 @@ class ControlHint : public engine::Component {
 
 engine::Color GlyphColor(engine::PadButton b) {
   switch (b) {
-    case engine::PadButton::kA: return engine::Color::Hex(0x3DBE5A);
-    case engine::PadButton::kB: return engine::Color::Hex(0xE5483E);
-    case engine::PadButton::kX: return engine::Color::Hex(0x3D7FE0);
-    case engine::PadButton::kY: return engine::Color::Hex(0xF2B824);
-    default: return style::kInk;
+    case engine::PadButton::kA:
+      return engine::Color::Hex(0x3DBE5A);
+    case engine::PadButton::kB:
+      return engine::Color::Hex(0xE5483E);
+    case engine::PadButton::kX:
+      return engine::Color::Hex(0x3D7FE0);
+    case engine::PadButton::kY:
+      return engine::Color::Hex(0xF2B824);
+    default:
+      return style::kInk;
   }
 }
 
@@ -157,21 +174,36 @@ engine::Color GlyphColor(engine::PadButton b) {
 std::string PadGlyphLabel(engine::PadButton b) {
   using engine::PadButton;
   switch (b) {
-    case PadButton::kA: return "A";
-    case PadButton::kB: return "B";
-    case PadButton::kX: return "X";
-    case PadButton::kY: return "Y";
-    case PadButton::kLeftShoulder: return "LB";
-    case PadButton::kRightShoulder: return "RB";
-    case PadButton::kStart: return "Start";
-    case PadButton::kBack: return "Back";
-    case PadButton::kLeftStick: return "L";
-    case PadButton::kRightStick: return "R";
-    case PadButton::kDpadUp: return "\xE2\x86\x91";
-    case PadButton::kDpadDown: return "\xE2\x86\x93";
-    case PadButton::kDpadLeft: return "\xE2\x86\x90";
-    case PadButton::kDpadRight: return "\xE2\x86\x92";
-    default: return "?";
+    case PadButton::kA:
+      return "A";
+    case PadButton::kB:
+      return "B";
+    case PadButton::kX:
+      return "X";
+    case PadButton::kY:
+      return "Y";
+    case PadButton::kLeftShoulder:
+      return "LB";
+    case PadButton::kRightShoulder:
+      return "RB";
+    case PadButton::kStart:
+      return "Start";
+    case PadButton::kBack:
+      return "Back";
+    case PadButton::kLeftStick:
+      return "L";
+    case PadButton::kRightStick:
+      return "R";
+    case PadButton::kDpadUp:
+      return "\xE2\x86\x91";
+    case PadButton::kDpadDown:
+      return "\xE2\x86\x93";
+    case PadButton::kDpadLeft:
+      return "\xE2\x86\x90";
+    case PadButton::kDpadRight:
+      return "\xE2\x86\x92";
+    default:
+      return "?";
   }
 }
 
@@ -183,11 +215,15 @@ GameObject* KeyChip(engine::Engine& e, GameObject& parent, const engine::RectSet
     GameObject* chip = KeyChip(e, *holder, engine::RectSettings::Stretch(), label, visible);
     const float side = std::min(rect.sizeDelta.x, rect.sizeDelta.y);
     GameObject* glyph = engine::CreateUIObject(
-        e, "Boton", *holder, engine::RectSettings::At({0.5f, 0.5f}, {}, {side * 1.1f, side * 1.1f}));
-    const bool round = pad->button <= engine::PadButton::kY || pad->button == engine::PadButton::kLeftStick ||
+        e, "Boton", *holder,
+        engine::RectSettings::At({0.5f, 0.5f}, {}, {side * 1.1f, side * 1.1f}));
+    const bool round = pad->button <= engine::PadButton::kY ||
+                       pad->button == engine::PadButton::kLeftStick ||
                        pad->button == engine::PadButton::kRightStick;
     engine::CreateImage(e, "Borde", *glyph,
-                        {.color = style::kPaper, .cornerRadius = round ? side * 0.55f : 22.0f, .raycastTarget = false});
+                        {.color = style::kPaper,
+                         .cornerRadius = round ? side * 0.55f : 22.0f,
+                         .raycastTarget = false});
     engine::CreateImage(e, "Fondo", *glyph,
                         {.rect = engine::RectSettings::Stretch(6.0f),
                          .color = GlyphColor(pad->button),
@@ -195,7 +231,8 @@ GameObject* KeyChip(engine::Engine& e, GameObject& parent, const engine::RectSet
                          .raycastTarget = false});
     const std::string text = PadGlyphLabel(pad->button);
     // Letters count, not bytes: an arrow is one character drawn as large as "A".
-    const auto letters = std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    const auto letters = std::ranges::count_if(
+        text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
     engine::CreateLabel(e, "Texto", *glyph,
                         {.rect = engine::RectSettings::Stretch(8.0f),
                          .text = text,
@@ -212,11 +249,14 @@ GameObject* KeyChip(engine::Engine& e, GameObject& parent, const engine::RectSet
     return holder;
   }
   GameObject* chip = engine::CreateUIObject(e, "Tecla", parent, rect);
-  engine::CreateImage(e, "Fondo", *chip,
-                      {.color = style::kInk.WithAlpha(0.85f), .cornerRadius = 24.0f, .raycastTarget = false});
+  engine::CreateImage(
+      e, "Fondo", *chip,
+      {.color = style::kInk.WithAlpha(0.85f), .cornerRadius = 24.0f, .raycastTarget = false});
   const float size = label.size() > 3 ? 34.0f : 60.0f;
-  engine::CreateLabel(e, "Texto", *chip,
-                      {.text = label, .style = {.size = size, .color = style::kPaper, .bold = true, .minSize = 20.0f}});
+  engine::CreateLabel(
+      e, "Texto", *chip,
+      {.text = label,
+       .style = {.size = size, .color = style::kPaper, .bold = true, .minSize = 20.0f}});
   chip->SetActive(visible);
   return chip;
 }
@@ -229,7 +269,8 @@ MatchUI FinishMatchScene(engine::Engine& e, Game& game, const MatchSceneSettings
   // The game's own controls have their keys and pad buttons; menu focus stays off them.
   for (engine::Component* c : e.components()) {
     auto* widget = dynamic_cast<engine::Selectable*>(c);
-    if (widget && std::ranges::find(settings.ids, widget->id) != settings.ids.end()) widget->focusable = false;
+    if (widget && std::ranges::find(settings.ids, widget->id) != settings.ids.end())
+      widget->focusable = false;
   }
   return ui;
 }
@@ -243,7 +284,8 @@ std::vector<MatchSceneEntry>& Registry() {
 
 }  // namespace
 
-MatchSceneRegistrar::MatchSceneRegistrar(Game::game game, engine::SceneBuilder build, CueList (*cues)()) {
+MatchSceneRegistrar::MatchSceneRegistrar(Game::game game, engine::SceneBuilder build,
+                                         CueList (*cues)()) {
   const GameInfo* info = FindGameInfo(game);
   assert(info && "A match scene registers for one of the catalogue's six games.");
   assert(build && cues && "A match scene registers its builder and its cue list.");
@@ -251,7 +293,9 @@ MatchSceneRegistrar::MatchSceneRegistrar(Game::game game, engine::SceneBuilder b
   engine::SceneRegistry::Global().Register(std::string(info->scene), std::move(build));
 }
 
-const std::vector<MatchSceneEntry>& RegisteredMatchScenes() { return Registry(); }
+const std::vector<MatchSceneEntry>& RegisteredMatchScenes() {
+  return Registry();
+}
 
 const MatchSceneEntry* FindMatchScene(Game::game game) {
   for (const MatchSceneEntry& entry : Registry()) {

@@ -125,8 +125,9 @@ engine::GameObject* PlayerHalf(engine::Engine& engine, engine::GameObject& canva
 /// centred on `anchor` (player 1) and on Far(anchor) turned 180° (player 2), each `size` canvas
 /// units. Returns {player 1's holder, player 2's holder}.
 std::vector<engine::GameObject*> Mirrored(
-    engine::Engine& engine, engine::GameObject& parent, const std::string& name, engine::Vec2 anchor,
-    engine::Vec2 size, const std::function<void(engine::GameObject& holder, int player)>& build);
+    engine::Engine& engine, engine::GameObject& parent, const std::string& name,
+    engine::Vec2 anchor, engine::Vec2 size,
+    const std::function<void(engine::GameObject& holder, int player)>& build);
 
 // ---- key hints --------------------------------------------------------------------------------
 
@@ -147,8 +148,8 @@ std::string PadGlyphLabel(engine::PadButton button);
 /// With `pad`, the place shows that pad glyph instead whenever one of the player's pads is
 /// connected (pads come and go during the match; the chip follows), whatever `visible` says.
 engine::GameObject* KeyChip(engine::Engine& engine, engine::GameObject& parent,
-                            const engine::RectSettings& rect, const std::string& label, bool visible,
-                            std::optional<PadGlyph> pad = std::nullopt);
+                            const engine::RectSettings& rect, const std::string& label,
+                            bool visible, std::optional<PadGlyph> pad = std::nullopt);
 
 // ---- scene ------------------------------------------------------------------------------------
 

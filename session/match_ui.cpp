@@ -157,8 +157,8 @@ void BuildPause(engine::Engine& e, GameObject& root, Game& game, engine::Button*
   for (const Entry& entry : entries) {
     auto click = entry.click;
     engine::Button* button = style::CodeButton(
-        e, *card, entry.id, RectSettings::At({0.5f, 0.0f}, {0.0f, y}, {620.0f, 150.0f}),
-        entry.code, entry.color, [pausa, click] { (pausa->*click)(); });
+        e, *card, entry.id, RectSettings::At({0.5f, 0.0f}, {0.0f, y}, {620.0f, 150.0f}), entry.code,
+        entry.color, [pausa, click] { (pausa->*click)(); });
     if (entry.click == &Ctrl_Pausa::ClickContinuar) continueButton = button;
     y += 190.0f;
   }

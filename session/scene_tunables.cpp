@@ -33,12 +33,16 @@ std::string Current(const Field& f, const void* object) {
 
 std::string Expected(const Field& f) {
   switch (f.kind) {
-    case Field::Kind::kFloat: return "a number from " + Number(f.min) + " to " + Number(f.max);
-    case Field::Kind::kInt: return "a whole number from " + Number(f.min) + " to " + Number(f.max);
-    case Field::Kind::kBool: return "true or false";
+    case Field::Kind::kFloat:
+      return "a number from " + Number(f.min) + " to " + Number(f.max);
+    case Field::Kind::kInt:
+      return "a whole number from " + Number(f.min) + " to " + Number(f.max);
+    case Field::Kind::kBool:
+      return "true or false";
     case Field::Kind::kChoice: {
       std::string out = "one of";
-      for (size_t i = 0; i < f.choices.size(); ++i) out += (i ? ", \"" : " \"") + f.choices[i] + "\"";
+      for (size_t i = 0; i < f.choices.size(); ++i)
+        out += (i ? ", \"" : " \"") + f.choices[i] + "\"";
       return out;
     }
   }
@@ -78,9 +82,9 @@ bool Set(const Field& f, const engine::Json& value, void* object) {
 
 }  // namespace
 
-void Apply(const std::string& file, const std::vector<Field>& fields, const std::vector<Pair>& pairs,
-           const engine::Json& json, void* object, const void* defaults,
-           const std::function<void(const std::string&)>& report) {
+void Apply(const std::string& file, const std::vector<Field>& fields,
+           const std::vector<Pair>& pairs, const engine::Json& json, void* object,
+           const void* defaults, const std::function<void(const std::string&)>& report) {
   if (!json.is_object()) {
     report(file + ": not an object; using the defaults");
     return;
@@ -92,7 +96,8 @@ void Apply(const std::string& file, const std::vector<Field>& fields, const std:
       continue;
     }
     if (!Set(*field, value, object)) {
-      report(file + ": " + key + " must be " + Expected(*field) + "; keeping " + Current(*field, object));
+      report(file + ": " + key + " must be " + Expected(*field) + "; keeping " +
+             Current(*field, object));
     }
   }
   for (const Pair& pair : pairs) {
@@ -100,7 +105,8 @@ void Apply(const std::string& file, const std::vector<Field>& fields, const std:
     const Field* hi = FindField(fields, pair.maxKey);
     if (!lo || !hi || !lo->getNumber || !hi->getNumber) continue;
     if (lo->getNumber(object) <= hi->getNumber(object)) continue;
-    report(file + ": " + pair.minKey + " is above " + pair.maxKey + "; keeping the defaults of both");
+    report(file + ": " + pair.minKey + " is above " + pair.maxKey +
+           "; keeping the defaults of both");
     lo->setNumber(object, lo->getNumber(defaults));
     hi->setNumber(object, hi->getNumber(defaults));
   }
@@ -110,6 +116,8 @@ std::optional<engine::Json> LoadFile(engine::Engine& engine, const std::string& 
   return engine.assets().LoadSceneTunables(scene);
 }
 
-void Report(engine::Engine& engine, const std::string& text) { engine.ReportError(text); }
+void Report(engine::Engine& engine, const std::string& text) {
+  engine.ReportError(text);
+}
 
 }  // namespace scene_tunables_detail

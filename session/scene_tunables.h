@@ -48,9 +48,9 @@ struct Pair {
 };
 
 /// Applies `json` to `object` (already holding the defaults, `defaults` a second copy).
-void Apply(const std::string& file, const std::vector<Field>& fields, const std::vector<Pair>& pairs,
-           const engine::Json& json, void* object, const void* defaults,
-           const std::function<void(const std::string&)>& report);
+void Apply(const std::string& file, const std::vector<Field>& fields,
+           const std::vector<Pair>& pairs, const engine::Json& json, void* object,
+           const void* defaults, const std::function<void(const std::string&)>& report);
 
 /// assets/scenes/<scene>.json, or nullopt (no file, or unreadable: an `error` event already).
 std::optional<engine::Json> LoadFile(engine::Engine& engine, const std::string& scene);
@@ -67,24 +67,34 @@ class SceneTunables {
 
   /// A number from `min` to `max` (inclusive).
   SceneTunables& Float(std::string key, float T::*field, float min, float max) {
-    scene_tunables_detail::Field f{.key = std::move(key), .kind = Kind::kFloat, .min = min, .max = max};
-    f.getNumber = [field](const void* o) { return static_cast<double>(static_cast<const T*>(o)->*field); };
-    f.setNumber = [field](void* o, double v) { static_cast<T*>(o)->*field = static_cast<float>(v); };
+    scene_tunables_detail::Field f{
+        .key = std::move(key), .kind = Kind::kFloat, .min = min, .max = max};
+    f.getNumber = [field](const void* o) {
+      return static_cast<double>(static_cast<const T*>(o)->*field);
+    };
+    f.setNumber = [field](void* o, double v) {
+      static_cast<T*>(o)->*field = static_cast<float>(v);
+    };
     fields_.push_back(std::move(f));
     return *this;
   }
   /// A whole number from `min` to `max` (inclusive); 2.0 is accepted, 2.5 is not.
   SceneTunables& Int(std::string key, int T::*field, int min, int max) {
-    scene_tunables_detail::Field f{.key = std::move(key), .kind = Kind::kInt, .min = static_cast<double>(min),
+    scene_tunables_detail::Field f{.key = std::move(key),
+                                   .kind = Kind::kInt,
+                                   .min = static_cast<double>(min),
                                    .max = static_cast<double>(max)};
-    f.getNumber = [field](const void* o) { return static_cast<double>(static_cast<const T*>(o)->*field); };
+    f.getNumber = [field](const void* o) {
+      return static_cast<double>(static_cast<const T*>(o)->*field);
+    };
     f.setNumber = [field](void* o, double v) { static_cast<T*>(o)->*field = static_cast<int>(v); };
     fields_.push_back(std::move(f));
     return *this;
   }
   /// true or false.
   SceneTunables& Bool(std::string key, bool T::*field) {
-    scene_tunables_detail::Field f{.key = std::move(key), .kind = Kind::kBool, .min = 0.0, .max = 1.0};
+    scene_tunables_detail::Field f{
+        .key = std::move(key), .kind = Kind::kBool, .min = 0.0, .max = 1.0};
     f.getNumber = [field](const void* o) { return static_cast<const T*>(o)->*field ? 1.0 : 0.0; };
     f.setNumber = [field](void* o, double v) { static_cast<T*>(o)->*field = v != 0.0; };
     fields_.push_back(std::move(f));
@@ -92,7 +102,8 @@ class SceneTunables {
   }
   /// One of `choices` (a string).
   SceneTunables& Choice(std::string key, std::string T::*field, std::vector<std::string> choices) {
-    scene_tunables_detail::Field f{.key = std::move(key), .kind = Kind::kChoice, .choices = std::move(choices)};
+    scene_tunables_detail::Field f{
+        .key = std::move(key), .kind = Kind::kChoice, .choices = std::move(choices)};
     f.getText = [field](const void* o) { return static_cast<const T*>(o)->*field; };
     f.setText = [field](void* o, const std::string& v) { static_cast<T*>(o)->*field = v; };
     fields_.push_back(std::move(f));
@@ -115,7 +126,8 @@ class SceneTunables {
   T Load(engine::Engine& engine) const {
     std::optional<engine::Json> json = scene_tunables_detail::LoadFile(engine, scene_);
     if (!json) return T{};
-    return Apply(*json, [&engine](const std::string& text) { scene_tunables_detail::Report(engine, text); });
+    return Apply(
+        *json, [&engine](const std::string& text) { scene_tunables_detail::Report(engine, text); });
   }
 
   const std::string& scene() const { return scene_; }

@@ -36,12 +36,14 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     }
   }
   if (ok) return o;
-  std::fprintf(stderr, "usage: %s [--matches N (1-100000, default 200)] [--seed S (default 1)]\n", argv[0]);
+  std::fprintf(stderr, "usage: %s [--matches N (1-100000, default 200)] [--seed S (default 1)]\n",
+               argv[0]);
   return std::nullopt;
 }
 
-MatchResult PlayMatch(const MatchSetup& setup, const std::function<Player(engine::Engine&)>& makePlayer,
-                      const std::function<void(engine::Engine&, const std::string&, const std::string&)>& observe) {
+MatchResult PlayMatch(
+    const MatchSetup& setup, const std::function<Player(engine::Engine&)>& makePlayer,
+    const std::function<void(engine::Engine&, const std::string&, const std::string&)>& observe) {
   engine::Engine e(engine::EngineSettings{.seed = setup.seed, .systemLanguage = "English"});
   e.events().echoErrors = false;
   MatchResult out;
@@ -103,8 +105,8 @@ void Tally::Add(const MatchResult& r) {
 int RunVsCpu(int argc, char** argv, const VsCpuSettings& s) {
   const std::optional<Options> o = ParseOptions(argc, argv);
   if (!o) return 2;
-  std::printf("%s balance: %d seeded matches per difficulty, seeds %llu..%llu\n", s.title.c_str(), o->matches,
-              static_cast<unsigned long long>(o->seed),
+  std::printf("%s balance: %d seeded matches per difficulty, seeds %llu..%llu\n", s.title.c_str(),
+              o->matches, static_cast<unsigned long long>(o->seed),
               static_cast<unsigned long long>(o->seed + static_cast<uint64_t>(o->matches) - 1));
   std::printf("Reference player: %s\n\n", s.player.c_str());
   std::printf("| CPU | player wins | draws | CPU wins | unfinished | mean match s |\n");
@@ -113,13 +115,18 @@ int RunVsCpu(int argc, char** argv, const VsCpuSettings& s) {
     Tally tally;
     for (int m = 0; m < o->matches; ++m) {
       const uint64_t seed = o->seed + static_cast<uint64_t>(m);
-      MatchSetup setup{.scene = s.scene, .mode = "solo", .difficulty = difficulty, .seed = seed,
+      MatchSetup setup{.scene = s.scene,
+                       .mode = "solo",
+                       .difficulty = difficulty,
+                       .seed = seed,
                        .prefs = {"tutorial_" + s.game + "=1"}};
-      const auto make = [&s, seed](engine::Engine& e) { return s.makePlayer ? s.makePlayer(e, seed) : Player{}; };
+      const auto make = [&s, seed](engine::Engine& e) {
+        return s.makePlayer ? s.makePlayer(e, seed) : Player{};
+      };
       tally.Add(PlayMatch(setup, make));
     }
-    std::printf("| %s | %d | %d | %d | %d | %.1f |\n", difficulty, tally.wins, tally.draws, tally.losses,
-                tally.unfinished, tally.MeanSeconds());
+    std::printf("| %s | %d | %d | %d | %d | %.1f |\n", difficulty, tally.wins, tally.draws,
+                tally.losses, tally.unfinished, tally.MeanSeconds());
     std::fflush(stdout);
   }
   return 0;
@@ -156,9 +163,13 @@ uint64_t Scramble(uint64_t z) {
 // seeds that were a multiple of it apart would give one stream shifted by a few draws.
 PlayerRandom::PlayerRandom(uint64_t seed) : state_(Scramble(seed ^ 0x243F6A8885A308D3ull)) {}
 
-uint64_t PlayerRandom::Next() { return Scramble(state_ += 0x9E3779B97F4A7C15ull); }
+uint64_t PlayerRandom::Next() {
+  return Scramble(state_ += 0x9E3779B97F4A7C15ull);
+}
 
-double PlayerRandom::Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+double PlayerRandom::Uniform() {
+  return static_cast<double>(Next() >> 11) * 0x1.0p-53;
+}
 
 double PlayerRandom::Normal(double mean, double sd) {
   // Box-Muller with the first of the pair; u1 kept away from 0.

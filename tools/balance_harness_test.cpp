@@ -27,7 +27,8 @@ TEST(PlayerRandom, NearbySeedsShareNoDraws) {
     for (uint64_t other : {seed + 1, seed + 2, seed * 2 + 1}) {
       const std::vector<double> b = Draws(other, 64);
       const std::set<double> inA(a.begin(), a.end());
-      for (double x : b) EXPECT_EQ(inA.count(x), 0u) << "seeds " << seed << " and " << other << " overlap";
+      for (double x : b)
+        EXPECT_EQ(inA.count(x), 0u) << "seeds " << seed << " and " << other << " overlap";
     }
   }
 }

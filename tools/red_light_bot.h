@@ -25,7 +25,8 @@ struct RedLightBotSettings {
 
 class RedLightBot {
  public:
-  RedLightBot(engine::Engine& engine, RedLightBotSettings settings) : engine_(engine), s_(settings) {
+  RedLightBot(engine::Engine& engine, RedLightBotSettings settings)
+      : engine_(engine), s_(settings) {
     observer_ = engine_.events().AddObserver([this](const engine::Json& ev) { Observe(ev); });
   }
   ~RedLightBot() { engine_.events().RemoveObserver(observer_); }
@@ -36,7 +37,10 @@ class RedLightBot {
   void BeforeFrame(std::vector<engine::InputEvent>& events) {
     const int64_t finger = 100 + s_.player;
     if (lifting_) {
-      events.push_back({.type = engine::InputEvent::Type::kTouchUp, .finger = finger, .x = liftAt_.x, .y = liftAt_.y});
+      events.push_back({.type = engine::InputEvent::Type::kTouchUp,
+                        .finger = finger,
+                        .x = liftAt_.x,
+                        .y = liftAt_.y});
       lifting_ = false;
       return;
     }
@@ -52,11 +56,15 @@ class RedLightBot {
     if (blinkAt_ >= 0.0 && now >= blinkAt_ + s_.stopAfterBlink) return;
     if (now < lastTap_ + 1.0 / s_.stepsPerSecond - 1e-6) return;
     const auto* pair = game->lBotonesCorrer[static_cast<size_t>(s_.player - 1)];
-    const std::string id = "redlight.p" + std::to_string(s_.player) + (pair->tocaDerecha ? ".right" : ".left");
+    const std::string id =
+        "redlight.p" + std::to_string(s_.player) + (pair->tocaDerecha ? ".right" : ".left");
     engine::Button* button = engine_.ui().FindButton(id);
     if (!button) return;
     liftAt_ = engine_.screen().ScreenToWindowFraction(engine_.ui().ScreenCenter(*button));
-    events.push_back({.type = engine::InputEvent::Type::kTouchDown, .finger = finger, .x = liftAt_.x, .y = liftAt_.y});
+    events.push_back({.type = engine::InputEvent::Type::kTouchDown,
+                      .finger = finger,
+                      .x = liftAt_.x,
+                      .y = liftAt_.y});
     lifting_ = true;
     lastTap_ = now;
     ++taps;

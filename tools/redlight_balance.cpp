@@ -4,9 +4,9 @@
 // and resumes 0.25 s after green.
 //
 //   recess_redlight_balance [--matches N] [--seed S]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -23,9 +23,9 @@
 namespace {
 
 struct MatchOutcome {
-  int winner = -1;        // 0 draw, 1, 2; -1 when the match did not end in time
-  double seconds = 0.0;   // game time from the end of the countdown to the result
-  int reds = 0;           // changes to red while playing
+  int winner = -1;       // 0 draw, 1, 2; -1 when the match did not end in time
+  double seconds = 0.0;  // game time from the end of the countdown to the result
+  int reds = 0;          // changes to red while playing
   int cpuFaults = 0;
   int playerTaps = 0;
 };
@@ -61,7 +61,8 @@ MatchOutcome PlayMatch(const char* difficulty, uint64_t seed, bool withPlayer) {
     std::vector<engine::InputEvent> events;
     if (bot) bot->BeforeFrame(events);
     e.RunFrame(1.0 / 60.0, events);
-    if (!startedAt && Ctrl_GameGreenRedLight::Instance && Ctrl_GameGreenRedLight::Instance->iniciado) {
+    if (!startedAt && Ctrl_GameGreenRedLight::Instance &&
+        Ctrl_GameGreenRedLight::Instance->iniciado) {
       startedAt = e.time().time();
     }
   }
@@ -79,10 +80,11 @@ int main(int argc, char** argv) {
   if (!options) return 2;
   const int matches = options->matches;
   const uint64_t seed = options->seed;
-  std::printf("Red Light, Green Light balance: %d seeded matches per row, seeds %llu..%llu\n\n", matches,
-              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed + matches - 1));
-  std::printf("%-8s | %-26s | %-16s | %-36s\n", "CPU", "CPU alone: finish s (min-max)", "faults per red",
-              "vs 6 steps/s player: P wins/draws/CPU wins, mean s");
+  std::printf("Red Light, Green Light balance: %d seeded matches per row, seeds %llu..%llu\n\n",
+              matches, static_cast<unsigned long long>(seed),
+              static_cast<unsigned long long>(seed + matches - 1));
+  std::printf("%-8s | %-26s | %-16s | %-36s\n", "CPU", "CPU alone: finish s (min-max)",
+              "faults per red", "vs 6 steps/s player: P wins/draws/CPU wins, mean s");
   for (const char* difficulty : {"facil", "normal", "dificil"}) {
     double aloneSum = 0.0, aloneMin = 1e9, aloneMax = 0.0;
     int reds = 0, faults = 0, unfinished = 0;
@@ -108,11 +110,12 @@ int main(int argc, char** argv) {
     }
     const int finished = matches - unfinished;
     char alone[64];
-    std::snprintf(alone, sizeof alone, "%.1f (%.1f-%.1f)", finished ? aloneSum / finished : 0.0, aloneMin, aloneMax);
+    std::snprintf(alone, sizeof alone, "%.1f (%.1f-%.1f)", finished ? aloneSum / finished : 0.0,
+                  aloneMin, aloneMax);
     char vs[64];
     std::snprintf(vs, sizeof vs, "%d / %d / %d, %.1f", wins, draws, losses, vsSum / matches);
-    std::printf("%-8s | %-26s | %-16.3f | %-36s\n", difficulty, alone, reds ? static_cast<double>(faults) / reds : 0.0,
-                vs);
+    std::printf("%-8s | %-26s | %-16.3f | %-36s\n", difficulty, alone,
+                reds ? static_cast<double>(faults) / reds : 0.0, vs);
     if (unfinished) std::printf("         (%d matches did not finish within 300 s)\n", unfinished);
   }
   return 0;

@@ -51,7 +51,8 @@ struct Seen {
 /// One scripted person on the stick of `player` (1 or 2).
 class ReferencePlayer {
  public:
-  ReferencePlayer(int player, uint64_t seed) : player_(player), random_(seed * 2 + static_cast<uint64_t>(player)) {}
+  ReferencePlayer(int player, uint64_t seed)
+      : player_(player), random_(seed * 2 + static_cast<uint64_t>(player)) {}
 
   void operator()(engine::Engine& e, std::vector<engine::InputEvent>& events) {
     const Ctrl_GameSpinBattle* game = Ctrl_GameSpinBattle::Instance;

@@ -69,8 +69,9 @@ AudioClipPtr AudioClip::FromWav(std::string name, std::span<const uint8_t> bytes
   // Only the sample format and the channel layout go through SDL; the rate is kept, so the
   // conversion is exact and the resampler above sees whole frames.
   int outChannels = std::min<int>(wavFormat.channels, 2);
-  SDL_AudioStream* stream = SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
-                                               static_cast<Uint8>(outChannels), wavFormat.freq);
+  SDL_AudioStream* stream =
+      SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
+                         static_cast<Uint8>(outChannels), wavFormat.freq);
   if (!stream) {
     SDL_FreeWAV(buffer);
     return fail(SDL_GetError());

@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 
 bool ParseSeed(const std::string& s, uint64_t& out) {
-  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 19) return false;
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 19)
+    return false;
   out = std::stoull(s);
   return true;
 }
@@ -24,7 +25,10 @@ bool ParseSeconds(const std::string& s, double& out) {
 
 std::string UsageText(const std::string& matchOptions) {
   // The game names the values of --mode and --difficulty; without its lines, the bare options.
-  const std::string match = !matchOptions.empty() ? matchOptions : R"(  --mode NAME             with --scene: the play mode for that match
+  const std::string match =
+      !matchOptions.empty()
+          ? matchOptions
+          : R"(  --mode NAME             with --scene: the play mode for that match
   --difficulty NAME       with --scene: the CPU difficulty
 )";
   return R"(usage: recess [options]
@@ -34,7 +38,8 @@ std::string UsageText(const std::string& matchOptions) {
   --data-dir DIR          where the preference store and the local service files live
   --seed N                seed of the game's random source (default: from the clock)
   --scene NAME            start in scene NAME instead of the splash
-)" + match + R"(  --system-language NAME  pretend the system language is NAME (an English name: Spanish, ...)
+)" + match +
+         R"(  --system-language NAME  pretend the system language is NAME (an English name: Spanish, ...)
   --locale-country CC     pretend the locale's country is CC ('' = none)
   --screenshot-dir DIR    where the script's screenshots go (default: the current directory)
   --max-seconds S         stop after S seconds of real time
@@ -43,11 +48,13 @@ std::string UsageText(const std::string& matchOptions) {
 )";
 }
 
-std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
+                                           std::string& error) {
   AppOptions o;
   static const std::set<std::string> kWithValue = {
-      "--script", "--events", "--data-dir", "--seed", "--scene", "--mode", "--difficulty",
-      "--system-language", "--locale-country", "--screenshot-dir", "--max-seconds", "--pref"};
+      "--script",         "--events",         "--data-dir",    "--seed",
+      "--scene",          "--mode",           "--difficulty",  "--system-language",
+      "--locale-country", "--screenshot-dir", "--max-seconds", "--pref"};
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -57,9 +64,18 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
       arg = arg.substr(0, eq);
       hasInline = true;
     }
-    if (arg == "--headless") { o.headless = true; continue; }
-    if (arg == "--help" || arg == "-h") { o.help = true; continue; }
-    if (arg == "--version") { o.version = true; continue; }
+    if (arg == "--headless") {
+      o.headless = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      o.version = true;
+      continue;
+    }
     if (!kWithValue.count(arg)) {
       error = "unknown option '" + ShownScriptWord(args[i]) + "' (see --help)";
       return std::nullopt;
@@ -71,14 +87,22 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
       }
       value = args[++i];
     }
-    if (arg == "--script") o.scriptPath = value;
-    else if (arg == "--events") o.eventsPath = value;
-    else if (arg == "--data-dir") o.dataDir = value;
-    else if (arg == "--scene") o.scene = value;
-    else if (arg == "--system-language") o.systemLanguage = value;
-    else if (arg == "--locale-country") o.localeCountry = value;
-    else if (arg == "--screenshot-dir") o.screenshotDir = value;
-    else if (arg == "--pref") o.prefs.push_back(value);
+    if (arg == "--script")
+      o.scriptPath = value;
+    else if (arg == "--events")
+      o.eventsPath = value;
+    else if (arg == "--data-dir")
+      o.dataDir = value;
+    else if (arg == "--scene")
+      o.scene = value;
+    else if (arg == "--system-language")
+      o.systemLanguage = value;
+    else if (arg == "--locale-country")
+      o.localeCountry = value;
+    else if (arg == "--screenshot-dir")
+      o.screenshotDir = value;
+    else if (arg == "--pref")
+      o.prefs.push_back(value);
     else if (arg == "--seed") {
       uint64_t seed = 0;
       if (!ParseSeed(value, seed)) {
@@ -88,8 +112,7 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
       o.seed = seed;
     } else if (arg == "--max-seconds") {
       if (!ParseSeconds(value, o.maxSeconds)) {
-        error =
-            "--max-seconds needs a number of seconds, not '" + ShownScriptWord(value) + "'";
+        error = "--max-seconds needs a number of seconds, not '" + ShownScriptWord(value) + "'";
         return std::nullopt;
       }
     } else if (arg == "--mode") {
@@ -113,8 +136,10 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
 }
 
 std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/recess";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/recess";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/recess";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/recess";
   return "recess-data";
 }
 

@@ -10,17 +10,17 @@ namespace engine {
 
 struct AppOptions {
   bool headless = false;
-  std::string scriptPath;     // --script
-  std::string eventsPath;     // --events ('-' = standard output)
-  std::string dataDir;        // --data-dir (empty = the per-user data directory)
+  std::string scriptPath;  // --script
+  std::string eventsPath;  // --events ('-' = standard output)
+  std::string dataDir;     // --data-dir (empty = the per-user data directory)
   std::optional<uint64_t> seed;
-  std::string scene;          // --scene (empty = the splash)
-  std::string mode;           // --mode NAME (with --scene; the game checks the name)
-  std::string difficulty;     // --difficulty NAME (with --scene; the game checks the name)
-  std::string systemLanguage; // --system-language
+  std::string scene;           // --scene (empty = the splash)
+  std::string mode;            // --mode NAME (with --scene; the game checks the name)
+  std::string difficulty;      // --difficulty NAME (with --scene; the game checks the name)
+  std::string systemLanguage;  // --system-language
   std::optional<std::string> localeCountry;  // --locale-country ('' = none)
   std::string screenshotDir = ".";
-  double maxSeconds = 0.0;    // 0 = no limit
+  double maxSeconds = 0.0;         // 0 = no limit
   std::vector<std::string> prefs;  // --pref KEY=VALUE, in order
   bool help = false;
   bool version = false;
@@ -28,7 +28,8 @@ struct AppOptions {
 
 /// Parses argv. On a usage error returns nullopt and sets `error` to a one-line message. The
 /// values of --mode and --difficulty are the game's to check.
-std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
+                                           std::string& error);
 /// The --help text; `matchOptions` are the game's lines for --mode and --difficulty.
 std::string UsageText(const std::string& matchOptions = {});
 /// $XDG_DATA_HOME/recess, else $HOME/.local/share/recess, else ./recess-data.

@@ -42,16 +42,20 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
 
   EngineSettings settings;
   settings.headless = options.headless;
-  settings.seed = options.seed ? *options.seed
-                               : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  settings.seed =
+      options.seed
+          ? *options.seed
+          : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   settings.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   settings.systemLanguage = options.systemLanguage;
   settings.localeCountry = options.localeCountry;
 
   BackendSettings bs{settings.windowWidth, settings.windowHeight, "Recess"};
-  std::unique_ptr<Backend> backend = options.headless ? MakeHeadlessBackend(bs) : MakeSdlBackend(bs);
+  std::unique_ptr<Backend> backend =
+      options.headless ? MakeHeadlessBackend(bs) : MakeSdlBackend(bs);
   if (!backend) {
-    std::fprintf(stderr, "recess: no window could be opened; run with --headless to play without one\n");
+    std::fprintf(stderr,
+                 "recess: no window could be opened; run with --headless to play without one\n");
     return 1;
   }
   settings.windowWidth = backend->width();
@@ -89,7 +93,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     return false;
   };
   std::optional<ScriptRunner> runner;
-  if (script) runner.emplace(engine, std::move(*script), options.screenshotDir, screenshot, &backend->pads());
+  if (script)
+    runner.emplace(engine, std::move(*script), options.screenshotDir, screenshot, &backend->pads());
 
   std::vector<InputEvent> events;
   bool presented = false;
@@ -133,7 +138,9 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
       }
       backend->WaitForNextFrame();
     }
-    if (options.maxSeconds > 0.0 && engine.time().realtimeSinceStartup() + 1e-6 >= options.maxSeconds) break;
+    if (options.maxSeconds > 0.0 &&
+        engine.time().realtimeSinceStartup() + 1e-6 >= options.maxSeconds)
+      break;
   }
   if (runner && runner->failed()) {
     std::fprintf(stderr, "recess: %s\n", runner->error().c_str());

@@ -13,7 +13,7 @@ struct SDL_Renderer;
 namespace engine {
 
 struct BackendSettings {
-  int width = 540;   // window (or headless frame) size, pixels
+  int width = 540;  // window (or headless frame) size, pixels
   int height = 960;
   const char* title = "Recess";
 };

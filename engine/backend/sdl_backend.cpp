@@ -15,15 +15,24 @@ Key KeyFromSdl(SDL_Keycode k) {
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::k0) + (k - SDLK_0));
   switch (k) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Key::kBack;
-    case SDLK_SPACE: return Key::kSpace;
-    case SDLK_RETURN: return Key::kEnter;
-    case SDLK_LEFT: return Key::kLeft;
-    case SDLK_RIGHT: return Key::kRight;
-    case SDLK_UP: return Key::kUp;
-    case SDLK_DOWN: return Key::kDown;
-    case SDLK_F11: return Key::kF11;
-    default: return Key::kUnknown;
+    case SDLK_AC_BACK:
+      return Key::kBack;
+    case SDLK_SPACE:
+      return Key::kSpace;
+    case SDLK_RETURN:
+      return Key::kEnter;
+    case SDLK_LEFT:
+      return Key::kLeft;
+    case SDLK_RIGHT:
+      return Key::kRight;
+    case SDLK_UP:
+      return Key::kUp;
+    case SDLK_DOWN:
+      return Key::kDown;
+    case SDLK_F11:
+      return Key::kF11;
+    default:
+      return Key::kUnknown;
   }
 }
 
@@ -67,7 +76,8 @@ class SdlBackend final : public Backend {
 
   double BeginFrame() override {
     uint64_t now = SDL_GetPerformanceCounter();
-    double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    double dt =
+        static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
     last_ = now;
     frameStart_ = now;
     return dt;
@@ -101,21 +111,27 @@ class SdlBackend final : public Backend {
   void Translate(const SDL_Event& ev, std::vector<InputEvent>& out) {
     using T = InputEvent::Type;
     switch (ev.type) {
-      case SDL_QUIT: out.push_back({.type = T::kQuit}); break;
+      case SDL_QUIT:
+        out.push_back({.type = T::kQuit});
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         T t = ev.type == SDL_FINGERDOWN ? T::kTouchDown
-              : ev.type == SDL_FINGERUP ? T::kTouchUp : T::kTouchMove;
-        out.push_back({.type = t, .finger = static_cast<int64_t>(ev.tfinger.fingerId),
-                       .x = ev.tfinger.x, .y = ev.tfinger.y});
+              : ev.type == SDL_FINGERUP ? T::kTouchUp
+                                        : T::kTouchMove;
+        out.push_back({.type = t,
+                       .finger = static_cast<int64_t>(ev.tfinger.fingerId),
+                       .x = ev.tfinger.x,
+                       .y = ev.tfinger.y});
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
         out.push_back({.type = ev.type == SDL_MOUSEBUTTONDOWN ? T::kMouseDown : T::kMouseUp,
-                       .x = MouseX(ev.button.x), .y = MouseY(ev.button.y)});
+                       .x = MouseX(ev.button.x),
+                       .y = MouseY(ev.button.y)});
         break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -129,11 +145,16 @@ class SdlBackend final : public Backend {
         out.push_back({.type = ev.type == SDL_KEYDOWN ? T::kKeyDown : T::kKeyUp, .key = k});
         break;
       }
-      case SDL_APP_WILLENTERBACKGROUND: out.push_back({.type = T::kFocusLost}); break;
-      case SDL_APP_DIDENTERFOREGROUND: out.push_back({.type = T::kFocusGained}); break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        out.push_back({.type = T::kFocusLost});
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        out.push_back({.type = T::kFocusGained});
+        break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.push_back({.type = T::kFocusLost});
-        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.push_back({.type = T::kFocusGained});
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          out.push_back({.type = T::kFocusGained});
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           SDL_GetRendererOutputSize(renderer_, &width_, &height_);
           out.push_back({.type = T::kResize, .width = width_, .height = height_});
@@ -143,13 +164,20 @@ class SdlBackend final : public Backend {
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_ = true; break;
-          default: break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            redraw_ = true;
+            break;
+          default:
+            break;
         }
         break;
       case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
-      default: pads_.Translate(ev, out); break;
+      case SDL_RENDER_DEVICE_RESET:
+        redraw_ = true;
+        break;
+      default:
+        pads_.Translate(ev, out);
+        break;
     }
   }
   // Mouse coordinates come in window points; with a high-dpi drawable they differ from pixels.

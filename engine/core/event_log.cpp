@@ -25,7 +25,8 @@ bool EventLog::OpenFile(const std::string& path) {
   }
   file_ = std::fopen(path.c_str(), "a");
   if (!file_) {
-    std::fprintf(stderr, "recess: cannot open event log %s: %s\n", path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "recess: cannot open event log %s: %s\n", path.c_str(),
+                 std::strerror(errno));
     return false;
   }
   ownsFile_ = true;
@@ -54,14 +55,18 @@ void EventLog::Emit(std::string_view kind, const Json& fields) {
   for (auto& entry : observers) entry.fn(event);
 }
 
-void EventLog::Scene(const std::string& name) { Emit("scene", {{"name", name}}); }
+void EventLog::Scene(const std::string& name) {
+  Emit("scene", {{"name", name}});
+}
 void EventLog::Panel(const std::string& id, bool visible) {
   Emit("panel", {{"id", id}, {"visible", visible}});
 }
 void EventLog::Click(const std::string& id, bool taken) {
   Emit("click", {{"id", id}, {"taken", taken}});
 }
-void EventLog::Log(const std::string& text) { Emit("log", {{"text", text}}); }
+void EventLog::Log(const std::string& text) {
+  Emit("log", {{"text", text}});
+}
 
 void EventLog::Error(const std::string& text) {
   if (echoErrors) std::fprintf(stderr, "recess: %s\n", text.c_str());

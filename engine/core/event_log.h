@@ -52,7 +52,10 @@ class EventLog {
   const Time* time_ = nullptr;
   std::FILE* file_ = nullptr;
   bool ownsFile_ = false;
-  struct Entry { int handle; Observer fn; };
+  struct Entry {
+    int handle;
+    Observer fn;
+  };
   std::vector<Entry> observers_;
   int nextHandle_ = 1;
 };

@@ -13,7 +13,10 @@ class Random {
  public:
   explicit Random(uint64_t seed = 1) : gen_(seed), seed_(seed) {}
 
-  void Seed(uint64_t seed) { gen_.seed(seed); seed_ = seed; }
+  void Seed(uint64_t seed) {
+    gen_.seed(seed);
+    seed_ = seed;
+  }
   uint64_t seed() const { return seed_; }
   /// Uniform float in [0, 1], both ends included: one of the 2^24 steps k / (2^24 - 1).
   float Value() { return static_cast<float>(static_cast<double>(Top24()) / kTop24Max); }
@@ -22,7 +25,8 @@ class Random {
   float Range(float min, float max) {
     if (max <= min) return min;
     const double t = static_cast<double>(Top24()) / kTop24Max;
-    const float v = static_cast<float>(static_cast<double>(min) + (static_cast<double>(max) - min) * t);
+    const float v =
+        static_cast<float>(static_cast<double>(min) + (static_cast<double>(max) - min) * t);
     return v < min ? min : (v > max ? max : v);
   }
   /// Uniform int in [min, max) — max exclusive, as list indices want; max <= min returns min.
@@ -36,7 +40,9 @@ class Random {
     return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(r % span));
   }
   /// True with probability p: never for p <= 0, always for p >= 1.
-  bool Chance(float p) { return static_cast<double>(Top24()) < static_cast<double>(p) * kTop24Count; }
+  bool Chance(float p) {
+    return static_cast<double>(Top24()) < static_cast<double>(p) * kTop24Count;
+  }
 
  private:
   static constexpr double kTop24Count = 16777216.0;  // 2^24 steps: a float's full precision

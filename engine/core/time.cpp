@@ -14,7 +14,8 @@ void Time::SetTimeScale(float scale) {
 void Time::BeginFrame(double realSeconds) {
   ++frameCount_;
   realtime_ += realSeconds;
-  unscaledDeltaTime_ = static_cast<float>(std::min(realSeconds, static_cast<double>(kMaxFrameTime)));
+  unscaledDeltaTime_ =
+      static_cast<float>(std::min(realSeconds, static_cast<double>(kMaxFrameTime)));
   deltaTime_ = unscaledDeltaTime_ * timeScale_;
   time_ += deltaTime_;
 }

@@ -26,9 +26,15 @@ void Input::BeginFrame(const std::vector<InputEvent>& events, const Screen& scre
   for (const InputEvent& e : events) {
     Vec2 pos = screen.WindowFractionToScreen({e.x, e.y});
     switch (e.type) {
-      case T::kTouchDown: TouchDown(e.finger, pos); break;
-      case T::kTouchMove: TouchMove(e.finger, pos); break;
-      case T::kTouchUp: TouchUp(e.finger, pos); break;
+      case T::kTouchDown:
+        TouchDown(e.finger, pos);
+        break;
+      case T::kTouchMove:
+        TouchMove(e.finger, pos);
+        break;
+      case T::kTouchUp:
+        TouchUp(e.finger, pos);
+        break;
       case T::kMouseDown:
         mousePosition_ = pos;
         mouseDown_ = mouseHeld_ = true;
@@ -113,7 +119,8 @@ void Input::BeginFrame(const std::vector<InputEvent>& events, const Screen& scre
         break;
       }
       case T::kResize:
-      case T::kQuit: break;
+      case T::kQuit:
+        break;
     }
   }
 }
@@ -155,16 +162,25 @@ void Input::TouchUp(int64_t finger, Vec2 pos) {
   }
 }
 
-bool Input::GetKeyDown(Key key) const { return std::ranges::find(keysDown_, key) != keysDown_.end(); }
-bool Input::GetKey(Key key) const { return std::ranges::find(keysHeld_, key) != keysHeld_.end(); }
-bool Input::GetKeyUp(Key key) const { return std::ranges::find(keysUp_, key) != keysUp_.end(); }
+bool Input::GetKeyDown(Key key) const {
+  return std::ranges::find(keysDown_, key) != keysDown_.end();
+}
+bool Input::GetKey(Key key) const {
+  return std::ranges::find(keysHeld_, key) != keysHeld_.end();
+}
+bool Input::GetKeyUp(Key key) const {
+  return std::ranges::find(keysUp_, key) != keysUp_.end();
+}
 
 Input::Pad* Input::PadAt(int slot) {
-  if (slot < 1 || slot > kMaxPads || !pads_[static_cast<size_t>(slot - 1)].connected) return nullptr;
+  if (slot < 1 || slot > kMaxPads || !pads_[static_cast<size_t>(slot - 1)].connected)
+    return nullptr;
   return &pads_[static_cast<size_t>(slot - 1)];
 }
 
-const Input::Pad* Input::PadAt(int slot) const { return const_cast<Input*>(this)->PadAt(slot); }
+const Input::Pad* Input::PadAt(int slot) const {
+  return const_cast<Input*>(this)->PadAt(slot);
+}
 
 Input::Pad* Input::PadById(int id) {
   for (Pad& pad : pads_) {
@@ -178,7 +194,9 @@ void Input::ReleasePad(Pad& pad) {
   pad.held = 0;
 }
 
-bool Input::PadConnected(int slot) const { return PadAt(slot) != nullptr; }
+bool Input::PadConnected(int slot) const {
+  return PadAt(slot) != nullptr;
+}
 
 int Input::padCount() const {
   return static_cast<int>(std::ranges::count_if(pads_, [](const Pad& p) { return p.connected; }));

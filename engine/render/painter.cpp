@@ -183,8 +183,10 @@ void Painter::SetClip(const Rect* windowRect) {
   hasClip_ = windowRect != nullptr;
   clipEmpty_ = false;
   if (!windowRect) {
-    if (fingerprint_) Mix(Hash(), "noclip", 6);
-    else if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (fingerprint_)
+      Mix(Hash(), "noclip", 6);
+    else if (renderer_)
+      SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
   float x0 = std::round(windowRect->x), y0 = std::round(windowRect->y);
@@ -196,8 +198,10 @@ void Painter::SetClip(const Rect* windowRect) {
   if (!renderer_ || clipEmpty_) return;
   SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(clip_.w),
              static_cast<int>(clip_.h)};
-  if (fingerprint_) Mix(Hash(), &r, sizeof r);
-  else SDL_RenderSetClipRect(renderer_, &r);
+  if (fingerprint_)
+    Mix(Hash(), &r, sizeof r);
+  else
+    SDL_RenderSetClipRect(renderer_, &r);
 }
 
 // ---- shapes -----------------------------------------------------------------------------------

@@ -90,14 +90,18 @@ namespace {
 std::atomic<uint64_t> gTexturesMade{0};
 }  // namespace
 
-void RenderSystem::NoteTextureMade() { gTexturesMade.fetch_add(1, std::memory_order_relaxed); }
+void RenderSystem::NoteTextureMade() {
+  gTexturesMade.fetch_add(1, std::memory_order_relaxed);
+}
 
 void RenderSystem::SceneLoaded() {
   sceneFrame_ = static_cast<uint64_t>(std::max(0L, engine_.time().frameCount()));
   releasePending_ = true;
 }
 
-void RenderSystem::Render(SDL_Renderer* renderer) { Draw(renderer, nullptr); }
+void RenderSystem::Render(SDL_Renderer* renderer) {
+  Draw(renderer, nullptr);
+}
 
 uint64_t RenderSystem::Fingerprint(SDL_Renderer* renderer) {
   uint64_t fingerprint = 0x5EED;
@@ -147,8 +151,10 @@ void RenderSystem::Draw(SDL_Renderer* renderer, uint64_t* fingerprint, uint64_t*
     }
     SDL_SetRenderDrawBlendMode(renderer, mode);
     SDL_SetRenderDrawColor(renderer, c.R8(), c.G8(), c.B8(), r ? c.A8() : 255);
-    if (r) SDL_RenderFillRect(renderer, r);
-    else SDL_RenderClear(renderer);
+    if (r)
+      SDL_RenderFillRect(renderer, r);
+    else
+      SDL_RenderClear(renderer);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   };
   fill(nullptr, letterboxColor, SDL_BLENDMODE_BLEND);

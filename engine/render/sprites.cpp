@@ -187,7 +187,8 @@ Sprite Sprites::FromPixels(const std::string& key, int width, int height,
   SpriteAsset& asset = *slot;
   DropRasters(asset);
   asset.svg.clear();
-  const bool sizeOk = width > 0 && height > 0 && width <= kMaxRasterSide && height <= kMaxRasterSide;
+  const bool sizeOk =
+      width > 0 && height > 0 && width <= kMaxRasterSide && height <= kMaxRasterSide;
   if (!sizeOk || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     asset.rgba.clear();
     asset.naturalSize = {1, 1};
@@ -285,7 +286,8 @@ SDL_Texture* Sprites::Texture(SDL_Renderer* renderer, const SpriteAsset& sprite,
   return texture;
 }
 
-SDL_Texture* Sprites::PixelTexture(SDL_Renderer* renderer, const SpriteAsset& sprite, Entry& entry) {
+SDL_Texture* Sprites::PixelTexture(SDL_Renderer* renderer, const SpriteAsset& sprite,
+                                   Entry& entry) {
   ++useClock_;
   if (!entry.rasters.empty()) {
     entry.rasters.front().lastUse = useClock_;

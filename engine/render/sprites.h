@@ -1,8 +1,8 @@
 // Vector sprites: SVG pictures loaded from assets/art/<name>.svg or made from SVG text in memory,
 // rasterised lazily at the pixel size they are drawn at. A sprite can also be made from decoded
-// pixels (a downloaded picture); it has one texture at its own size, scaled when drawn. Each sprite keeps a few rasters (sizes
-// quantised to steps of about 6 %) and drops the least recently used one beyond that, so a sprite
-// stays crisp at any window size without re-rasterising every frame.
+// pixels (a downloaded picture); it has one texture at its own size, scaled when drawn. Each sprite
+// keeps a few rasters (sizes quantised to steps of about 6 %) and drops the least recently used one
+// beyond that, so a sprite stays crisp at any window size without re-rasterising every frame.
 //
 // Textures belong to one SDL renderer at a time (the one bound last); see
 // RenderSystem::ReleaseRenderer for the rule that keeps them valid.
@@ -10,8 +10,8 @@
 
 #include <cstdint>
 #include <map>
-#include <span>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>

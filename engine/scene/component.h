@@ -57,7 +57,8 @@ class Component {
   void StopAllCoroutines();
 
   // Shortcuts to the object's components.
-  template <class T> T* GetComponent() const;
+  template <class T>
+  T* GetComponent() const;
 
  private:
   friend class GameObject;
@@ -67,8 +68,8 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
-  bool live_ = false;       // OnEnable has been called and OnDisable not yet
-  bool destroyed_ = false;  // marked for destruction at the end of the frame
+  bool live_ = false;        // OnEnable has been called and OnDisable not yet
+  bool destroyed_ = false;   // marked for destruction at the end of the frame
   bool updates_ = true;      // false once the empty default Update has run
   bool lateUpdates_ = true;  // the same for LateUpdate
 };

@@ -27,7 +27,9 @@ void GameObject::SetPanelId(std::string id) {
   if (first && !panelId_.empty()) engine_.RegisterPanel(this);
 }
 
-void GameObject::OnParentChanged() { RefreshActive(); }
+void GameObject::OnParentChanged() {
+  RefreshActive();
+}
 
 void GameObject::RefreshActive() {
   bool now = activeInHierarchy();
@@ -74,9 +76,13 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   }
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
 
-Engine& Component::engine() const { return owner_->engine(); }
+Engine& Component::engine() const {
+  return owner_->engine();
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && owner_->activeInHierarchy();
@@ -101,18 +107,24 @@ RoutineId Component::StartCoroutine(Routine routine) {
   // A routine dies with its component's active state, so one started while that is off would
   // run unowned.
   if (destroyed_ || !owner_->activeInHierarchy()) {
-    owner_->engine().ReportError("cannot start a routine on inactive object '" + owner_->name + "'");
+    owner_->engine().ReportError("cannot start a routine on inactive object '" + owner_->name +
+                                 "'");
     return {};
   }
   if (!enabled_) {
-    owner_->engine().ReportError("cannot start a routine on a disabled component of '" + owner_->name + "'");
+    owner_->engine().ReportError("cannot start a routine on a disabled component of '" +
+                                 owner_->name + "'");
     return {};
   }
   return owner_->engine().routines().Start(this, std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineId id) { owner_->engine().routines().Stop(id); }
+void Component::StopCoroutine(RoutineId id) {
+  owner_->engine().routines().Stop(id);
+}
 
-void Component::StopAllCoroutines() { owner_->engine().routines().StopAll(this); }
+void Component::StopAllCoroutines() {
+  owner_->engine().routines().StopAll(this);
+}
 
 }  // namespace engine

@@ -118,7 +118,8 @@ class GameObject {
     if (includeInactive || activeInHierarchy()) {
       for (T* t : GetComponents<T>()) out.push_back(t);
     }
-    for (Transform* c : transform_.children()) c->gameObject().CollectInChildren(out, includeInactive);
+    for (Transform* c : transform_.children())
+      c->gameObject().CollectInChildren(out, includeInactive);
   }
   void Attach(std::unique_ptr<Component> component);
   void OnParentChanged();

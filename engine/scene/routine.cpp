@@ -20,22 +20,30 @@ void RoutineScheduler::Arm(Entry& e) {
   const RoutineWait& w = e.handle.promise().wait;
   e.frame = time_.frameCount();
   switch (w.kind) {
-    case RoutineWait::Kind::kGameSeconds: e.target = time_.time() + w.seconds; break;
-    case RoutineWait::Kind::kRealSeconds: e.target = time_.realtimeSinceStartup() + w.seconds; break;
-    default: e.target = 0.0; break;
+    case RoutineWait::Kind::kGameSeconds:
+      e.target = time_.time() + w.seconds;
+      break;
+    case RoutineWait::Kind::kRealSeconds:
+      e.target = time_.realtimeSinceStartup() + w.seconds;
+      break;
+    default:
+      e.target = 0.0;
+      break;
   }
 }
 
 bool RoutineScheduler::Ready(const Entry& e) const {
   const RoutineWait& w = e.handle.promise().wait;
   switch (w.kind) {
-    case RoutineWait::Kind::kNone: return true;
+    case RoutineWait::Kind::kNone:
+      return true;
     case RoutineWait::Kind::kGameSeconds:
       return time_.frameCount() > e.frame && time_.time() + kTimeEpsilon >= e.target;
     case RoutineWait::Kind::kRealSeconds:
       return time_.frameCount() > e.frame &&
              time_.realtimeSinceStartup() + kTimeEpsilon >= e.target;
-    case RoutineWait::Kind::kNextFrame: return time_.frameCount() > e.frame;
+    case RoutineWait::Kind::kNextFrame:
+      return time_.frameCount() > e.frame;
     case RoutineWait::Kind::kUntil:
       return time_.frameCount() > e.frame && (!w.until || w.until());
   }
@@ -63,8 +71,10 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
   uint64_t id = nextId_++;
   entries_.push_back({id, owner, h, 0.0, time_.frameCount(), false});
   ResumeEntry(entries_.size() - 1);
-  const Entry& e = entries_.back().id == id ? entries_.back() : *std::find_if(
-      entries_.begin(), entries_.end(), [id](const Entry& x) { return x.id == id; });
+  const Entry& e = entries_.back().id == id
+                       ? entries_.back()
+                       : *std::find_if(entries_.begin(), entries_.end(),
+                                       [id](const Entry& x) { return x.id == id; });
   if (e.dead) {
     if (ticking_ == 0) Purge();
     return {};

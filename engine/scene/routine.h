@@ -17,8 +17,8 @@ namespace engine {
 struct RoutineWait {
   enum class Kind { kNone, kGameSeconds, kRealSeconds, kNextFrame, kUntil };
   Kind kind = Kind::kNone;
-  double seconds = 0.0;           // length of the wait, as asked
-  std::function<bool()> until;    // kUntil: resume once this returns true
+  double seconds = 0.0;         // length of the wait, as asked
+  std::function<bool()> until;  // kUntil: resume once this returns true
 };
 
 class Routine {
@@ -76,7 +76,9 @@ inline detail::WaitAwaitable WaitRealtime(float seconds) {
   return {{RoutineWait::Kind::kRealSeconds, static_cast<double>(seconds), {}}};
 }
 /// Waits until the next frame.
-inline detail::WaitAwaitable NextFrame() { return {{RoutineWait::Kind::kNextFrame, 0.0, {}}}; }
+inline detail::WaitAwaitable NextFrame() {
+  return {{RoutineWait::Kind::kNextFrame, 0.0, {}}};
+}
 /// Waits until `condition` holds, checked once per frame. The callable must not capture
 /// anything that dies before the routine. Build a capturing condition in a statement of its own
 /// and `co_await WaitUntil(condition)` on the named function: GCC 12 destroys a capturing lambda
@@ -120,8 +122,8 @@ class RoutineScheduler {
     uint64_t id;
     Component* owner;
     Routine::Handle handle;
-    double target;   // game or real time at which a timed wait ends
-    long frame;      // frame in which the wait began
+    double target;  // game or real time at which a timed wait ends
+    long frame;     // frame in which the wait began
     bool dead;
   };
   void Arm(Entry& e);

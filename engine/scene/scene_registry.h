@@ -24,7 +24,10 @@ class SceneRegistry {
   std::vector<std::string> Names() const;
 
  private:
-  struct Entry { std::string name; SceneBuilder builder; };
+  struct Entry {
+    std::string name;
+    SceneBuilder builder;
+  };
   std::vector<Entry> entries_;
 };
 

@@ -19,13 +19,17 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const {
           localScale.y != 0.0f ? p.y / localScale.y : 0.0f};
 }
 
-Vec2 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vec2 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
 
 void Transform::SetPosition(Vec2 world) {
   localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-float Transform::rotation() const { return localRotation + (parent_ ? parent_->rotation() : 0.0f); }
+float Transform::rotation() const {
+  return localRotation + (parent_ ? parent_->rotation() : 0.0f);
+}
 
 void Transform::SetRotation(float worldDegrees) {
   localRotation = worldDegrees - (parent_ ? parent_->rotation() : 0.0f);

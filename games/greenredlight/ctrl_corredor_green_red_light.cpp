@@ -34,12 +34,17 @@ void Ctrl_CorredorGreenRedLight::Empujar(float fuerza) {
   assert(body && "BuildRunner gives the runner its body.");
   body->AddForce({0.0f, fuerza}, engine::ForceMode2D::kForce);
   Ctrl_GameGreenRedLight* game = Ctrl_GameGreenRedLight::Instance;
-  if (game && AudioManager::Instance) AudioManager::Instance->PlaySound(game->audio_paso, 1.0f, true);
+  if (game && AudioManager::Instance)
+    AudioManager::Instance->PlaySound(game->audio_paso, 1.0f, true);
 }
 
-void Ctrl_CorredorGreenRedLight::Avance() { Empujar(kFuerzaPaso); }
+void Ctrl_CorredorGreenRedLight::Avance() {
+  Empujar(kFuerzaPaso);
+}
 
-void Ctrl_CorredorGreenRedLight::Retroceder() { Empujar(-kFuerzaPaso); }
+void Ctrl_CorredorGreenRedLight::Retroceder() {
+  Empujar(-kFuerzaPaso);
+}
 
 void Ctrl_CorredorGreenRedLight::OnTriggerEnter2D(engine::Collider2D& other) {
   engine().Log("Trigger: " + other.gameObject().name);

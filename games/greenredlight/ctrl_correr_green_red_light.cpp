@@ -12,7 +12,9 @@
 #include "games/greenredlight/ctrl_luz_green_red_light.h"
 #include "session/match_input.h"
 
-void Ctrl_CorrerGreenRedLight::Start() { ActualizarBotones(); }
+void Ctrl_CorrerGreenRedLight::Start() {
+  ActualizarBotones();
+}
 
 void Ctrl_CorrerGreenRedLight::ActualizarBotones() {
   for (size_t i = 0; i < lBotones.size(); ++i) {

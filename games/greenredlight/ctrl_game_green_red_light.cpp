@@ -4,8 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/physics/physics_world.h"
-#include "games/greenredlight/ctrl_correr_green_red_light.h"
 #include "games/greenredlight/ctrl_corredor_green_red_light.h"
+#include "games/greenredlight/ctrl_correr_green_red_light.h"
 #include "games/greenredlight/ctrl_ia_green_red_light.h"
 
 void Ctrl_GameGreenRedLight::Start() {

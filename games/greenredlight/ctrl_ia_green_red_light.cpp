@@ -48,7 +48,8 @@ engine::Routine Ctrl_IAGreenRedLight::RondaRoja() {
   particulas->SetActive(false);
   particulas->SetActive(true);
   Ctrl_GameGreenRedLight* game = Ctrl_GameGreenRedLight::Instance;
-  if (game && AudioManager::Instance) AudioManager::Instance->PlaySound(game->audio_falta, 1.0f, true);
+  if (game && AudioManager::Instance)
+    AudioManager::Instance->PlaySound(game->audio_falta, 1.0f, true);
   for (int i = 0; i < Ctrl_CorrerGreenRedLight::kEmpujesFalta; ++i) {
     corredor->Retroceder();
     co_await engine::WaitSeconds(Ctrl_CorrerGreenRedLight::kEsperaEmpuje);

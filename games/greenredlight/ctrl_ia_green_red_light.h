@@ -16,7 +16,8 @@ class Ctrl_IAGreenRedLight : public engine::Component {
     float tEsperaClickMax;
   };
   /// Indexed by the match's cpuNivel (facil, normal, dificil).
-  static constexpr Nivel kNiveles[3] = {{30.0f, 0.15f, 0.25f}, {15.0f, 0.10f, 0.20f}, {5.0f, 0.05f, 0.15f}};
+  static constexpr Nivel kNiveles[3] = {
+      {30.0f, 0.15f, 0.25f}, {15.0f, 0.10f, 0.20f}, {5.0f, 0.05f, 0.15f}};
   /// Bounds of the wait between a change to red and the fault decision, seconds of game time.
   static constexpr float kEsperaRojaMin = 0.2f;
   static constexpr float kEsperaRojaMax = 0.5f;

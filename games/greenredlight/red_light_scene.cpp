@@ -56,20 +56,25 @@ using match_kit::Far;
 
 std::string FootSvg(bool left) {
   const std::string flip = left ? " transform=\"translate(200,0) scale(-1,1)\"" : "";
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\" viewBox=\"0 0 200 200\">"
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\" viewBox=\"0 0 200 "
+         "200\">"
          "<g fill=\"#FFF8EC\" stroke=\"#2B2D42\" stroke-width=\"6\"" +
          flip +
          ">"
-         "<path d=\"M 70 92 C 64 130 68 176 104 182 C 140 186 146 150 142 118 C 138 88 128 70 104 70 C 86 70 74 78 70 92 Z\"/>"
+         "<path d=\"M 70 92 C 64 130 68 176 104 182 C 140 186 146 150 142 118 C 138 88 128 70 104 "
+         "70 C 86 70 74 78 70 92 Z\"/>"
          "<circle cx=\"78\" cy=\"44\" r=\"17\"/><circle cx=\"106\" cy=\"34\" r=\"12\"/>"
          "<circle cx=\"127\" cy=\"40\" r=\"10\"/><circle cx=\"143\" cy=\"53\" r=\"9\"/>"
          "<circle cx=\"152\" cy=\"71\" r=\"8\"/></g></svg>";
 }
 
 std::string FrameSvg() {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"500\" height=\"300\" viewBox=\"0 0 500 300\">"
-         "<rect x=\"9\" y=\"9\" width=\"482\" height=\"282\" rx=\"62\" ry=\"62\" fill=\"none\" stroke=\"#FFC93C\" "
-         "stroke-width=\"18\"/><rect x=\"24\" y=\"24\" width=\"452\" height=\"252\" rx=\"50\" ry=\"50\" fill=\"none\" "
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"500\" height=\"300\" viewBox=\"0 0 500 "
+         "300\">"
+         "<rect x=\"9\" y=\"9\" width=\"482\" height=\"282\" rx=\"62\" ry=\"62\" fill=\"none\" "
+         "stroke=\"#FFC93C\" "
+         "stroke-width=\"18\"/><rect x=\"24\" y=\"24\" width=\"452\" height=\"252\" rx=\"50\" "
+         "ry=\"50\" fill=\"none\" "
          "stroke=\"#FFFFFF\" stroke-width=\"5\" opacity=\"0.8\"/></svg>";
 }
 
@@ -85,15 +90,18 @@ engine::Sprite UnlitLightSprite(engine::Engine& e) {
   };
   replaceAll("fill=\"#FF4D6D\" stroke=\"none\" opacity=\"0.35\"", "fill=\"none\" stroke=\"none\"");
   replaceAll("fill=\"#FF4D6D\" stroke=\"#FFF8EC\"", "fill=\"#6E3446\" stroke=\"#6E3446\"");
-  replaceAll("<rect x=\"84\" y=\"138\" width=\"88\" height=\"24\" rx=\"12\" ry=\"12\" fill=\"#FFFFFF\"",
-             "<rect x=\"84\" y=\"138\" width=\"88\" height=\"24\" rx=\"12\" ry=\"12\" fill=\"#8A4A5C\"");
-  replaceAll("opacity=\"0.7\"/>\n<circle cx=\"128\" cy=\"334\"", "opacity=\"0\"/>\n<circle cx=\"128\" cy=\"334\"");
+  replaceAll(
+      "<rect x=\"84\" y=\"138\" width=\"88\" height=\"24\" rx=\"12\" ry=\"12\" fill=\"#FFFFFF\"",
+      "<rect x=\"84\" y=\"138\" width=\"88\" height=\"24\" rx=\"12\" ry=\"12\" fill=\"#8A4A5C\"");
+  replaceAll("opacity=\"0.7\"/>\n<circle cx=\"128\" cy=\"334\"",
+             "opacity=\"0\"/>\n<circle cx=\"128\" cy=\"334\"");
   return e.renderer().sprites().FromSvg("traffic_light_off", svg);
 }
 
 // ---- world ------------------------------------------------------------------------------------
 
-engine::ShapeRenderer* Shape(engine::Engine& e, GameObject& parent, const std::string& name, Vec2 at, int order) {
+engine::ShapeRenderer* Shape(engine::Engine& e, GameObject& parent, const std::string& name,
+                             Vec2 at, int order) {
   GameObject* go = e.CreateObject(name, &parent);
   go->transform().localPosition = at;
   auto* shape = go->AddComponent<engine::ShapeRenderer>();
@@ -101,8 +109,8 @@ engine::ShapeRenderer* Shape(engine::Engine& e, GameObject& parent, const std::s
   return shape;
 }
 
-engine::ShapeRenderer* Rectangle(engine::Engine& e, GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
-                                 Color color, int order) {
+engine::ShapeRenderer* Rectangle(engine::Engine& e, GameObject& parent, const std::string& name,
+                                 Vec2 at, Vec2 size, Color color, int order) {
   auto* shape = Shape(e, parent, name, at, order);
   shape->shape = engine::ShapeKind::kRectangle;
   shape->size = size;
@@ -155,7 +163,8 @@ void BuildTrack(engine::Engine& e, const RedLightTunables& t) {
     // Distance marks every two units, a little stronger every ten.
     for (int m = 2; m < static_cast<int>(t.trackLength); m += 2) {
       const bool major = m % 10 == 0;
-      Rectangle(e, *track, "Marca", {x, static_cast<float>(m)}, {laneWidth * (major ? 0.8f : 0.35f), 0.06f},
+      Rectangle(e, *track, "Marca", {x, static_cast<float>(m)},
+                {laneWidth * (major ? 0.8f : 0.35f), 0.06f},
                 kLaneEdge.WithAlpha(major ? 0.9f : 0.6f), -6);
     }
   }
@@ -168,13 +177,15 @@ void BuildTrack(engine::Engine& e, const RedLightTunables& t) {
   for (int row = 0; row < 2; ++row) {
     for (int i = 0; i < squares; ++i) {
       const bool dark = (i + row) % 2 == 0;
-      Rectangle(e, *track, "Cuadro", {-width * 0.5f + 0.2f + i * 0.4f, t.trackLength + 0.2f + row * 0.4f},
-                {0.4f, 0.4f}, dark ? style::kInk : kLaneEdge, -5);
+      Rectangle(e, *track, "Cuadro",
+                {-width * 0.5f + 0.2f + i * 0.4f, t.trackLength + 0.2f + row * 0.4f}, {0.4f, 0.4f},
+                dark ? style::kInk : kLaneEdge, -5);
     }
   }
   for (int side = 0; side < 2; ++side) {
     GameObject* flag = e.CreateObject("Bandera", track);
-    flag->transform().localPosition = {(side == 0 ? -1.0f : 1.0f) * (width * 0.5f + 0.6f), t.trackLength + 0.4f};
+    flag->transform().localPosition = {(side == 0 ? -1.0f : 1.0f) * (width * 0.5f + 0.6f),
+                                       t.trackLength + 0.4f};
     auto* sprite = flag->AddComponent<engine::SpriteRenderer>();
     sprite->sprite = e.renderer().sprites().Load("flag_finish");
     sprite->size = {1.4f, 1.4f};
@@ -232,7 +243,8 @@ Ctrl_CorredorGreenRedLight* BuildRunner(engine::Engine& e, const RedLightTunable
 
   // The figure: two poses of the stride, swapped by the running clip.
   GameObject* figure = e.CreateObject("Char", go);
-  const engine::Sprite art = e.renderer().sprites().Load(player == 1 ? "runner_blue" : "runner_red");
+  const engine::Sprite art =
+      e.renderer().sprites().Load(player == 1 ? "runner_blue" : "runner_red");
   for (int pose = 0; pose < 2; ++pose) {
     GameObject* stride = e.CreateObject(pose == 0 ? "PasoA" : "PasoB", figure);
     auto* sprite = stride->AddComponent<engine::SpriteRenderer>();
@@ -242,13 +254,14 @@ Ctrl_CorredorGreenRedLight* BuildRunner(engine::Engine& e, const RedLightTunable
     sprite->sortingOrder = 10;
   }
   auto* animator = figure->AddComponent<engine::Animator>();
-  animator->AddState("Idle",
-                     AnimClip::Make(1.2f)
-                         .Active("PasoA", {{0.0f, true}})
-                         .Active("PasoB", {{0.0f, false}})
-                         .Rotation("", {{0.0f, 0.0f}})
-                         .Scale("", {{0.0f, {1.0f, 1.0f}}, {0.6f, {1.03f, 1.03f}}, {1.2f, {1.0f, 1.0f}}}),
-                     {.loop = true});
+  animator->AddState(
+      "Idle",
+      AnimClip::Make(1.2f)
+          .Active("PasoA", {{0.0f, true}})
+          .Active("PasoB", {{0.0f, false}})
+          .Rotation("", {{0.0f, 0.0f}})
+          .Scale("", {{0.0f, {1.0f, 1.0f}}, {0.6f, {1.03f, 1.03f}}, {1.2f, {1.0f, 1.0f}}}),
+      {.loop = true});
   animator->AddState("Run",
                      AnimClip::Make(0.5f)
                          .Active("PasoA", {{0.0f, true}, {0.25f, false}})
@@ -256,14 +269,17 @@ Ctrl_CorredorGreenRedLight* BuildRunner(engine::Engine& e, const RedLightTunable
                          .Rotation("", {{0.0f, -6.0f}, {0.25f, 6.0f}, {0.5f, -6.0f}})
                          .Scale("", {{0.0f, {1.0f, 1.0f}}}),
                      {.loop = true, .speed = 3.0f, .speedParameter = "velocidad"});
-  animator->AddTransition("Idle", "Run", {.conditions = {engine::Condition::Greater("velocidad", 0.04f)}});
-  animator->AddTransition("Run", "Idle", {.conditions = {engine::Condition::Less("velocidad", 0.04f)}});
+  animator->AddTransition("Idle", "Run",
+                          {.conditions = {engine::Condition::Greater("velocidad", 0.04f)}});
+  animator->AddTransition("Run", "Idle",
+                          {.conditions = {engine::Condition::Less("velocidad", 0.04f)}});
 
   // Alone against the CPU the view fills the screen: the runner sits lower, above the buttons,
   // with more of the track ahead in sight.
   const float ahead = match_kit::TwoPlayers() ? t.cameraAhead : t.cameraAhead + t.cameraSize * 0.6f;
   engine::Camera* camera = match_kit::BuildPlayerCamera(
-      e, player, {.orthographicSize = t.cameraSize, .background = kGrass, .position = {0.0f, ahead}});
+      e, player,
+      {.orthographicSize = t.cameraSize, .background = kGrass, .position = {0.0f, ahead}});
 
   auto* runner = go->AddComponent<Ctrl_CorredorGreenRedLight>();
   runner->goChar = figure;
@@ -282,14 +298,14 @@ constexpr Vec2 kLightAnchor{150.0f / 1080.0f, 1257.0f / 1920.0f};
 constexpr Vec2 kLightSize{125.0f, 250.0f};
 
 /// One copy of a lamp state for each half: the picture and, when `code` is set, its word.
-GameObject* LampState(engine::Engine& e, GameObject& parent, const std::string& name, const engine::Sprite& art,
-                      const char* code, Color wordColor) {
+GameObject* LampState(engine::Engine& e, GameObject& parent, const std::string& name,
+                      const engine::Sprite& art, const char* code, Color wordColor) {
   GameObject* state = engine::CreateUIObject(e, name, parent);
   const int copies = match_kit::TwoPlayers() ? 2 : 1;
   for (int side = 0; side < copies; ++side) {
     const Vec2 anchor = side == 0 ? kLightAnchor : Far(kLightAnchor);
-    GameObject* holder =
-        engine::CreateUIObject(e, side == 0 ? "Cerca" : "Lejos", *state, style::Centered(anchor, {}, {220.0f, 330.0f}));
+    GameObject* holder = engine::CreateUIObject(e, side == 0 ? "Cerca" : "Lejos", *state,
+                                                style::Centered(anchor, {}, {220.0f, 330.0f}));
     if (side == 1) holder->transform().localRotation = 180.0f;
     engine::CreateImage(e, "Luz", *holder,
                         {.rect = RectSettings::At({0.5f, 0.0f}, {}, kLightSize),
@@ -298,8 +314,9 @@ GameObject* LampState(engine::Engine& e, GameObject& parent, const std::string& 
                          .aspectRatio = 0.5f,
                          .raycastTarget = false});
     if (code) {
-      engine::Text* word = style::CodeLabel(e, *holder, "Palabra", RectSettings::At({0.5f, 1.0f}, {}, {280.0f, 80.0f}), code, 56.0f,
-                       wordColor);
+      engine::Text* word = style::CodeLabel(e, *holder, "Palabra",
+                                            RectSettings::At({0.5f, 1.0f}, {}, {280.0f, 80.0f}),
+                                            code, 56.0f, wordColor);
       word->style.outline = style::kInk;
       word->style.outlineWidth = 8.0f;
       word->style.minSize = 36.0f;
@@ -308,7 +325,8 @@ GameObject* LampState(engine::Engine& e, GameObject& parent, const std::string& 
   return state;
 }
 
-Ctrl_LuzGreenRedLight* BuildLight(engine::Engine& e, GameObject& canvas, const RedLightTunables& t) {
+Ctrl_LuzGreenRedLight* BuildLight(engine::Engine& e, GameObject& canvas,
+                                  const RedLightTunables& t) {
   GameObject* go = engine::CreateUIObject(e, "Semaforo", canvas);
   LampState(e, *go, "Apagado", UnlitLightSprite(e), nullptr, style::kInk);
   GameObject* verde = LampState(e, *go, "Verde", e.renderer().sprites().Load("traffic_light_green"),
@@ -352,7 +370,8 @@ Ctrl_CorrerGreenRedLight* BuildStepButtons(engine::Engine& e, GameObject& canvas
     engine::Button* button = engine::CreateButton(
         e, right ? "Derecha" : "Izquierda", *pair,
         {.id = id,
-         .rect = RectSettings::At({right ? 1.0f : 0.0f, 1.0f}, {right ? -36.0f : 36.0f, -30.0f - style::kBannerReserve},
+         .rect = RectSettings::At({right ? 1.0f : 0.0f, 1.0f},
+                                  {right ? -36.0f : 36.0f, -30.0f - style::kBannerReserve},
                                   {480.0f, 270.0f}),
          .color = color,
          .cornerRadius = 60.0f,
@@ -361,24 +380,30 @@ Ctrl_CorrerGreenRedLight* BuildStepButtons(engine::Engine& e, GameObject& canvas
     go.AddComponent<engine::CanvasGroup>();
     engine::CreateImage(e, "Huella", go,
                         {.rect = RectSettings::At({0.5f, 0.5f}, {}, {200.0f, 200.0f}),
-                         .sprite = e.renderer().sprites().FromSvg(right ? "redlight_foot_r" : "redlight_foot_l",
-                                                                  FootSvg(!right)),
+                         .sprite = e.renderer().sprites().FromSvg(
+                             right ? "redlight_foot_r" : "redlight_foot_l", FootSvg(!right)),
                          .preserveAspect = true,
                          .aspectRatio = 1.0f,
                          .raycastTarget = false});
-    engine::CreateImage(e, "Marco", go, {.rect = RectSettings::Stretch(-14.0f), .sprite = frame, .raycastTarget = false});
-    match_kit::KeyChip(e, go,
-                       RectSettings::At({right ? 1.0f : 0.0f, 0.0f}, {right ? -20.0f : 20.0f, 20.0f}, {96.0f, 96.0f}),
-                       right ? hint.right : hint.left, showHints,
-                       match_kit::PadGlyph{right ? engine::PadButton::kB : engine::PadButton::kX, player});
+    engine::CreateImage(
+        e, "Marco", go,
+        {.rect = RectSettings::Stretch(-14.0f), .sprite = frame, .raycastTarget = false});
+    match_kit::KeyChip(
+        e, go,
+        RectSettings::At({right ? 1.0f : 0.0f, 0.0f}, {right ? -20.0f : 20.0f, 20.0f},
+                         {96.0f, 96.0f}),
+        right ? hint.right : hint.left, showHints,
+        match_kit::PadGlyph{right ? engine::PadButton::kB : engine::PadButton::kX, player});
     correr->lBotones.push_back(&go);
   }
   // A pad steps with the face buttons on either side (X left, B right), the d-pad or the
   // shoulders, each on the player's own left and right.
   correr->leftPad = match_kit::PadButtonsFor(
-      player, {engine::PadButton::kX, engine::PadButton::kDpadLeft, engine::PadButton::kLeftShoulder});
+      player,
+      {engine::PadButton::kX, engine::PadButton::kDpadLeft, engine::PadButton::kLeftShoulder});
   correr->rightPad = match_kit::PadButtonsFor(
-      player, {engine::PadButton::kB, engine::PadButton::kDpadRight, engine::PadButton::kRightShoulder});
+      player,
+      {engine::PadButton::kB, engine::PadButton::kDpadRight, engine::PadButton::kRightShoulder});
   if (player == 1) {
     correr->leftKeys = {engine::Key::kA};
     correr->rightKeys = {engine::Key::kD};
@@ -424,21 +449,28 @@ void BuildProgress(engine::Engine& e, GameObject& canvas, const RedLightTunables
   progress->barLength = kBar;
   const int halves = match_kit::TwoPlayers() ? 2 : 1;
   for (int half = 0; half < halves; ++half) {
-    GameObject* bar = engine::CreateUIObject(e, half == 0 ? "Cerca" : "Lejos", *root,
-                                             style::Centered(half == 0 ? kAnchor : Far(kAnchor), {}, {60.0f, kBar + 60.0f}));
+    GameObject* bar = engine::CreateUIObject(
+        e, half == 0 ? "Cerca" : "Lejos", *root,
+        style::Centered(half == 0 ? kAnchor : Far(kAnchor), {}, {60.0f, kBar + 60.0f}));
     if (half == 1) bar->transform().localRotation = 180.0f;
     engine::CreateImage(e, "Barra", *bar,
-                        {.rect = RectSettings::At({0.5f, 0.5f}, {}, {16.0f, kBar}), .color = style::kInk.WithAlpha(0.5f),
-                         .cornerRadius = 8.0f, .raycastTarget = false});
+                        {.rect = RectSettings::At({0.5f, 0.5f}, {}, {16.0f, kBar}),
+                         .color = style::kInk.WithAlpha(0.5f),
+                         .cornerRadius = 8.0f,
+                         .raycastTarget = false});
     engine::CreateImage(e, "Meta", *bar,
-                        {.rect = RectSettings::At({0.5f, 0.0f}, {0.0f, 22.0f}, {52.0f, 16.0f}), .color = style::kInk,
-                         .cornerRadius = 4.0f, .raycastTarget = false});
+                        {.rect = RectSettings::At({0.5f, 0.0f}, {0.0f, 22.0f}, {52.0f, 16.0f}),
+                         .color = style::kInk,
+                         .cornerRadius = 4.0f,
+                         .raycastTarget = false});
     for (int r = 0; r < 2; ++r) {
       GameObject* marker = engine::CreateUIObject(
-          e, r == 0 ? "Azul" : "Rojo", *bar, RectSettings::At({0.5f, 1.0f}, {r == 0 ? -9.0f : 9.0f, -30.0f}, {34.0f, 34.0f}));
+          e, r == 0 ? "Azul" : "Rojo", *bar,
+          RectSettings::At({0.5f, 1.0f}, {r == 0 ? -9.0f : 9.0f, -30.0f}, {34.0f, 34.0f}));
       engine::CreateImage(e, "Punto", *marker,
                           {.rect = RectSettings::At({0.5f, 0.5f}, {}, {34.0f, 34.0f}),
-                           .color = r == 0 ? style::kPlayer1 : style::kPlayer2, .cornerRadius = 17.0f,
+                           .color = r == 0 ? style::kPlayer1 : style::kPlayer2,
+                           .cornerRadius = 17.0f,
                            .raycastTarget = false});
       progress->markers.push_back(marker);
     }
@@ -469,8 +501,9 @@ void BuildRedLightGreenLight(engine::Engine& e) {
   // A thin line between the halves (one view alone has no halves).
   if (match_kit::TwoPlayers())
     engine::CreateImage(e, "Division", root,
-                      {.rect = RectSettings::At({0.5f, 0.5f}, {}, {1080.0f, 10.0f}), .color = style::kInk,
-                       .raycastTarget = false});
+                        {.rect = RectSettings::At({0.5f, 0.5f}, {}, {1080.0f, 10.0f}),
+                         .color = style::kInk,
+                         .raycastTarget = false});
   game->luz = BuildLight(e, root, t);
   BuildProgress(e, root, t, game->lCorredores);
   const bool hints = match_kit::ShowKeyHints(e, t.keyHints);
@@ -484,9 +517,11 @@ void BuildRedLightGreenLight(engine::Engine& e) {
   ia->SetEnabled(false);
 
   match_kit::FinishMatchScene(
-      e, *game, {.ids = {"redlight.p1.left", "redlight.p1.right", "redlight.p2.left", "redlight.p2.right"}});
+      e, *game,
+      {.ids = {"redlight.p1.left", "redlight.p1.right", "redlight.p2.left", "redlight.p2.right"}});
 }
 
-match_kit::MatchSceneRegistrar reg(Game::game::GreenRedLight, &BuildRedLightGreenLight, &RedLightSounds::Cues);
+match_kit::MatchSceneRegistrar reg(Game::game::GreenRedLight, &BuildRedLightGreenLight,
+                                   &RedLightSounds::Cues);
 
 }  // namespace

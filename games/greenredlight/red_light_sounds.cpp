@@ -41,16 +41,17 @@ SynthRecipe FaultRecipe() {
 }
 
 SynthRecipe BlinkRecipe() {
-  return {.voices = {{.waveform = Waveform::kSine,
-                      .startHz = 1760.0f,
-                      .duration = 0.12f,
-                      .volume = 0.8f,
-                      .envelope = {.attack = 0.003f, .decay = 0.05f, .sustain = 0.4f, .release = 0.04f}},
-                     {.waveform = Waveform::kSquare,
-                      .startHz = 880.0f,
-                      .duration = 0.12f,
-                      .volume = 0.25f,
-                      .envelope = {.attack = 0.003f, .decay = 0.05f, .sustain = 0.3f, .release = 0.04f}}},
+  return {.voices =
+              {{.waveform = Waveform::kSine,
+                .startHz = 1760.0f,
+                .duration = 0.12f,
+                .volume = 0.8f,
+                .envelope = {.attack = 0.003f, .decay = 0.05f, .sustain = 0.4f, .release = 0.04f}},
+               {.waveform = Waveform::kSquare,
+                .startHz = 880.0f,
+                .duration = 0.12f,
+                .volume = 0.25f,
+                .envelope = {.attack = 0.003f, .decay = 0.05f, .sustain = 0.3f, .release = 0.04f}}},
           .gain = 0.6f};
 }
 

@@ -32,4 +32,6 @@ RedLightTunables ApplyRedLightTunables(const engine::Json& json,
   return Schema().Apply(json, report);
 }
 
-RedLightTunables LoadRedLightTunables(engine::Engine& engine) { return Schema().Load(engine); }
+RedLightTunables LoadRedLightTunables(engine::Engine& engine) {
+  return Schema().Load(engine);
+}

@@ -37,7 +37,8 @@ struct RedLightTunables {
 
 /// The defaults with `json`'s entries applied. Every unknown key, wrong type or out-of-range value
 /// is one `error` event naming it (through `report`), and that value keeps its default.
-RedLightTunables ApplyRedLightTunables(const engine::Json& json, const std::function<void(const std::string&)>& report);
+RedLightTunables ApplyRedLightTunables(const engine::Json& json,
+                                       const std::function<void(const std::string&)>& report);
 
 /// The tunables of the scene: the defaults, overridden from assets/scenes/RedLightGreenLight.json
 /// when that file exists.

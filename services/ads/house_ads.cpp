@@ -14,7 +14,7 @@ std::array<HouseAd, 7> BuildHouseAds() {
   std::array<HouseAd, 7> ads{};
   size_t at = 0;
   for (const GameInfo& info : GameCatalogue()) {
-    ads[at++] = {info.name,    info.scene,       info.adTitle, info.adTagline,
+    ads[at++] = {info.name,     info.scene,       info.adTitle, info.adTagline,
                  info.nameCode, info.summaryCode, info.icon,    info.color};
   }
   ads[at] = {"challenge",

@@ -97,10 +97,12 @@ void LocalRemoteConfigService::SetDefaults(std::map<std::string, std::string> de
 }
 
 void LocalRemoteConfigService::Fetch(std::function<void(const FetchInfo&)> done) {
-  completions_.Run([this, done = std::move(done)] {
-    FetchInfo info = FetchFromFile();
-    if (done) done(info);
-  }, settings_.waitForCompletion);
+  completions_.Run(
+      [this, done = std::move(done)] {
+        FetchInfo info = FetchFromFile();
+        if (done) done(info);
+      },
+      settings_.waitForCompletion);
 }
 
 FetchInfo LocalRemoteConfigService::FetchFromFile() {

@@ -20,11 +20,16 @@ enum class ReviewErrorCode { kNoError, kNotSupported, kPlayStoreNotFound, kNetwo
 
 inline const char* ReviewErrorCodeName(ReviewErrorCode code) {
   switch (code) {
-    case ReviewErrorCode::kNoError: return "NoError";
-    case ReviewErrorCode::kNotSupported: return "NotSupported";
-    case ReviewErrorCode::kPlayStoreNotFound: return "PlayStoreNotFound";
-    case ReviewErrorCode::kNetwork: return "NetworkError";
-    case ReviewErrorCode::kInternal: return "InternalError";
+    case ReviewErrorCode::kNoError:
+      return "NoError";
+    case ReviewErrorCode::kNotSupported:
+      return "NotSupported";
+    case ReviewErrorCode::kPlayStoreNotFound:
+      return "PlayStoreNotFound";
+    case ReviewErrorCode::kNetwork:
+      return "NetworkError";
+    case ReviewErrorCode::kInternal:
+      return "InternalError";
   }
   return "Unknown";
 }
@@ -45,7 +50,9 @@ class ReviewService {
 /// kNotSupported at once.
 class LocalReviewService : public ReviewService {
  public:
-  void RequestReviewFlow(RequestDone done) override { done(ReviewErrorCode::kNotSupported, nullptr); }
+  void RequestReviewFlow(RequestDone done) override {
+    done(ReviewErrorCode::kNotSupported, nullptr);
+  }
   void LaunchReviewFlow(std::shared_ptr<ReviewInfo>, LaunchDone done) override {
     done(ReviewErrorCode::kNotSupported);
   }

@@ -109,7 +109,7 @@ TEST_F(AudioManagerTest, SceneLoadFadesOnlySceneBoundEffects) {
   engine::AudioSource* bound = am->PlaySound(Tone("bound", 3.0f), 1.0f, true);
   engine::AudioSource* free = am->PlaySound(Tone("free", 3.0f), 1.0f, false);
   e->LoadScene("AudioTestEmpty");
-  RunFrames(*e, 1);  // the load lands at the end of this frame
+  RunFrames(*e, 1);   // the load lands at the end of this frame
   RunFrames(*e, 18);  // 0.3 s of fading
   RunFrames(*e, 1);   // removed on the frame after
   Checks();
@@ -120,7 +120,8 @@ TEST_F(AudioManagerTest, SceneLoadFadesOnlySceneBoundEffects) {
 }
 
 TEST_F(AudioManagerTest, SwitchesSurviveARestart) {
-  dataDir = (std::filesystem::temp_directory_path() / ("recess-am-" + std::to_string(::getpid()))).string();
+  dataDir = (std::filesystem::temp_directory_path() / ("recess-am-" + std::to_string(::getpid())))
+                .string();
   Boot(dataDir);
   am->SetVolume(false);
   am->SetMusicaOn(false);
@@ -145,13 +146,21 @@ TEST_F(AudioManagerTest, ParallelListsStayEqualUnderAnyMix) {
   std::vector<engine::AudioSource*> played;
   for (int step = 0; step < 400; ++step) {
     switch (rng.Range(0, 5)) {
-      case 0: played.push_back(am->PlaySound(Tone("x", rng.Range(0.01f, 0.3f)), rng.Chance(0.5f))); break;
-      case 1:
-        if (!played.empty()) am->StopSound(played[static_cast<size_t>(rng.Range(0, static_cast<int>(played.size())))]);
+      case 0:
+        played.push_back(am->PlaySound(Tone("x", rng.Range(0.01f, 0.3f)), rng.Chance(0.5f)));
         break;
-      case 2: e->LoadScene("AudioTestEmpty"); break;
-      case 3: am->SetVolume(rng.Chance(0.5f)); break;
-      default: break;
+      case 1:
+        if (!played.empty())
+          am->StopSound(played[static_cast<size_t>(rng.Range(0, static_cast<int>(played.size())))]);
+        break;
+      case 2:
+        e->LoadScene("AudioTestEmpty");
+        break;
+      case 3:
+        am->SetVolume(rng.Chance(0.5f));
+        break;
+      default:
+        break;
     }
     // Stopped sources can be destroyed at the end of a frame: forget them then.
     RunFrames(*e, 1);

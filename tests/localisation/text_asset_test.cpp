@@ -12,8 +12,8 @@
 
 #include "localisation/csv_reader.h"
 #include "localisation/text_codes.h"
-#include "session/game_catalogue.h"
 #include "localisation/texts.h"
+#include "session/game_catalogue.h"
 
 namespace {
 

@@ -12,15 +12,18 @@ using testing_support::RunFrames;
 
 namespace {
 
-constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=com.recess.playground";
+constexpr const char* kStorePage =
+    "https://play.google.com/store/apps/details?id=com.recess.playground";
 
 /// A review flow that answers each step with the code the test chose.
 class ScriptedReview : public sdk::ReviewService {
  public:
-  ScriptedReview(sdk::ReviewErrorCode request, sdk::ReviewErrorCode launch) : request_(request), launch_(launch) {}
+  ScriptedReview(sdk::ReviewErrorCode request, sdk::ReviewErrorCode launch)
+      : request_(request), launch_(launch) {}
   void RequestReviewFlow(RequestDone done) override {
     ++requests;
-    done(request_, request_ == sdk::ReviewErrorCode::kNoError ? std::make_shared<sdk::ReviewInfo>() : nullptr);
+    done(request_, request_ == sdk::ReviewErrorCode::kNoError ? std::make_shared<sdk::ReviewInfo>()
+                                                              : nullptr);
   }
   void LaunchReviewFlow(std::shared_ptr<sdk::ReviewInfo> info, LaunchDone done) override {
     ++launches;
@@ -48,7 +51,8 @@ TEST_F(AndroidRateTest, OnADesktopTheFlowFailsOnceAndTheStorePageOpens) {
   EXPECT_TRUE(ads->m_appPausedInternally);
   EXPECT_EQ(LogCount("Android Request flow operation error: NotSupported"), 1);
   EXPECT_EQ(OpenedLinks(), std::vector<std::string>{kStorePage});
-  EXPECT_EQ(std::string(kStorePage), AndroidRate::Instance->androidRateUrl + e->platform().AppIdentifier());
+  EXPECT_EQ(std::string(kStorePage),
+            AndroidRate::Instance->androidRateUrl + e->platform().AppIdentifier());
 }
 
 TEST_F(AndroidRateTest, EachStepsErrorIsLoggedAndReplacedByTheStorePage) {
@@ -60,8 +64,10 @@ TEST_F(AndroidRateTest, EachStepsErrorIsLoggedAndReplacedByTheStorePage) {
     int launches;
   };
   const Case cases[] = {
-      {"request fails", Code::kNetwork, Code::kNoError, "Android Request flow operation error: NetworkError", 0},
-      {"launch fails", Code::kNoError, Code::kInternal, "Android Request launch operation error: InternalError", 1},
+      {"request fails", Code::kNetwork, Code::kNoError,
+       "Android Request flow operation error: NetworkError", 0},
+      {"launch fails", Code::kNoError, Code::kInternal,
+       "Android Request launch operation error: InternalError", 1},
       {"both succeed", Code::kNoError, Code::kNoError, nullptr, 1},
   };
   for (const Case& c : cases) {

@@ -64,7 +64,8 @@ TEST_F(GdprTest, AUserOutsideTheListNeverSeesItAndIsNotAskedAgain) {
 
 TEST_F(GdprTest, TheCountryListMatchesExactly) {
   for (const char* yes : {"AT", "ES", "GB", "SE", "DE"}) EXPECT_TRUE(GDPR::IsEuCountry(yes)) << yes;
-  for (const char* no : {"es", "Es", "CH", "US", "NO", "ESP", "", " ES"}) EXPECT_FALSE(GDPR::IsEuCountry(no)) << no;
+  for (const char* no : {"es", "Es", "CH", "US", "NO", "ESP", "", " ES"})
+    EXPECT_FALSE(GDPR::IsEuCountry(no)) << no;
   EXPECT_EQ(GDPR::kCountries.size(), 27u);
 }
 
@@ -75,10 +76,10 @@ TEST_F(GdprTest, LanguagesWithoutTheirOwnTextReadEnglish) {
     const char* opening;
   };
   const Case cases[] = {
-      {"RU", "Accept", "We take the protection"},  {"DE", "Accept", "We take the protection"},
-      {"ID", "Accept", "We take the protection"},  {"EN", "Accept", "We take the protection"},
-      {"FR", "Acceptez", "Nous prenons"},          {"PT", "Aceite", "Nós levamos"},
-      {"IT", "Accettare", "Prendiamo molto"},      {"ES", "Aceptar", "Nos tomamos"},
+      {"RU", "Accept", "We take the protection"}, {"DE", "Accept", "We take the protection"},
+      {"ID", "Accept", "We take the protection"}, {"EN", "Accept", "We take the protection"},
+      {"FR", "Acceptez", "Nous prenons"},         {"PT", "Aceite", "Nós levamos"},
+      {"IT", "Accettare", "Prendiamo molto"},     {"ES", "Aceptar", "Nos tomamos"},
   };
   for (const Case& c : cases) {
     localeCountry = "DE";

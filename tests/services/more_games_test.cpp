@@ -28,7 +28,8 @@ using testing_support::RunScript;
 
 namespace {
 
-constexpr const char* kPromoLink = "https://play.google.com/store/apps/details?id=com.example.other";
+constexpr const char* kPromoLink =
+    "https://play.google.com/store/apps/details?id=com.example.other";
 
 // A `w`×`h` PNG whose pixel (x, y) is (x*4, y*4, 200, 255).
 std::string MakePng(int w, int h) {
@@ -94,15 +95,16 @@ class MoreGamesTest : public FrontTest {
 struct DownloadCase {
   const char* name;
   const char* path;
-  bool picture;     // the picture is shown (else the placeholder)
-  bool slow;        // the server holds the download open for a while
+  bool picture;  // the picture is shown (else the placeholder)
+  bool slow;     // the server holds the download open for a while
 };
 
 void PrintTo(const DownloadCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class MoreGamesDownload : public MoreGamesTest, public ::testing::WithParamInterface<DownloadCase> {};
+class MoreGamesDownload : public MoreGamesTest,
+                          public ::testing::WithParamInterface<DownloadCase> {};
 
 TEST_P(MoreGamesDownload, ShowsThePictureOrAPlaceholderWhileFramesKeepRunning) {
   const std::string png = MakePng(60, 30);
@@ -110,7 +112,8 @@ TEST_P(MoreGamesDownload, ShowsThePictureOrAPlaceholderWhileFramesKeepRunning) {
       {"/good.png", Respond(200, png, "image/png")},
       {"/truncated.png", Respond(200, png.substr(0, png.size() / 2), "image/png")},
       {"/endless", {Reply::Kind::kEndless, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"}},
-      {"/declared-huge", {Reply::Kind::kHold, "HTTP/1.1 200 OK\r\nContent-Length: 900000000\r\n\r\n"}},
+      {"/declared-huge",
+       {Reply::Kind::kHold, "HTTP/1.1 200 OK\r\nContent-Length: 900000000\r\n\r\n"}},
       {"/huge-picture.png", Respond(200, WithPngSize(png, 100000, 100000), "image/png")},
       {"/trickle", {Reply::Kind::kTrickle, "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n"}},
   });
@@ -142,17 +145,19 @@ TEST_P(MoreGamesDownload, ShowsThePictureOrAPlaceholderWhileFramesKeepRunning) {
   EXPECT_EQ(OpenedLinks(), std::vector<std::string>{kPromoLink});
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, MoreGamesDownload,
-                         ::testing::Values(DownloadCase{"Good", "/good.png", true, false},
-                                           DownloadCase{"Truncated", "/truncated.png", false, false},
-                                           DownloadCase{"EndlessBody", "/endless", false, false},
-                                           DownloadCase{"DeclaredHuge", "/declared-huge", false, false},
-                                           DownloadCase{"HugePicture", "/huge-picture.png", false, false},
-                                           DownloadCase{"SlowTrickle", "/trickle", false, true}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, MoreGamesDownload,
+    ::testing::Values(DownloadCase{"Good", "/good.png", true, false},
+                      DownloadCase{"Truncated", "/truncated.png", false, false},
+                      DownloadCase{"EndlessBody", "/endless", false, false},
+                      DownloadCase{"DeclaredHuge", "/declared-huge", false, false},
+                      DownloadCase{"HugePicture", "/huge-picture.png", false, false},
+                      DownloadCase{"SlowTrickle", "/trickle", false, true}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MoreGamesTest, SettingsStayUsableWhileThePictureTrickles) {
-  LoopbackServer server({{"/trickle", {Reply::Kind::kTrickle, "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n"}}});
+  LoopbackServer server(
+      {{"/trickle", {Reply::Kind::kTrickle, "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n"}}});
   BootWithPicture(server.Url("/trickle"));
   RunFrames(*e, 3);
   ASSERT_FALSE(moreGames()->pictureShown());
@@ -199,7 +204,8 @@ TEST_F(MoreGamesTest, ReadsTheRemoteValuesTheFrameAfterReadiness) {
 TEST_F(MoreGamesTest, WithoutAnalyticsTheButtonKeepsLoadingAndATapDoesNothing) {
   Boot();
   auto analytics = std::make_unique<FakeAnalytics>();  // its dependency check never completes
-  FirebaseManager::Instance->UseServices(std::move(analytics), std::make_unique<FakeRemoteConfig>());
+  FirebaseManager::Instance->UseServices(std::move(analytics),
+                                         std::make_unique<FakeRemoteConfig>());
   RunFrames(*e, 120);
   Ctrl_BotonRemoteConfigMoreGames* more = moreGames();
   EXPECT_FALSE(more->cargadoRemoteConfig);
@@ -216,7 +222,8 @@ TEST_F(MoreGamesTest, ARemoteLinkThatIsNotAWebOrStoreLinkIsRefused) {
   ASSERT_TRUE(RunScript(*e, "click menu.more_games"));
   EXPECT_TRUE(OpenedLinks().empty());
   bool refused = false;
-  for (const std::string& text : Errors()) refused |= text.find("refused to open link") != std::string::npos;
+  for (const std::string& text : Errors())
+    refused |= text.find("refused to open link") != std::string::npos;
   EXPECT_TRUE(refused);
 }
 

@@ -64,7 +64,8 @@ class AdSessionTest : public SessionTest {
     if (PanelState("menu.games") != true) {
       ASSERT_TRUE(RunScript(*e, "wait 0.5\nclick menu.games"));
     }
-    ASSERT_TRUE(RunScript(*e, "wait 0.6\nclick games.GreenRedLight\nwait 0.6\nclick card.two_players\nframes 3"));
+    ASSERT_TRUE(RunScript(
+        *e, "wait 0.6\nclick games.GreenRedLight\nwait 0.6\nclick card.two_players\nframes 3"));
     ASSERT_EQ(Scene(), "RedLightGreenLight");
     PlayThroughCountdown();
     ASSERT_TRUE(RunScript(*e, "wait " + std::to_string(playSeconds)));

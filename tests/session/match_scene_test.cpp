@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
 #include "engine/core/time.h"
+#include "engine/engine.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
@@ -59,14 +59,15 @@ class MatchSceneTest : public SessionTest, public ::testing::WithParamInterface<
   std::string tutorialPref() const { return "tutorial_" + std::string(info().name) + "=1"; }
 
   void BootMatch(bool tutorialSeen = true) {
-    Boot(tutorialSeen ? std::vector<std::string>{tutorialPref()} : std::vector<std::string>{}, GetParam().mode,
-         "normal", scene());
+    Boot(tutorialSeen ? std::vector<std::string>{tutorialPref()} : std::vector<std::string>{},
+         GetParam().mode, "normal", scene());
   }
 
   /// The clips of this game's cue list.
   std::set<std::string> CueNames() const {
     std::set<std::string> names;
-    for (const match_kit::Cue& cue : match_kit::FindMatchScene(GetParam().game)->cues()) names.insert(cue.field);
+    for (const match_kit::Cue& cue : match_kit::FindMatchScene(GetParam().game)->cues())
+      names.insert(cue.field);
     return names;
   }
 
@@ -85,7 +86,8 @@ class MatchSceneTest : public SessionTest, public ::testing::WithParamInterface<
       const std::string id = w.value("id", "");
       if (id.rfind(prefix, 0) != 0) continue;
       const auto& r = w["rect"];
-      const engine::Vec2 centre{r[0].get<float>() + r[2].get<float>() * 0.5f, r[1].get<float>() + r[3].get<float>() * 0.5f};
+      const engine::Vec2 centre{r[0].get<float>() + r[2].get<float>() * 0.5f,
+                                r[1].get<float>() + r[3].get<float>() * 0.5f};
       out.push_back({id, w.value("kind", ""), e->screen().ScreenToWindowFraction(centre)});
     }
     return out;
@@ -123,7 +125,8 @@ class MatchSceneTest : public SessionTest, public ::testing::WithParamInterface<
     frames.push_back(down);
     for (int i = 0; i < 20; ++i) frames.push_back({});
     frames.push_back(up);
-    for (const auto& f : frames) e->RunFrame(kFrame, withInput ? f : std::vector<engine::InputEvent>{});
+    for (const auto& f : frames)
+      e->RunFrame(kFrame, withInput ? f : std::vector<engine::InputEvent>{});
   }
 
   /// A match played 45 frames in, then `bringUp` shows a screen where no game input may be
@@ -167,14 +170,16 @@ class MatchSceneTest : public SessionTest, public ::testing::WithParamInterface<
     std::vector<std::string> out;
     for (size_t i = from; i < recorder->events.size(); ++i) {
       const engine::Json& ev = recorder->events[i];
-      if (ev["kind"] == "score" || (ev["kind"] == "sound" && cues.count(ev.value("clip", "")))) out.push_back(ev.dump());
+      if (ev["kind"] == "score" || (ev["kind"] == "sound" && cues.count(ev.value("clip", ""))))
+        out.push_back(ev.dump());
     }
     return out;
   }
 
   void ToResultButtons() {
     game()->Terminar();
-    for (int i = 0; i < 60 * 8 && PanelState("result.buttons") != true; ++i) e->RunFrame(kFrame, {});
+    for (int i = 0; i < 60 * 8 && PanelState("result.buttons") != true; ++i)
+      e->RunFrame(kFrame, {});
     ASSERT_EQ(PanelState("result.buttons"), true);
   }
 };
@@ -236,7 +241,8 @@ TEST_P(MatchSceneTest, ThePausedScreenStandsStill) {
   const uint64_t still = e->renderer().Fingerprint(target->sdl());
   for (int i = 0; i < 60; ++i) {
     e->RunFrame(kFrame, {});
-    ASSERT_EQ(e->renderer().Fingerprint(target->sdl()), still) << "the paused screen changed at frame " << i;
+    ASSERT_EQ(e->renderer().Fingerprint(target->sdl()), still)
+        << "the paused screen changed at frame " << i;
   }
 }
 
@@ -245,7 +251,8 @@ TEST_P(MatchSceneTest, ThePausedScreenStandsStill) {
 TEST_P(MatchSceneTest, ThePlayingScreenIsLaidOutCleanly) {
   for (const char* language : {"EN", "DE"}) {
     SCOPED_TRACE(language);
-    Boot({tutorialPref(), std::string("PP_language=") + language}, GetParam().mode, "normal", scene());
+    Boot({tutorialPref(), std::string("PP_language=") + language}, GetParam().mode, "normal",
+         scene());
     PlayThroughCountdown();
     RunFrames(*e, 60);
     const auto problems = testing_support::LayoutProblems(*e);
@@ -272,7 +279,8 @@ TEST_P(MatchSceneTest, TheBackKeyNeverLeavesThePauseUnderTheTutorial) {
 TEST_P(MatchSceneTest, InputWhilePausedIsNotTakenNorBankedForLater) {
   auto future = [this](bool withInput) {
     return FutureOfInputOn(
-        "the pause panel", withInput, [this] { ASSERT_TRUE(RunScript(*e, "click match.pause\nframes 20")); },
+        "the pause panel", withInput,
+        [this] { ASSERT_TRUE(RunScript(*e, "click match.pause\nframes 20")); },
         [this] { ASSERT_TRUE(RunScript(*e, "click pause.continue\nwait 3")); });
   };
   EXPECT_EQ(future(false), future(true));

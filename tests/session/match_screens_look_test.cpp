@@ -8,9 +8,9 @@
 
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/render_system.h"
-#include "support/screen_check.h"
 #include "session/match_screens.h"
 #include "session_fixture.h"
+#include "support/screen_check.h"
 
 using testing_support::RunFrames;
 using testing_support::RunScript;

@@ -19,7 +19,8 @@ void BuildFrontTestScene(engine::Engine& e) {
   engine::Canvas* canvas = engine::CreateCanvas(e, {.name = "FrontCanvas"});
   engine::GameObject& root = canvas->gameObject();
   engine::CreateImage(e, "Background", root, {.color = style::kPaper});
-  BuildMoreGamesButton(e, root, engine::RectSettings::At({0.5f, 0.0f}, {0.0f, 80.0f}, {800.0f, 220.0f}),
+  BuildMoreGamesButton(e, root,
+                       engine::RectSettings::At({0.5f, 0.0f}, {0.0f, 80.0f}, {800.0f, 220.0f}),
                        "menu.more_games");
   frontTestSettings = BuildSettingsPanel(e, root);
   BuildConsentWindow(e, root);

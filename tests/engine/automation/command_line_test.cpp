@@ -15,10 +15,32 @@ namespace {
 
 TEST(CommandLine, AcceptsEveryOption) {
   std::string err;
-  auto o = ParseCommandLine({"--headless", "--script", "s.txt", "--events=-", "--data-dir", "d", "--seed", "42",
-                             "--scene", "TugWar", "--mode", "solo", "--difficulty", "dificil",
-                             "--system-language", "Spanish", "--locale-country", "", "--screenshot-dir", "shots",
-                             "--max-seconds", "2.5", "--pref", "musica=0", "--pref", "PP_language=FR"},
+  auto o = ParseCommandLine({"--headless",
+                             "--script",
+                             "s.txt",
+                             "--events=-",
+                             "--data-dir",
+                             "d",
+                             "--seed",
+                             "42",
+                             "--scene",
+                             "TugWar",
+                             "--mode",
+                             "solo",
+                             "--difficulty",
+                             "dificil",
+                             "--system-language",
+                             "Spanish",
+                             "--locale-country",
+                             "",
+                             "--screenshot-dir",
+                             "shots",
+                             "--max-seconds",
+                             "2.5",
+                             "--pref",
+                             "musica=0",
+                             "--pref",
+                             "PP_language=FR"},
                             err);
   ASSERT_TRUE(o) << err;
   EXPECT_TRUE(o->headless);
@@ -33,8 +55,8 @@ TEST(CommandLine, AcceptsEveryOption) {
 
 TEST(CommandLine, RejectsBadInput) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frobnicate"}, {"--seed", "abc"}, {"--seed"}, {"--mode", "solo"}, {"--max-seconds", "-1"},
-      {"--pref", "novalue"}, {"--pref", "=1"}, {"stray"},
+      {"--frobnicate"},        {"--seed", "abc"},     {"--seed"},       {"--mode", "solo"},
+      {"--max-seconds", "-1"}, {"--pref", "novalue"}, {"--pref", "=1"}, {"stray"},
   };
   for (const auto& args : bad) {
     std::string err;
@@ -45,7 +67,9 @@ TEST(CommandLine, RejectsBadInput) {
 
 TEST(CommandLine, ErrorsEscapeControlBytesAndCutLongValues) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--\x1b[31mred"}, {"--seed", "1\r2"}, {"--pref", std::string(5000, 'k')},
+      {"--\x1b[31mred"},
+      {"--seed", "1\r2"},
+      {"--pref", std::string(5000, 'k')},
   };
   for (const auto& args : bad) {
     std::string err;
@@ -65,23 +89,26 @@ TEST(CommandLine, LeavesTheMatchOptionValuesToTheGame) {
   EXPECT_EQ(o->difficulty, "easy");
   EXPECT_NE(engine::UsageText().find("--mode NAME"), std::string::npos);
   const std::string usage = engine::UsageText("  --mode a|b    the game's own line\n");
-  EXPECT_NE(usage.find("--mode a|b    the game's own line\n  --system-language"), std::string::npos);
+  EXPECT_NE(usage.find("--mode a|b    the game's own line\n  --system-language"),
+            std::string::npos);
   EXPECT_EQ(usage.find("--mode NAME"), std::string::npos);
 }
 
 TEST(Script, ParsesCommandsAndNamesTheBadLine) {
   std::string err;
-  auto s = ParseScript("# intro\n\nwait 1.5\nframes 3\nclick menu.games\nslider difficulty.slider 2\n"
-                       "touch down 3 0.5 0.75\nmouse up 0 1\nkey back\nfocus lost\nscreenshot menu\ndump\nquit\n",
-                       "s.txt", err);
+  auto s = ParseScript(
+      "# intro\n\nwait 1.5\nframes 3\nclick menu.games\nslider difficulty.slider 2\n"
+      "touch down 3 0.5 0.75\nmouse up 0 1\nkey back\nfocus lost\nscreenshot menu\ndump\nquit\n",
+      "s.txt", err);
   ASSERT_TRUE(s) << err;
   EXPECT_EQ(s->commands.size(), 11u);
   EXPECT_EQ(s->commands[0].line, 3);
   EXPECT_EQ(s->commands[4].finger, 3);
 
-  auto pads = ParseScript("pad attach 2\npad press 2 dpleft\npad button 2 start down\npad axis 2 lefty -0.5\n"
-                          "pad axis 2 righttrigger 1\npad detach 2\n",
-                          "p.txt", err);
+  auto pads = ParseScript(
+      "pad attach 2\npad press 2 dpleft\npad button 2 start down\npad axis 2 lefty -0.5\n"
+      "pad axis 2 righttrigger 1\npad detach 2\n",
+      "p.txt", err);
   ASSERT_TRUE(pads) << err;
   using Op = engine::ScriptCommand::Op;
   ASSERT_EQ(pads->commands.size(), 6u);
@@ -94,11 +121,24 @@ TEST(Script, ParsesCommandsAndNamesTheBadLine) {
   EXPECT_EQ(pads->commands[5].finger, 2);
 
   const std::pair<const char*, int> bad[] = {
-      {"wait\n", 1}, {"wait 1\nframes 1.5\n", 2}, {"touch down 1 2 0.5\n", 1}, {"mouse left 0 0\n", 1},
-      {"key hyperspace\n", 1}, {"focus maybe\n", 1}, {"screenshot ../x\n", 1}, {"dump now\n", 1},
-      {"\n\njump 3\n", 3}, {"pad attach\n", 1}, {"pad attach 9\n", 1}, {"pad attach 1.5\n", 1},
-      {"pad press 1 z\n", 1}, {"pad button 1 a sideways\n", 1}, {"pad axis 1 leftx 1.5\n", 1},
-      {"pad axis 1 upwards 0.5\n", 1}, {"pad wiggle 1\n", 1}, {"pad detach 1 2\n", 1},
+      {"wait\n", 1},
+      {"wait 1\nframes 1.5\n", 2},
+      {"touch down 1 2 0.5\n", 1},
+      {"mouse left 0 0\n", 1},
+      {"key hyperspace\n", 1},
+      {"focus maybe\n", 1},
+      {"screenshot ../x\n", 1},
+      {"dump now\n", 1},
+      {"\n\njump 3\n", 3},
+      {"pad attach\n", 1},
+      {"pad attach 9\n", 1},
+      {"pad attach 1.5\n", 1},
+      {"pad press 1 z\n", 1},
+      {"pad button 1 a sideways\n", 1},
+      {"pad axis 1 leftx 1.5\n", 1},
+      {"pad axis 1 upwards 0.5\n", 1},
+      {"pad wiggle 1\n", 1},
+      {"pad detach 1 2\n", 1},
   };
   for (auto [text, line] : bad) {
     std::string e;
@@ -110,10 +150,12 @@ TEST(Script, ParsesCommandsAndNamesTheBadLine) {
 TEST(Script, NumbersThatNoIntegerHoldsAreErrors) {
   // Each would pass a plain range check and then convert to an integer with an undefined result.
   const char* bad[] = {
-      "wait nan\n",          "wait inf\n",         "frames 1e19\n",      "frames nan\n",
-      "frames -1\n",         "slider s 1e10\n",    "slider s -1e10\n",   "slider s nan\n",
-      "touch down nan 0 0\n", "touch move 1e30 0.5 0.5\n", "touch up 1 nan 0.5\n",
-      "mouse down 0.5 nan\n",
+      "wait nan\n",           "wait inf\n",
+      "frames 1e19\n",        "frames nan\n",
+      "frames -1\n",          "slider s 1e10\n",
+      "slider s -1e10\n",     "slider s nan\n",
+      "touch down nan 0 0\n", "touch move 1e30 0.5 0.5\n",
+      "touch up 1 nan 0.5\n", "mouse down 0.5 nan\n",
   };
   for (const char* text : bad) {
     std::string e;

@@ -38,7 +38,9 @@ TEST(Random, RawEngineIsTheStandardMersenneTwister) {
 
 TEST(Random, RangesKeepTheirDocumentedEnds) {
   engine::Random r(7);
-  struct IntCase { int min, max; };
+  struct IntCase {
+    int min, max;
+  };
   const IntCase ints[] = {{0, 1}, {0, 2}, {-5, 5}, {3, 10}, {INT_MIN, INT_MAX}, {-1, INT_MAX}};
   for (const IntCase& c : ints) {
     for (int i = 0; i < 2000; ++i) {

@@ -33,10 +33,12 @@ class Fingerprint : public RenderFixture {
     scene.shape = AddShape(ShapeKind::kCircle, kRed);
     scene.shape->size = {2, 2};
     Canvas* canvas = CreateCanvas(e);
-    scene.label = CreateLabel(e, "Label", canvas->gameObject(),
-                              {.rect = RectSettings::At({0.5f, 0.5f}, {0, 0}, {600, 200}), .text = "Ready"});
-    scene.image = CreateImage(e, "Box", canvas->gameObject(),
-                              {.rect = RectSettings::At({0, 0}, {100, 100}, {200, 200}), .cornerRadius = 20});
+    scene.label =
+        CreateLabel(e, "Label", canvas->gameObject(),
+                    {.rect = RectSettings::At({0.5f, 0.5f}, {0, 0}, {600, 200}), .text = "Ready"});
+    scene.image =
+        CreateImage(e, "Box", canvas->gameObject(),
+                    {.rect = RectSettings::At({0, 0}, {100, 100}, {200, 200}), .cornerRadius = 20});
     e.RunFrame(1.0 / 60.0, {});
   }
   uint64_t Now() { return e.renderer().Fingerprint(target->sdl()); }
@@ -75,7 +77,8 @@ TEST_P(FingerprintChange, FollowsWhatThePixelsShow) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, FingerprintChange,
     ::testing::Values(
-        ChangeCase{"WorldObjectMoves", [](Scene& f) { f.shape->transform().localPosition.x += 0.1f; }},
+        ChangeCase{"WorldObjectMoves",
+                   [](Scene& f) { f.shape->transform().localPosition.x += 0.1f; }},
         ChangeCase{"WorldColour", [](Scene& f) { f.shape->fillColor = kBlue; }},
         ChangeCase{"CameraBackground", [](Scene& f) { f.camera->backgroundColor = kGreen; }},
         ChangeCase{"CameraMoves", [](Scene& f) { f.camera->transform().localPosition.y += 0.05f; }},

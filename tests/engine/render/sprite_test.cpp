@@ -236,8 +236,8 @@ TEST_F(SpriteTest, TintAndAlphaMultiplyThePicture) {
 
 // A 2×2 picture with the same quadrants as kQuadrants, as a decoder hands it over.
 std::vector<uint8_t> QuadrantPixels() {
-  return {255, 0, 0, 255, 0, 255, 0, 255,    // top row: red, green
-          0, 0, 255, 255, 255, 255, 0, 255};  // bottom row: blue, yellow
+  return {255, 0, 0,   255, 0,   255, 0, 255,   // top row: red, green
+          0,   0, 255, 255, 255, 255, 0, 255};  // bottom row: blue, yellow
 }
 
 TEST_F(SpriteTest, PixelsDrawUprightAndScaledToTheRect) {
@@ -248,7 +248,8 @@ TEST_F(SpriteTest, PixelsDrawUprightAndScaledToTheRect) {
   EXPECT_FLOAT_EQ(s->aspect(), 1.0f);
   AddSprite(s);
   // Sample well inside each quarter: linear scaling blends only near the middle.
-  EXPECT_TRUE(Near(RenderAndRead(45 - 14, 80 - 14), kRed, 0.1f)) << Describe(Pixel(45 - 14, 80 - 14));
+  EXPECT_TRUE(Near(RenderAndRead(45 - 14, 80 - 14), kRed, 0.1f))
+      << Describe(Pixel(45 - 14, 80 - 14));
   EXPECT_TRUE(Near(Pixel(45 + 13, 80 - 14), kGreen, 0.1f));
   EXPECT_TRUE(Near(Pixel(45 - 14, 80 + 13), kBlue, 0.1f));
   EXPECT_TRUE(Near(Pixel(45 + 13, 80 + 13), kYellow, 0.1f));

@@ -40,7 +40,8 @@ TEST(Lifecycle, HooksRunInFrameOrder) {
   EXPECT_EQ(j, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
   j.clear();
   RunFrames(e, 2);
-  EXPECT_EQ(j, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+  EXPECT_EQ(j, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.Update",
+                                         "a.LateUpdate"}));
 }
 
 TEST(Lifecycle, InactiveObjectAwakesOnFirstActivation) {
@@ -134,8 +135,12 @@ TEST(Objects, FindByNamePathAndTagSkipInactive) {
 
 struct Marker : Component {};
 
-void BuildSceneA(Engine& e) { e.CreateObject("fromA")->AddComponent<Marker>(); }
-void BuildSceneB(Engine& e) { e.CreateObject("fromB")->AddComponent<Marker>(); }
+void BuildSceneA(Engine& e) {
+  e.CreateObject("fromA")->AddComponent<Marker>();
+}
+void BuildSceneB(Engine& e) {
+  e.CreateObject("fromB")->AddComponent<Marker>();
+}
 engine::SceneRegistrar regA("TestSceneA", &BuildSceneA);
 engine::SceneRegistrar regB("TestSceneB", &BuildSceneB);
 

@@ -38,7 +38,9 @@ class Waiter : public Component {
   }
 };
 
-Waiter* MakeWaiter(Engine& e) { return e.CreateObject("w")->AddComponent<Waiter>(); }
+Waiter* MakeWaiter(Engine& e) {
+  return e.CreateObject("w")->AddComponent<Waiter>();
+}
 
 TEST(Routines, WaitsCountTheirOwnClock) {
   struct Case {

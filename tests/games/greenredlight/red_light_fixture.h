@@ -31,7 +31,8 @@ class RedLightTest : public ::testing::Test {
   }
 
   void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7) {
-    e = std::make_unique<engine::Engine>(engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
+    e = std::make_unique<engine::Engine>(
+        engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
     recorder = std::make_unique<EventRecorder>(*e);
     e->prefs().ApplyOverride("tutorial_GreenRedLight=1");
     engine::AppOptions options;
@@ -45,8 +46,12 @@ class RedLightTest : public ::testing::Test {
 
   Ctrl_GameGreenRedLight* game() const { return Ctrl_GameGreenRedLight::Instance; }
   Ctrl_LuzGreenRedLight* luz() const { return game()->luz; }
-  Ctrl_CorrerGreenRedLight* pair(int player) const { return game()->lBotonesCorrer[static_cast<size_t>(player - 1)]; }
-  Ctrl_CorredorGreenRedLight* runner(int player) const { return game()->lCorredores[static_cast<size_t>(player - 1)]; }
+  Ctrl_CorrerGreenRedLight* pair(int player) const {
+    return game()->lBotonesCorrer[static_cast<size_t>(player - 1)];
+  }
+  Ctrl_CorredorGreenRedLight* runner(int player) const {
+    return game()->lCorredores[static_cast<size_t>(player - 1)];
+  }
   float RunnerY(int player) const { return runner(player)->transform().position().y; }
 
   void Frame() { e->RunFrame(1.0 / 60.0, {}); }

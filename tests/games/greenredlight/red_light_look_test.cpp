@@ -8,8 +8,8 @@
 
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/render_system.h"
-#include "support/screen_check.h"
 #include "red_light_fixture.h"
+#include "support/screen_check.h"
 
 using testing_support::RedLightTest;
 using testing_support::RunScript;
@@ -49,7 +49,8 @@ TEST_F(RedLightTest, TwoPlayerMatchInProgressLooksFinished) {
 TEST_F(RedLightTest, SoloMatchInProgressLooksFinished) {
   Boot("solo", "normal");
   PlayThroughCountdown();
-  for (int i = 0; i < 20 && luz()->verde; ++i) ASSERT_TRUE(RunScript(*e, "click " + LitId(1) + "\nframes 6"));
+  for (int i = 0; i < 20 && luz()->verde; ++i)
+    ASSERT_TRUE(RunScript(*e, "click " + LitId(1) + "\nframes 6"));
   Shot(*e, "redlight_solo_green");
   EXPECT_GT(ColourVariety(*e), 20u);
 }

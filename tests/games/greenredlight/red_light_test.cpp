@@ -99,11 +99,17 @@ TEST_F(RedLightTest, OnlyTheLitButtonStepsAndTheTwoAlternate) {
   };
   const Tap taps[] = {
       {"click redlight.p1.left", false},  // right is lit first
-      {"click redlight.p1.right", true},  {"click redlight.p1.right", false}, {"click redlight.p1.left", true},
-      {"key a", false},                   {"key d", true},                    {"key a", true},
-      {"click redlight.p2.right", true},  {"click redlight.p2.left", true},
+      {"click redlight.p1.right", true},
+      {"click redlight.p1.right", false},
+      {"click redlight.p1.left", true},
+      {"key a", false},
+      {"key d", true},
+      {"key a", true},
+      {"click redlight.p2.right", true},
+      {"click redlight.p2.left", true},
       // Player 2's right button is on the screen's left, so it answers the left arrow.
-      {"key right", false},               {"key left", true},
+      {"key right", false},
+      {"key left", true},
   };
   size_t steps = 0;
   for (const Tap& tap : taps) {
@@ -142,15 +148,16 @@ TEST_P(RedLightFault, ATapOnRedCostsTenPushesAndIgnoresTapsMeanwhile) {
   EXPECT_TRUE(pair(1)->retocediendo);
   EXPECT_TRUE(runner(1)->goPartFail->activeSelf());
   // Taps during the fault, on either button and whatever the light, start nothing.
-  ASSERT_TRUE(RunScript(*e, "frames 20\nclick " + LitId(1) + "\nframes 10\nkey d\nkey a\nframes 10\nclick " +
-                                LitId(1)));
+  ASSERT_TRUE(RunScript(*e, "frames 20\nclick " + LitId(1) +
+                                "\nframes 10\nkey d\nkey a\nframes 10\nclick " + LitId(1)));
   ASSERT_TRUE(RunScript(*e, "frames 30"));
   EXPECT_FALSE(pair(1)->retocediendo);
   EXPECT_FALSE(runner(1)->goPartFail->activeSelf());
   EXPECT_EQ(Count("sound", "audio_falta"), 1u);
   const auto pushes = SoundTimes("audio_paso");
   ASSERT_EQ(pushes.size() - stepsBefore, 10u);
-  for (size_t i = stepsBefore + 1; i < pushes.size(); ++i) EXPECT_NEAR(pushes[i] - pushes[i - 1], 0.1, kFrame + 1e-3);
+  for (size_t i = stepsBefore + 1; i < pushes.size(); ++i)
+    EXPECT_NEAR(pushes[i] - pushes[i - 1], 0.1, kFrame + 1e-3);
   EXPECT_NEAR(pushes.back() - pushes[stepsBefore], 0.9, 2 * kFrame);
   EXPECT_EQ(pair(1)->tocaDerecha, next) << "a fault changes which button is next";
   EXPECT_LT(RunnerY(1), y - 1.0f);
@@ -158,7 +165,8 @@ TEST_P(RedLightFault, ATapOnRedCostsTenPushesAndIgnoresTapsMeanwhile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Light, RedLightFault,
-                         ::testing::Values(FaultCase{"RedStaysRed", 3.0f}, FaultCase{"GreenComesBack", 0.4f}),
+                         ::testing::Values(FaultCase{"RedStaysRed", 3.0f},
+                                           FaultCase{"GreenComesBack", 0.4f}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RedLightTest, TheFirstRunnerIntoTheFinishWins) {
@@ -166,7 +174,8 @@ TEST_F(RedLightTest, TheFirstRunnerIntoTheFinishWins) {
   PlayThroughCountdown();
   engine::GameObject* meta = e->Find("Meta");
   ASSERT_NE(meta, nullptr);
-  runner(1)->transform().SetPosition({runner(1)->transform().position().x, meta->transform().position().y - 2.5f});
+  runner(1)->transform().SetPosition(
+      {runner(1)->transform().position().x, meta->transform().position().y - 2.5f});
   for (int i = 0; i < 60 * 8 && recorder->OfKind("result").empty(); ++i) {
     if (luz()->verde) {
       ASSERT_TRUE(RunScript(*e, "click " + LitId(1) + "\nframes 6"));
@@ -217,7 +226,8 @@ TEST_F(RedLightTest, AgainstTheCpuPlayerTwoHasNoButtonsAndTheCpuPushesOnItsFirst
   EXPECT_FLOAT_EQ(ia->probFallar, 5.0f);
   EXPECT_FLOAT_EQ(ia->tEsperaClickMin, 0.05f);
   EXPECT_FLOAT_EQ(ia->tEsperaClickMax, 0.15f);
-  EXPECT_EQ(Count("sound", "audio_paso"), 1u) << "the first push comes at once, the rest wait for the countdown";
+  EXPECT_EQ(Count("sound", "audio_paso"), 1u)
+      << "the first push comes at once, the rest wait for the countdown";
   // The push may get the one physics step before the countdown stops time; then all stands still.
   const float early = RunnerY(2);
   EXPECT_LT(early, 0.05f);
@@ -292,7 +302,8 @@ TEST_P(RedLightCpu, FaultsOnceInItsShareOfRedPhasesAndStepsAtItsRhythm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulty, RedLightCpu,
-                         ::testing::Values(CpuCase{"facil", 30.0f, 0.15f, 0.25f}, CpuCase{"normal", 15.0f, 0.10f, 0.20f},
+                         ::testing::Values(CpuCase{"facil", 30.0f, 0.15f, 0.25f},
+                                           CpuCase{"normal", 15.0f, 0.10f, 0.20f},
                                            CpuCase{"dificil", 5.0f, 0.05f, 0.15f}),
                          [](const auto& param) { return std::string(param.param.difficulty); });
 

@@ -24,24 +24,34 @@ TEST(RedLightTunables, FileValuesOverrideAndBadOnesKeepTheDefaults) {
       {"empty", "{}", 0, [&](const RedLightTunables& t) { return t.trackLength == d.trackLength; }},
       {"values", R"({"tMinVerde": 1, "tMaxVerde": 2.5, "trackLength": 50, "keyHints": "on"})", 0,
        [](const RedLightTunables& t) {
-         return t.tMinVerde == 1.0f && t.tMaxVerde == 2.5f && t.trackLength == 50.0f && t.keyHints == "on";
+         return t.tMinVerde == 1.0f && t.tMaxVerde == 2.5f && t.trackLength == 50.0f &&
+                t.keyHints == "on";
        }},
-      {"wrong type", R"({"runnerMass": "heavy"})", 1, [&](const RedLightTunables& t) { return t.runnerMass == d.runnerMass; }},
+      {"wrong type", R"({"runnerMass": "heavy"})", 1,
+       [&](const RedLightTunables& t) { return t.runnerMass == d.runnerMass; }},
       {"out of range", R"({"runnerMass": 0, "trackLength": -3})", 2,
-       [&](const RedLightTunables& t) { return t.runnerMass == d.runnerMass && t.trackLength == d.trackLength; }},
-      {"unknown key", R"({"tMinverde": 1})", 1, [&](const RedLightTunables& t) { return t.tMinVerde == d.tMinVerde; }},
+       [&](const RedLightTunables& t) {
+         return t.runnerMass == d.runnerMass && t.trackLength == d.trackLength;
+       }},
+      {"unknown key", R"({"tMinverde": 1})", 1,
+       [&](const RedLightTunables& t) { return t.tMinVerde == d.tMinVerde; }},
       {"bounds reversed", R"({"tMinRojo": 5, "tMaxRojo": 2})", 1,
-       [&](const RedLightTunables& t) { return t.tMinRojo == d.tMinRojo && t.tMaxRojo == d.tMaxRojo; }},
-      {"bad hint", R"({"keyHints": "sometimes"})", 1, [](const RedLightTunables& t) { return t.keyHints == "auto"; }},
-      {"not an object", "[1, 2]", 1, [&](const RedLightTunables& t) { return t.cameraSize == d.cameraSize; }},
+       [&](const RedLightTunables& t) {
+         return t.tMinRojo == d.tMinRojo && t.tMaxRojo == d.tMaxRojo;
+       }},
+      {"bad hint", R"({"keyHints": "sometimes"})", 1,
+       [](const RedLightTunables& t) { return t.keyHints == "auto"; }},
+      {"not an object", "[1, 2]", 1,
+       [&](const RedLightTunables& t) { return t.cameraSize == d.cameraSize; }},
   };
   for (const TunablesCase& c : cases) {
     std::vector<std::string> errors;
-    const RedLightTunables t =
-        ApplyRedLightTunables(engine::Json::parse(c.json), [&errors](const std::string& e) { errors.push_back(e); });
+    const RedLightTunables t = ApplyRedLightTunables(
+        engine::Json::parse(c.json), [&errors](const std::string& e) { errors.push_back(e); });
     EXPECT_EQ(static_cast<int>(errors.size()), c.errors) << c.name;
     EXPECT_TRUE(c.check(t)) << c.name;
-    for (const std::string& e : errors) EXPECT_NE(e.find("RedLightGreenLight.json"), std::string::npos) << e;
+    for (const std::string& e : errors)
+      EXPECT_NE(e.find("RedLightGreenLight.json"), std::string::npos) << e;
   }
 }
 

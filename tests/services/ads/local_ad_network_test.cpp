@@ -245,8 +245,8 @@ TEST_F(LocalNetworkTest, UnreadableAdsFileIsAnErrorEventAndTheGameRunsOnDefaults
 TEST(AdsSettingsTest, TinyPositiveTimingsAreRefusedAndKeepTheDefault) {
   // A value above 0 but below what the network can take would make a timer that is always due.
   const std::pair<const char*, const char*> keys[] = {
-      {"local_banner_refresh_seconds", "1"},   {"local_latency_seconds", "0.01"},
-      {"local_close_delay_seconds", "0.1"},    {"time_between_full_screen_ad_show", "0.1"},
+      {"local_banner_refresh_seconds", "1"},     {"local_latency_seconds", "0.01"},
+      {"local_close_delay_seconds", "0.1"},      {"time_between_full_screen_ad_show", "0.1"},
       {"time_between_inter_ad_requests", "0.1"}, {"time_between_app_open_ad_requests", "0.1"},
   };
   const AdsSettings defaults;
@@ -254,9 +254,9 @@ TEST(AdsSettingsTest, TinyPositiveTimingsAreRefusedAndKeepTheDefault) {
     for (const char* value : {"1e-20", "5e-324"}) {
       SCOPED_TRACE(std::string(key) + " = " + value);
       std::vector<std::string> errors;
-      const AdsSettings s = Brackwyn::ParseAdsSettings(
-          "{\"" + std::string(key) + "\": " + value + "}",
-          [&](const std::string& l) { errors.push_back(l); });
+      const AdsSettings s =
+          Brackwyn::ParseAdsSettings("{\"" + std::string(key) + "\": " + value + "}",
+                                     [&](const std::string& l) { errors.push_back(l); });
       ASSERT_EQ(errors.size(), 1u);
       EXPECT_NE(errors[0].find(std::string("must be 0 or ") + min), std::string::npos) << errors[0];
       EXPECT_EQ(s.localNetwork.bannerRefreshSeconds, defaults.localNetwork.bannerRefreshSeconds);
