@@ -32,9 +32,13 @@
 #include "games/caprace/ctrl_mini_mapa.h"
 #include "games/caprace/ctrl_tirador_chapas.h"
 #include "session/match_kit.h"
+#include "session/scene_art.h"
 #include "session/ui_style.h"
 
 namespace {
+
+using match_kit::Hash01;
+using match_kit::Shape;
 
 using engine::AnimClip;
 using engine::Color;
@@ -81,25 +85,6 @@ engine::Sprite CapSprite(engine::Engine& e, int player) {
 }
 
 // ---- track ------------------------------------------------------------------------------------
-
-/// A pseudo-random value in [0, 1) from an integer, so the decoration never draws from the game's
-/// random source (which would change every seeded match).
-float Hash01(int n) {
-  uint32_t x = static_cast<uint32_t>(n) * 2654435761u;
-  x ^= x >> 15;
-  x *= 2246822519u;
-  x ^= x >> 13;
-  return static_cast<float>(x & 0xFFFFu) / 65536.0f;
-}
-
-engine::ShapeRenderer* Shape(engine::Engine& e, GameObject& parent, const std::string& name,
-                             Vec2 at, int order) {
-  GameObject* go = e.CreateObject(name, &parent);
-  go->transform().localPosition = at;
-  auto* shape = go->AddComponent<engine::ShapeRenderer>();
-  shape->sortingOrder = order;
-  return shape;
-}
 
 engine::ShapeRenderer* Polygon(engine::Engine& e, GameObject& parent, const std::string& name,
                                const std::vector<Vec2>& points, Color color, int order) {

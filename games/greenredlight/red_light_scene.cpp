@@ -35,9 +35,13 @@
 #include "games/greenredlight/red_light_tunables.h"
 #include "localisation/text_codes.h"
 #include "session/match_kit.h"
+#include "session/scene_art.h"
 #include "session/ui_style.h"
 
 namespace {
+
+using match_kit::Hash01;
+using match_kit::Shape;
 
 using engine::AnimClip;
 using engine::Color;
@@ -100,15 +104,6 @@ engine::Sprite UnlitLightSprite(engine::Engine& e) {
 
 // ---- world ------------------------------------------------------------------------------------
 
-engine::ShapeRenderer* Shape(engine::Engine& e, GameObject& parent, const std::string& name,
-                             Vec2 at, int order) {
-  GameObject* go = e.CreateObject(name, &parent);
-  go->transform().localPosition = at;
-  auto* shape = go->AddComponent<engine::ShapeRenderer>();
-  shape->sortingOrder = order;
-  return shape;
-}
-
 engine::ShapeRenderer* Rectangle(engine::Engine& e, GameObject& parent, const std::string& name,
                                  Vec2 at, Vec2 size, Color color, int order) {
   auto* shape = Shape(e, parent, name, at, order);
@@ -116,16 +111,6 @@ engine::ShapeRenderer* Rectangle(engine::Engine& e, GameObject& parent, const st
   shape->size = size;
   shape->fillColor = color;
   return shape;
-}
-
-/// A pseudo-random value in [0, 1) from an integer, so the decoration never draws from the game's
-/// random source (which would change every seeded match).
-float Hash01(int n) {
-  uint32_t x = static_cast<uint32_t>(n) * 2654435761u;
-  x ^= x >> 15;
-  x *= 2246822519u;
-  x ^= x >> 13;
-  return static_cast<float>(x & 0xFFFFu) / 65536.0f;
 }
 
 void BuildTrack(engine::Engine& e, const RedLightTunables& t) {

@@ -36,9 +36,12 @@
 #include "localisation/text_codes.h"
 #include "session/match_input.h"
 #include "session/match_kit.h"
+#include "session/scene_art.h"
 #include "session/ui_style.h"
 
 namespace {
+
+using match_kit::Shape;
 
 using engine::AnimClip;
 using engine::Color;
@@ -178,15 +181,6 @@ std::string RopeSvg() {
 }
 
 // ---- world ------------------------------------------------------------------------------------
-
-engine::ShapeRenderer* Shape(engine::Engine& e, GameObject& parent, const std::string& name,
-                             Vec2 at, int order) {
-  GameObject* go = e.CreateObject(name, &parent);
-  go->transform().localPosition = at;
-  auto* shape = go->AddComponent<engine::ShapeRenderer>();
-  shape->sortingOrder = order;
-  return shape;
-}
 
 engine::ShapeRenderer* Box(engine::Engine& e, GameObject& parent, const std::string& name, Vec2 at,
                            Vec2 size, Color fill, int order, float corner = 0.0f) {

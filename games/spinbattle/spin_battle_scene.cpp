@@ -28,9 +28,13 @@
 #include "games/spinbattle/spin_battle_sounds.h"
 #include "games/spinbattle/spin_battle_tunables.h"
 #include "session/match_kit.h"
+#include "session/scene_art.h"
 #include "session/ui_style.h"
 
 namespace {
+
+using match_kit::Hash01;
+using match_kit::Shape;
 
 using engine::AnimClip;
 using engine::Color;
@@ -66,15 +70,6 @@ engine::Sprite TopSprite(engine::Engine& e, int player) {
 
 // ---- arena ------------------------------------------------------------------------------------
 
-engine::ShapeRenderer* Shape(engine::Engine& e, GameObject* parent, const std::string& name,
-                             Vec2 at, int order) {
-  GameObject* go = e.CreateObject(name, parent);
-  go->transform().localPosition = at;
-  auto* shape = go->AddComponent<engine::ShapeRenderer>();
-  shape->sortingOrder = order;
-  return shape;
-}
-
 engine::ShapeRenderer* Ring(engine::Engine& e, GameObject* parent, const std::string& name, Vec2 at,
                             float radius, float thickness, Color color, int order) {
   auto* ring = Shape(e, parent, name, at, order);
@@ -83,16 +78,6 @@ engine::ShapeRenderer* Ring(engine::Engine& e, GameObject* parent, const std::st
   ring->thickness = thickness;
   ring->fillColor = color;
   return ring;
-}
-
-/// A pseudo-random value in [0, 1) from an integer, so the decoration never draws from the game's
-/// random source (which would change every seeded match).
-float Hash01(int n) {
-  uint32_t x = static_cast<uint32_t>(n) * 2654435761u;
-  x ^= x >> 15;
-  x *= 2246822519u;
-  x ^= x >> 13;
-  return static_cast<float>(x & 0xFFFFu) / 65536.0f;
 }
 
 /// Builds the arena and returns its centre object (goCentro).

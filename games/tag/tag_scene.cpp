@@ -33,9 +33,13 @@
 #include "games/tag/tag_sounds.h"
 #include "games/tag/tag_tunables.h"
 #include "session/match_kit.h"
+#include "session/scene_art.h"
 #include "session/ui_style.h"
 
 namespace {
+
+using match_kit::Hash01;
+using match_kit::Shape;
 
 using engine::AnimClip;
 using engine::Color;
@@ -136,15 +140,6 @@ std::vector<Vec2> ArrowPoints() {
   return {{0.0f, 0.55f}, {0.5f, -0.25f}, {0.0f, -0.05f}, {-0.5f, -0.25f}};
 }
 
-engine::ShapeRenderer* Shape(engine::Engine& e, GameObject& parent, const std::string& name,
-                             Vec2 at, int order) {
-  GameObject* go = e.CreateObject(name, &parent);
-  go->transform().localPosition = at;
-  auto* shape = go->AddComponent<engine::ShapeRenderer>();
-  shape->sortingOrder = order;
-  return shape;
-}
-
 engine::ShapeRenderer* RoundBox(engine::Engine& e, GameObject& parent, const std::string& name,
                                 Vec2 at, Vec2 size, Color fill, int order, float corner = 0.3f,
                                 float outline = 0.12f) {
@@ -177,16 +172,6 @@ engine::SpriteRenderer* Picture(engine::Engine& e, GameObject& parent, const std
   renderer->size = size;
   renderer->sortingOrder = order;
   return renderer;
-}
-
-/// A pseudo-random value in [0, 1) from an integer, so the decoration never draws from the game's
-/// random source (which would change every seeded match).
-float Hash01(int n) {
-  uint32_t x = static_cast<uint32_t>(n) * 2654435761u;
-  x ^= x >> 15;
-  x *= 2246822519u;
-  x ^= x >> 13;
-  return static_cast<float>(x & 0xFFFFu) / 65536.0f;
 }
 
 // ---- world ------------------------------------------------------------------------------------

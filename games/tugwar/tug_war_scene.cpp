@@ -33,9 +33,13 @@
 #include "localisation/text_codes.h"
 #include "session/match_input.h"
 #include "session/match_kit.h"
+#include "session/scene_art.h"
 #include "session/ui_style.h"
 
 namespace {
+
+using match_kit::Hash01;
+using match_kit::Shape;
 
 using engine::AnimClip;
 using engine::Color;
@@ -199,15 +203,6 @@ std::string FistSvg() {
 
 // ---- world ------------------------------------------------------------------------------------
 
-engine::ShapeRenderer* Shape(engine::Engine& e, GameObject& parent, const std::string& name,
-                             Vec2 at, int order) {
-  GameObject* go = e.CreateObject(name, &parent);
-  go->transform().localPosition = at;
-  auto* shape = go->AddComponent<engine::ShapeRenderer>();
-  shape->sortingOrder = order;
-  return shape;
-}
-
 engine::ShapeRenderer* Box(engine::Engine& e, GameObject& parent, const std::string& name, Vec2 at,
                            Vec2 size, Color color, int order) {
   auto* shape = Shape(e, parent, name, at, order);
@@ -226,16 +221,6 @@ engine::SpriteRenderer* Picture(engine::Engine& e, GameObject& parent, const std
   renderer->size = size;
   renderer->sortingOrder = order;
   return renderer;
-}
-
-/// A pseudo-random value in [0, 1) from an integer, so the decoration never draws from the game's
-/// random source (which would change every seeded match).
-float Hash01(int n) {
-  uint32_t x = static_cast<uint32_t>(n) * 2654435761u;
-  x ^= x >> 15;
-  x *= 2246822519u;
-  x ^= x >> 13;
-  return static_cast<float>(x & 0xFFFFu) / 65536.0f;
 }
 
 /// One camera over the whole field: the rope runs from one player to the other, so both share
