@@ -1,5 +1,7 @@
 #include "engine/audio/audio_system.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -32,7 +34,12 @@ double LogVolume(float v) {
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
   if (engine_.settings().headless) return;
   if (engine_.settings().openAudioInBackground) {
-    opening_ = std::async(std::launch::async, &AudioSystem::OpenDevice);
+    opening_ = std::async(std::launch::async, [] {
+      Opened opened = OpenDevice();
+      // SDL keeps per-thread state (its error text) that only its own threads free on exit.
+      SDL_TLSCleanup();
+      return opened;
+    });
     return;
   }
   opening_ = std::async(std::launch::deferred, &AudioSystem::OpenDevice);
