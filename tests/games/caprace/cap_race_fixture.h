@@ -21,32 +21,18 @@
 #include "games/caprace/ctrl_tirador_chapas.h"
 #include "session/boot.h"
 #include "support/event_recorder.h"
+#include "support/match_fixture.h"
 
 namespace testing_support {
 
-class CapRaceTest : public ::testing::Test {
+class CapRaceTest : public MatchFixture {
  protected:
   using T = engine::InputEvent::Type;
 
-  void TearDown() override {
-    recorder.reset();
-    e.reset();
-  }
-
   void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7,
             const std::string& language = "EN") {
-    e = std::make_unique<engine::Engine>(
-        engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
-    e->events().echoErrors = false;
-    recorder = std::make_unique<EventRecorder>(*e);
-    e->prefs().ApplyOverride("tutorial_CapRace=1");
-    e->prefs().ApplyOverride("PP_language=" + language);
-    engine::AppOptions options;
-    options.mode = mode;
-    options.difficulty = difficulty;
-    ASSERT_TRUE(BootGame(*e, options));
-    ASSERT_TRUE(e->LoadSceneImmediately("CapRace"));
-    Frame();
+    BootScene(Game::game::CapRace, mode, difficulty, seed, language, true);
+    if (HasFatalFailure()) return;
     ASSERT_NE(game(), nullptr);
   }
 
@@ -124,9 +110,6 @@ class CapRaceTest : public ::testing::Test {
     }
     return n;
   }
-
-  std::unique_ptr<engine::Engine> e;
-  std::unique_ptr<EventRecorder> recorder;
 };
 
 }  // namespace testing_support

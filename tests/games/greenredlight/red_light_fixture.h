@@ -19,28 +19,16 @@
 #include "games/greenredlight/ctrl_luz_green_red_light.h"
 #include "session/boot.h"
 #include "support/event_recorder.h"
+#include "support/match_fixture.h"
 #include "support/script_driver.h"
 
 namespace testing_support {
 
-class RedLightTest : public ::testing::Test {
+class RedLightTest : public MatchFixture {
  protected:
-  void TearDown() override {
-    recorder.reset();
-    e.reset();
-  }
-
   void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7) {
-    e = std::make_unique<engine::Engine>(
-        engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
-    recorder = std::make_unique<EventRecorder>(*e);
-    e->prefs().ApplyOverride("tutorial_GreenRedLight=1");
-    engine::AppOptions options;
-    options.mode = mode;
-    options.difficulty = difficulty;
-    ASSERT_TRUE(BootGame(*e, options));
-    ASSERT_TRUE(e->LoadSceneImmediately("RedLightGreenLight"));
-    e->RunFrame(1.0 / 60.0, {});
+    BootScene(Game::game::GreenRedLight, mode, difficulty, seed);
+    if (HasFatalFailure()) return;
     ASSERT_NE(game(), nullptr);
   }
 
@@ -90,9 +78,6 @@ class RedLightTest : public ::testing::Test {
   std::string UnlitId(int player) const {
     return "redlight.p" + std::to_string(player) + (pair(player)->tocaDerecha ? ".left" : ".right");
   }
-
-  std::unique_ptr<engine::Engine> e;
-  std::unique_ptr<EventRecorder> recorder;
 };
 
 }  // namespace testing_support

@@ -17,28 +17,16 @@
 #include "session/boot.h"
 #include "session/match_screens.h"
 #include "support/event_recorder.h"
+#include "support/match_fixture.h"
 #include "support/script_driver.h"
 
 namespace testing_support {
 
-class JumpRopeTest : public ::testing::Test {
+class JumpRopeTest : public MatchFixture {
  protected:
-  void TearDown() override {
-    recorder.reset();
-    e.reset();
-  }
-
   void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7) {
-    e = std::make_unique<engine::Engine>(
-        engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
-    recorder = std::make_unique<EventRecorder>(*e);
-    e->prefs().ApplyOverride("tutorial_JumpRope=1");
-    engine::AppOptions options;
-    options.mode = mode;
-    options.difficulty = difficulty;
-    ASSERT_TRUE(BootGame(*e, options));
-    ASSERT_TRUE(e->LoadSceneImmediately("JumpRope"));
-    e->RunFrame(1.0 / 60.0, {});
+    BootScene(Game::game::JumpRope, mode, difficulty, seed);
+    if (HasFatalFailure()) return;
     ASSERT_NE(game(), nullptr);
   }
 
@@ -76,9 +64,6 @@ class JumpRopeTest : public ::testing::Test {
     }
     return n;
   }
-
-  std::unique_ptr<engine::Engine> e;
-  std::unique_ptr<EventRecorder> recorder;
 };
 
 }  // namespace testing_support

@@ -19,29 +19,17 @@
 #include "games/spinbattle/ctrl_peonza.h"
 #include "session/boot.h"
 #include "support/event_recorder.h"
+#include "support/match_fixture.h"
 
 namespace testing_support {
 
-class SpinBattleTest : public ::testing::Test {
+class SpinBattleTest : public MatchFixture {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
 
-  void TearDown() override {
-    recorder.reset();
-    e.reset();
-  }
-
   void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7) {
-    e = std::make_unique<engine::Engine>(
-        engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
-    recorder = std::make_unique<EventRecorder>(*e);
-    e->prefs().ApplyOverride("tutorial_SpinBattle=1");
-    engine::AppOptions options;
-    options.mode = mode;
-    options.difficulty = difficulty;
-    ASSERT_TRUE(BootGame(*e, options));
-    ASSERT_TRUE(e->LoadSceneImmediately("SpinBattle"));
-    Frame();
+    BootScene(Game::game::SpinBattle, mode, difficulty, seed);
+    if (HasFatalFailure()) return;
     ASSERT_NE(game(), nullptr);
   }
 
@@ -92,9 +80,6 @@ class SpinBattleTest : public ::testing::Test {
     return out;
   }
   std::vector<engine::Json> Scores() const { return recorder->OfKind("score"); }
-
-  std::unique_ptr<engine::Engine> e;
-  std::unique_ptr<EventRecorder> recorder;
 };
 
 }  // namespace testing_support

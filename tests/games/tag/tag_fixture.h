@@ -21,30 +21,16 @@
 #include "session/boot.h"
 #include "session/match_screens.h"
 #include "support/event_recorder.h"
+#include "support/match_fixture.h"
 
 namespace testing_support {
 
-class TagTest : public ::testing::Test {
+class TagTest : public MatchFixture {
  protected:
-  void TearDown() override {
-    recorder.reset();
-    e.reset();
-  }
-
   void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7,
             const std::string& language = "EN") {
-    e = std::make_unique<engine::Engine>(
-        engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
-    e->events().echoErrors = false;
-    recorder = std::make_unique<EventRecorder>(*e);
-    e->prefs().ApplyOverride("tutorial_Tag=1");
-    e->prefs().ApplyOverride("PP_language=" + language);
-    engine::AppOptions options;
-    options.mode = mode;
-    options.difficulty = difficulty;
-    ASSERT_TRUE(BootGame(*e, options));
-    ASSERT_TRUE(e->LoadSceneImmediately("Tag"));
-    e->RunFrame(1.0 / 60.0, {});
+    BootScene(Game::game::Tag, mode, difficulty, seed, language, true);
+    if (HasFatalFailure()) return;
     ASSERT_NE(game(), nullptr);
   }
   /// Boots and plays through the countdown.
@@ -123,9 +109,6 @@ class TagTest : public ::testing::Test {
     }
     return out;
   }
-
-  std::unique_ptr<engine::Engine> e;
-  std::unique_ptr<EventRecorder> recorder;
 };
 
 }  // namespace testing_support

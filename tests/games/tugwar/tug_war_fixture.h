@@ -15,28 +15,16 @@
 #include "games/tugwar/ctrl_game_tug_war.h"
 #include "session/boot.h"
 #include "support/event_recorder.h"
+#include "support/match_fixture.h"
 #include "support/script_driver.h"
 
 namespace testing_support {
 
-class TugWarTest : public ::testing::Test {
+class TugWarTest : public MatchFixture {
  protected:
-  void TearDown() override {
-    recorder.reset();
-    e.reset();
-  }
-
   void Boot(const std::string& mode, const std::string& difficulty = "normal", uint64_t seed = 7) {
-    e = std::make_unique<engine::Engine>(
-        engine::EngineSettings{.seed = seed, .systemLanguage = "English"});
-    recorder = std::make_unique<EventRecorder>(*e);
-    e->prefs().ApplyOverride("tutorial_TugWar=1");
-    engine::AppOptions options;
-    options.mode = mode;
-    options.difficulty = difficulty;
-    ASSERT_TRUE(BootGame(*e, options));
-    ASSERT_TRUE(e->LoadSceneImmediately("TugWar"));
-    e->RunFrame(1.0 / 60.0, {});
+    BootScene(Game::game::TugWar, mode, difficulty, seed);
+    if (HasFatalFailure()) return;
     ASSERT_NE(game(), nullptr);
   }
 
@@ -88,9 +76,6 @@ class TugWarTest : public ::testing::Test {
   size_t TierSounds(int tier) const {
     return Count("sound", "lAudios_aciertos[" + std::to_string(tier) + "]");
   }
-
-  std::unique_ptr<engine::Engine> e;
-  std::unique_ptr<EventRecorder> recorder;
 };
 
 }  // namespace testing_support
