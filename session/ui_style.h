@@ -29,6 +29,9 @@ inline constexpr engine::Color kGreen = engine::Color::Hex(0x2EC4B6);
 inline constexpr engine::Color kOrange = engine::Color::Hex(0xFF9F1C);
 inline constexpr engine::Color kPurple = engine::Color::Hex(0x8338EC);
 inline constexpr engine::Color kGrey = engine::Color::Hex(0x8D99AE);
+// The playground's grass, the ground of every outdoor match scene, and its darker tufts.
+inline constexpr engine::Color kGrass = engine::Color::Hex(0x8CCB5E);
+inline constexpr engine::Color kGrassDark = engine::Color::Hex(0x6DAE48);
 
 /// Canvas units a match keeps clear at each player's edge: the banner ad sits at the bottom
 /// during play (about 180 units on a phone), and player 2's controls mirror player 1's.

@@ -159,8 +159,8 @@ uint64_t Scramble(uint64_t z) {
 }
 }  // namespace
 
-// The state starts from the seed scrambled: splitmix64's states step by a fixed increment, so
-// seeds that were a multiple of it apart would give one stream shifted by a few draws.
+// A stream begins at its seed run through the mixer: the generator's counter moves by one fixed
+// step a draw, so seeds a few steps apart would otherwise give one stream shifted by a few draws.
 PlayerRandom::PlayerRandom(uint64_t seed) : state_(Scramble(seed ^ 0x243F6A8885A308D3ull)) {}
 
 uint64_t PlayerRandom::Next() {

@@ -47,7 +47,7 @@ using engine::RectSettings;
 using engine::Vec2;
 
 constexpr Color kMeadow = Color::Hex(0x6DAE48);  // outside the fence
-constexpr Color kGrass = Color::Hex(0x8CCB5E);
+using style::kGrass;
 constexpr Color kGrassDark = Color::Hex(0x79BA4E);
 constexpr Color kRoad = Color::Hex(0xF2D8A7);
 constexpr Color kKerb = Color::Hex(0xFFF8EC);

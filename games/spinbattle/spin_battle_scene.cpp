@@ -42,8 +42,8 @@ using engine::GameObject;
 using engine::RectSettings;
 using engine::Vec2;
 
-constexpr Color kGrass = Color::Hex(0x8CCB5E);
-constexpr Color kGrassDark = Color::Hex(0x6DAE48);
+using style::kGrass;
+using style::kGrassDark;
 constexpr Color kFloor = Color::Hex(0xF3E6D3);
 constexpr Color kFloorLine = Color::Hex(0xE0CBAE);
 constexpr Color kRim = Color::Hex(0xC08552);

@@ -97,8 +97,8 @@ constexpr Vec2 kEscapes[] = {{-13.5f, 19.5f}, {13.5f, 19.5f}, {-13.5f, -19.5f}, 
 
 constexpr Vec2 kStart[2] = {{0.0f, -7.5f}, {0.0f, 7.5f}};
 
-constexpr Color kGrass = Color::Hex(0x8CCB5E);
-constexpr Color kGrassDark = Color::Hex(0x6DAE48);
+using style::kGrass;
+using style::kGrassDark;
 constexpr Color kFloor = Color::Hex(0xF2D8A7);
 constexpr Color kFloorLine = Color::Hex(0xFFF8EC);
 constexpr Color kWood = Color::Hex(0xB9825A);
@@ -579,16 +579,18 @@ constexpr float kStickSize = 440.0f;
 Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, int player, bool hints) {
   GameObject* half = match_kit::PlayerHalf(e, canvas, player, "Mitad" + std::to_string(player));
   const Color color = player == 1 ? style::kPlayer1 : style::kPlayer2;
-  Ctrl_JoyStick* stick =
-      BuildJoystick(e, *half,
-                    {.id = "tag.p" + std::to_string(player) + ".stick",
-                     .rect = style::Centered(
-                         {0.5f, 1.0f}, {0.0f, -(style::kBannerReserve + kStickSize * 0.5f - 10.0f)},
-                         {kStickSize, kStickSize}),
-                     .color = color,
-                     .movMax = 100.0f,
-                     .keys = player == 1 ? kJoystickKeysP1 : kJoystickKeysP2,
-                     .pads = match_kit::PadsFor(player)});
+  Ctrl_JoyStick* stick = BuildJoystick(
+      e, *half,
+      {.id = "tag.p" + std::to_string(player) + ".stick",
+       .rect = style::Centered({0.5f, 1.0f},
+                               {0.0f, -(style::kBannerReserve + kStickSize * 0.5f - 10.0f)},
+                               {kStickSize, kStickSize}),
+       .color = color,
+       .movMax = 100.0f,
+       .keys = player == 1 ? kJoystickKeysP1 : kJoystickKeysP2,
+       // Alone against the CPU, player 1 may steer with either hand.
+       .extraKeys = player == 1 && !match_kit::TwoPlayers() ? kJoystickKeysP2 : JoystickKeys{},
+       .pads = match_kit::PadsFor(player)});
   const std::string label =
       player == 1 ? "WASD" : "\xE2\x86\x91\xE2\x86\x90\xE2\x86\x93\xE2\x86\x92";
   match_kit::KeyChip(e, stick->gameObject(),
@@ -596,28 +598,6 @@ Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, int player, boo
                      match_kit::PadGlyph{engine::PadButton::kLeftStick, player});
   return stick;
 }
-
-/// Alone against the CPU, player 1 may steer with either hand: the stick follows whichever of
-/// its two key sets (W A S D or the arrows) is held. It runs after the stick in the frame, so a
-/// switch of hands takes effect one frame later.
-class EitherKeySet : public engine::Component {
- public:
-  Ctrl_JoyStick* stick = nullptr;
-
-  void Update() override {
-    if (!stick) return;
-    const engine::Input& input = engine().input();
-    auto anyHeld = [&input](const JoystickKeys& k) {
-      return input.GetKey(k.up) || input.GetKey(k.down) || input.GetKey(k.left) ||
-             input.GetKey(k.right);
-    };
-    if (anyHeld(kJoystickKeysP1)) {
-      stick->keys = kJoystickKeysP1;
-    } else if (anyHeld(kJoystickKeysP2)) {
-      stick->keys = kJoystickKeysP2;
-    }
-  }
-};
 
 /// Shows a small golden cap beside the score of whoever wears it, in both halves, so each player
 /// sees at a glance who holds it (a shape, not only a colour).
@@ -735,7 +715,6 @@ void BuildTag(engine::Engine& e) {
   game->lJoysticks = {stick1, stick2};
   runner1->joystick = stick1;
   runner2->joystick = stick2;
-  if (!match_kit::TwoPlayers()) stick1->gameObject().AddComponent<EitherKeySet>()->stick = stick1;
   BuildCapBadges(e, root, game->lCorredores);
 
   match_kit::FinishMatchScene(e, *game, {.ids = {"tag.p1.stick", "tag.p2.stick"}});

@@ -47,8 +47,8 @@ using engine::GameObject;
 using engine::RectSettings;
 using engine::Vec2;
 
-constexpr Color kGrass = Color::Hex(0x8CCB5E);
-constexpr Color kGrassDark = Color::Hex(0x6DAE48);
+using style::kGrass;
+using style::kGrassDark;
 constexpr Color kSand = Color::Hex(0xF2D8A7);
 constexpr Color kChalk = Color::Hex(0xFFF8EC);
 constexpr Color kZoneOrdinary = Color::Hex(0xFFB4A2);
