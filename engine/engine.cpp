@@ -270,6 +270,7 @@ void Engine::DoLoadScene(const std::string& name) {
   for (GameObject* o : doomed) DestroyNow(o);
   routines_.Purge();
   activeScene_ = name;
+  framesMaySlow_ = true;
   render_->SceneLoaded();
   (*builder)(*this);
   events_.Scene(name);

@@ -112,6 +112,12 @@ class Engine {
   /// Loads `name` now (start-up, tests). Returns false for an unknown scene.
   bool LoadSceneImmediately(const std::string& name);
   const std::string& activeScene() const { return activeScene_; }
+  /// Whether a window may slow its frames down while the screen stands still (it wakes at once
+  /// on input). A scene where something can change at any moment without input, such as a match
+  /// in play, turns this off; while game time stands still (a pause) frames may slow anyway.
+  /// Every scene load turns it back on.
+  bool framesMaySlowWhenStill() const { return framesMaySlow_ || time_.timeScale() == 0.0f; }
+  void SetFramesMaySlowWhenStill(bool allowed) { framesMaySlow_ = allowed; }
   /// Called with the scene's name after a scene has finished loading. Returns a handle.
   int AddSceneLoadedListener(std::function<void(const std::string&)> listener);
   void RemoveSceneLoadedListener(int handle);
@@ -201,6 +207,7 @@ class Engine {
   };
   std::vector<PanelState> panels_;
   bool quitRequested_ = false;
+  bool framesMaySlow_ = true;
   bool eventsOpen_ = true;
   bool inFrame_ = false;
 };

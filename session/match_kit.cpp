@@ -289,8 +289,14 @@ MatchSceneRegistrar::MatchSceneRegistrar(Game::game game, engine::SceneBuilder b
   const GameInfo* info = FindGameInfo(game);
   assert(info && "A match scene registers for one of the catalogue's six games.");
   assert(build && cues && "A match scene registers its builder and its cue list.");
-  Registry().push_back({game, build, cues});
-  engine::SceneRegistry::Global().Register(std::string(info->scene), std::move(build));
+  // In play, the other side or the CPU moves without any input from this device: a still
+  // screen is no reason to slow the frames down.
+  engine::SceneBuilder live = [build](engine::Engine& e) {
+    e.SetFramesMaySlowWhenStill(false);
+    build(e);
+  };
+  Registry().push_back({game, live, cues});
+  engine::SceneRegistry::Global().Register(std::string(info->scene), std::move(live));
 }
 
 const std::vector<MatchSceneEntry>& RegisteredMatchScenes() {

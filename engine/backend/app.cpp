@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -103,9 +104,16 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   // redrawn now and then, should anything have slipped past the fingerprint.
   // Slow decorations (a sun turning a few degrees a second) are shown at their own pace: when
   // they are all that changed, the window waits until their pace is due.
+  //
+  // A screen that has stood still for a moment, where nothing can change without input (see
+  // Engine::framesMaySlowWhenStill), runs its frames slower: the window sleeps until an event
+  // arrives, a slow decoration is due, or a tenth of a second has passed.
   RenderSystem::FramePrint shown;
   double lastDrawn = -1.0;
+  double lastChange = 0.0;
   constexpr double kRedrawAtLeastEvery = 2.0;
+  constexpr double kStillAfter = 0.5;
+  constexpr double kStillFrame = 0.1;
   while (!engine.quitRequested()) {
     events.clear();
     double dt = backend->BeginFrame();
@@ -124,6 +132,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
       const double since = t - lastDrawn;
       const bool redraw = backend->TakeRedrawRequest();
       const bool pacedDue = now.paced != shown.paced && since + 1e-3 >= now.pace;
+      if (redraw || !events.empty() || now.steady != shown.steady) lastChange = t;
       if (redraw || !presented || now.steady != shown.steady || pacedDue ||
           since >= kRedrawAtLeastEvery) {
         engine.Render(backend->renderer());
@@ -136,7 +145,13 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         presented = true;
         engine.Log("first frame presented");
       }
-      backend->WaitForNextFrame();
+      double idle = 0.0;
+      if (t - lastChange >= kStillAfter && engine.framesMaySlowWhenStill()) {
+        idle = std::min(kStillFrame, kRedrawAtLeastEvery - (t - lastDrawn));
+        // A slow decoration still turns at its own pace.
+        if (now.pace < kStillFrame) idle = std::min(idle, lastDrawn + now.pace - t);
+      }
+      backend->WaitForNextFrame(idle);
     }
     if (options.maxSeconds > 0.0 &&
         engine.time().realtimeSinceStartup() + 1e-6 >= options.maxSeconds)

@@ -31,8 +31,10 @@ class Backend {
   virtual SDL_Renderer* renderer() = 0;
   /// Shows what was drawn (headless: nothing).
   virtual void Present() = 0;
-  /// Sleeps so that frames do not run faster than 60 per second (headless: never sleeps).
-  virtual void WaitForNextFrame() = 0;
+  /// Sleeps so that frames do not run faster than 60 per second (headless: never sleeps). A
+  /// longer `idleSeconds` lets a still screen sleep up to that long from the frame's start, waking
+  /// at once when a device event arrives.
+  virtual void WaitForNextFrame(double idleSeconds) = 0;
   /// True once after the window's content was lost or must be shown again whatever the game
   /// draws (exposed, resized, restored); a window that redraws only on change asks this.
   virtual bool TakeRedrawRequest() { return false; }

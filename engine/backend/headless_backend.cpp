@@ -26,7 +26,7 @@ class HeadlessBackend final : public Backend {
     return renderer_;
   }
   void Present() override {}
-  void WaitForNextFrame() override {}
+  void WaitForNextFrame(double) override {}
   PadHub& pads() override { return pads_; }
   int width() const override { return width_; }
   int height() const override { return height_; }

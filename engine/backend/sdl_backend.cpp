@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -88,6 +89,10 @@ class SdlBackend final : public Backend {
       out.push_back({.type = InputEvent::Type::kResize, .width = width_, .height = height_});
       pendingResize_ = false;
     }
+    if (held_) {
+      held_ = false;
+      Translate(heldEvent_, out);
+    }
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) Translate(ev, out);
   }
@@ -96,12 +101,21 @@ class SdlBackend final : public Backend {
   void Present() override { SDL_RenderPresent(renderer_); }
   bool TakeRedrawRequest() override { return std::exchange(redraw_, false); }
 
-  void WaitForNextFrame() override {
+  void WaitForNextFrame(double idleSeconds) override {
     // No vsync under Xvfb and on some desktops: cap the frame rate ourselves and sleep when idle.
-    const double target = 1.0 / 60.0;
-    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
-                     static_cast<double>(SDL_GetPerformanceFrequency());
-    if (elapsed < target) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
+    constexpr double kFrame = 1.0 / 60.0;
+    const double target = std::max(kFrame, idleSeconds);
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    if (elapsed >= target) return;
+    const auto ms = [](double seconds) { return static_cast<int>(seconds * 1000.0); };
+    if (target > kFrame && !held_) {
+      // A still screen: whatever arrives first, the event or the end of the wait, starts the
+      // next frame. The event is kept for PollEvents, in its place at the front.
+      held_ = SDL_WaitEventTimeout(&heldEvent_, ms(target - elapsed)) == 1;
+      return;
+    }
+    SDL_Delay(static_cast<Uint32>(ms(target - elapsed)));
   }
   PadHub& pads() override { return pads_; }
   int width() const override { return width_; }
@@ -202,6 +216,9 @@ class SdlBackend final : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   int width_ = 0, height_ = 0;
   uint64_t last_ = 0, frameStart_ = 0;
+  // An event that ended a still screen's wait, handed out first by the next PollEvents.
+  SDL_Event heldEvent_{};
+  bool held_ = false;
   bool pendingResize_ = true;
   bool redraw_ = true;
 };

@@ -246,6 +246,23 @@ TEST_P(MatchSceneTest, ThePausedScreenStandsStill) {
   }
 }
 
+// A window slows its frames on a still screen only where nothing can change without input: never
+// in play (the other side or the CPU moves on its own), again on the pause panel, and on the
+// menu the match goes back to.
+TEST_P(MatchSceneTest, FramesSlowDownOnlyWhereNothingMovesWithoutInput) {
+  BootMatch();
+  PlayThroughCountdown();
+  RunFrames(*e, 30);
+  EXPECT_FALSE(e->framesMaySlowWhenStill()) << "in play";
+  ASSERT_TRUE(RunScript(*e, "click match.pause\nwait 1"));
+  EXPECT_TRUE(e->framesMaySlowWhenStill()) << "on the pause panel";
+  ASSERT_TRUE(RunScript(*e, "click pause.continue\nwait 1"));
+  EXPECT_FALSE(e->framesMaySlowWhenStill()) << "back in play";
+  ASSERT_TRUE(RunScript(*e, "click match.pause\nwait 1\nclick pause.home\nwait 3"));
+  ASSERT_EQ(e->activeScene(), "Menu");
+  EXPECT_TRUE(e->framesMaySlowWhenStill()) << "on the menu";
+}
+
 // The match itself, in play, in English and in a long language: no label overflows its box or is
 // drawn too small, and no widget covers another.
 TEST_P(MatchSceneTest, ThePlayingScreenIsLaidOutCleanly) {
