@@ -11,6 +11,7 @@
 #include "engine/automation/script.h"
 #include "engine/backend/backend.h"
 #include "engine/engine.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screenshot.h"
@@ -52,15 +53,26 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   settings.localeCountry = options.localeCountry;
 
   BackendSettings bs{settings.windowWidth, settings.windowHeight, "Recess"};
-  std::unique_ptr<Backend> backend =
-      options.headless ? MakeHeadlessBackend(bs) : MakeSdlBackend(bs);
-  if (!backend) {
+  std::unique_ptr<Backend> backend;
+  // A window opens on a thread of its own while the engine and the first scene start here: the
+  // first frame waits for whichever takes longer, not for both.
+  std::unique_ptr<PendingBackend> opening;
+  if (options.headless) {
+    backend = MakeHeadlessBackend(bs);
+    settings.windowWidth = backend->width();
+    settings.windowHeight = backend->height();
+  }
+  auto noWindow = [] {
     std::fprintf(stderr,
                  "recess: no window could be opened; run with --headless to play without one\n");
     return 1;
+  };
+  if (!options.headless) {
+    opening = OpenSdlBackendInBackground(bs);
+    // Without a display nothing is started at all. The audio device may open on a thread of its
+    // own once SDL's video is up.
+    if (!opening->WaitForVideo()) return noWindow();
   }
-  settings.windowWidth = backend->width();
-  settings.windowHeight = backend->height();
 
   // The engine opens the event log before anything can report into it.
   settings.eventsPath = options.eventsPath;
@@ -68,6 +80,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   settings.openAudioInBackground = !options.headless;
   Engine engine(settings);
   if (!engine.eventsOpen()) return 1;
+  if (opening) engine.platform().SetDisplayPending(true);
   for (const std::string& p : options.prefs) {
     if (!engine.prefs().ApplyOverride(p)) {
       std::fprintf(stderr, "recess: --pref needs KEY=VALUE, not '%s'\n",
@@ -80,6 +93,13 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   const std::string first = options.scene.empty() ? hooks.firstScene : options.scene;
   // An unknown scene is reported (stderr and the event log) by the engine itself.
   if (!engine.LoadSceneImmediately(first)) return 2;
+  if (opening) {
+    // The window's first events tell the engine its real size (a high-density display).
+    backend = opening->Take();
+    opening.reset();
+    if (!backend) return noWindow();
+    engine.platform().SetDisplayPending(false);
+  }
 
   auto screenshot = [&](const std::string& path) {
     std::error_code ec;

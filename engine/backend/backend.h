@@ -44,10 +44,25 @@ class Backend {
   virtual int height() const = 0;
 };
 
+/// A window being opened on a thread of its own: most of that time is the system's graphics
+/// driver loading, and the game can boot meanwhile. Until Take() the caller must not touch SDL's
+/// video (windows, the screen saver, events); other SDL subsystems may start once WaitForVideo()
+/// returns.
+class PendingBackend {
+ public:
+  virtual ~PendingBackend() = default;
+  /// Waits until SDL's video has started; false when it could not (no display).
+  virtual bool WaitForVideo() = 0;
+  /// Waits for the window; null when none could be opened (the reason went to stderr).
+  virtual std::unique_ptr<Backend> Take() = 0;
+};
+
 /// A backend with no window and no audio device. Never fails.
 std::unique_ptr<Backend> MakeHeadlessBackend(const BackendSettings& settings);
 /// A resizable window with an accelerated renderer (software when none is available); null when
 /// SDL cannot open a window (the reason is written to stderr).
 std::unique_ptr<Backend> MakeSdlBackend(const BackendSettings& settings);
+/// The same window, opened on a thread of its own.
+std::unique_ptr<PendingBackend> OpenSdlBackendInBackground(const BackendSettings& settings);
 
 }  // namespace engine

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "engine/backend/backend.h"
@@ -39,17 +42,25 @@ Key KeyFromSdl(SDL_Keycode k) {
 
 class SdlBackend final : public Backend {
  public:
-  bool Open(const BackendSettings& s) {
+  /// Opens the window and its renderer; `videoStarted` is told once whether SDL's video is up,
+  /// whatever happens next.
+  bool Open(const BackendSettings& s, const std::function<void(bool)>& videoStarted = {}) {
     // We turn mouse presses into a finger ourselves; SDL's own synthesis would double them.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      std::fprintf(stderr, "recess: cannot start video: %s\n", SDL_GetError());
-      return false;
-    }
+    const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!videoUp) std::fprintf(stderr, "recess: cannot start video: %s\n", SDL_GetError());
+    if (videoStarted) videoStarted(videoUp);
+    if (!videoUp) return false;
+    // Asking for OpenGL at once spares SDL from making the window again for the renderer.
+    constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(s.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
-                               s.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               s.height, kFlags | SDL_WINDOW_OPENGL);
+    if (!window_) {
+      window_ = SDL_CreateWindow(s.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                                 s.height, kFlags);
+    }
     if (!window_) {
       std::fprintf(stderr, "recess: cannot open a window: %s\n", SDL_GetError());
       return false;
@@ -62,11 +73,21 @@ class SdlBackend final : public Backend {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    return true;
+  }
+
+  /// Leaves the renderer's GL context current on no thread, for the thread that draws to take.
+  void ReleaseContext() {
+    if (window_ && SDL_GL_GetCurrentContext()) SDL_GL_MakeCurrent(window_, nullptr);
+  }
+
+  /// The last steps, on the thread that runs the frames.
+  void Finish() {
     // Pads are welcome, not needed: without them the game plays on keys and touches.
     if (std::string why; !pads_.Start(why)) std::fprintf(stderr, "recess: %s\n", why.c_str());
     last_ = SDL_GetPerformanceCounter();
-    return true;
   }
+
   ~SdlBackend() override {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -223,12 +244,52 @@ class SdlBackend final : public Backend {
   bool redraw_ = true;
 };
 
+/// The window opening on a thread of its own. The video subsystem starts there, then the window
+/// and the renderer; the thread that asked may boot the game meanwhile but must not touch SDL's
+/// video until Take().
+class PendingSdlBackend final : public PendingBackend {
+ public:
+  explicit PendingSdlBackend(const BackendSettings& settings)
+      : backend_(std::make_unique<SdlBackend>()), video_(videoStarted_.get_future()) {
+    thread_ = std::thread([this, settings] {
+      opened_ = backend_->Open(settings, [this](bool up) { videoStarted_.set_value(up); });
+      backend_->ReleaseContext();
+      // SDL keeps a little state for each thread that called it.
+      SDL_TLSCleanup();
+    });
+  }
+  ~PendingSdlBackend() override {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  bool WaitForVideo() override { return video_.get(); }
+
+  std::unique_ptr<Backend> Take() override {
+    if (thread_.joinable()) thread_.join();
+    if (!opened_ || !backend_) return nullptr;
+    backend_->Finish();
+    return std::move(backend_);
+  }
+
+ private:
+  std::unique_ptr<SdlBackend> backend_;
+  std::promise<bool> videoStarted_;
+  std::future<bool> video_;
+  bool opened_ = false;
+  std::thread thread_;
+};
+
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend(const BackendSettings& settings) {
   auto b = std::make_unique<SdlBackend>();
   if (!b->Open(settings)) return nullptr;
+  b->Finish();
   return b;
+}
+
+std::unique_ptr<PendingBackend> OpenSdlBackendInBackground(const BackendSettings& settings) {
+  return std::make_unique<PendingSdlBackend>(settings);
 }
 
 }  // namespace engine

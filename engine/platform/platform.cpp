@@ -276,12 +276,18 @@ float Platform::ScreenDpi() const {
 
 void Platform::SetKeepAwake(bool on) {
   keepAwake_ = on;
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (displayPending_ || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   if (on) {
     SDL_DisableScreenSaver();
   } else {
     SDL_EnableScreenSaver();
   }
+}
+
+void Platform::SetDisplayPending(bool pending) {
+  const bool handedOver = displayPending_ && !pending;
+  displayPending_ = pending;
+  if (handedOver) SetKeepAwake(keepAwake_);
 }
 
 const std::string& Platform::DataDir() const {

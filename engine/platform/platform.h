@@ -60,6 +60,9 @@ class Platform {
   /// on the display when SDL's video is running; the wish is remembered either way.
   void SetKeepAwake(bool on);
   bool keepAwake() const { return keepAwake_; }
+  /// While a window is still being opened on another thread the wish is only remembered; the
+  /// app hands the display over once the window is there, and the wish then acts.
+  void SetDisplayPending(bool pending);
   /// Where preferences and service files live ("" = nowhere: in memory only).
   const std::string& DataDir() const;
   /// Asks the app to end after this frame.
@@ -72,6 +75,7 @@ class Platform {
   Engine& engine_;
   std::string lastOpenedUrl_;
   bool keepAwake_ = false;
+  bool displayPending_ = false;
   /// Link openers started and not yet reaped.
   std::vector<pid_t> openers_;
 };

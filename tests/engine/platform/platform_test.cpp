@@ -263,6 +263,23 @@ TEST(PlatformDevice, KeepAwakeDrivesTheScreenSaverWhenVideoRuns) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// While the window is still opening on another thread the display is not the game's to touch:
+// the wish waits and acts the moment the window is handed over.
+TEST(PlatformDevice, KeepAwakeWaitsForAWindowStillOpening) {
+  Engine e;
+  Platform& platform = e.platform();
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_EnableScreenSaver();
+  platform.SetDisplayPending(true);
+  platform.SetKeepAwake(true);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "touched the display before it was handed over";
+  platform.SetDisplayPending(false);
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  platform.SetKeepAwake(false);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST(PlatformDevice, FactsFollowTheEngine) {
   EngineSettings s;
   s.dataDir = "/nonexistent/recess";
