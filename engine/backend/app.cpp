@@ -94,6 +94,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   // An unknown scene is reported (stderr and the event log) by the engine itself.
   if (!engine.LoadSceneImmediately(first)) return 2;
   if (opening) {
+    // While the window is still opening, the first frame's art and text are rasterised here.
+    if (!opening->Ready()) engine.renderer().PrepareFirstFrame(bs.width, bs.height);
     // The window's first events tell the engine its real size (a high-density display).
     backend = opening->Take();
     opening.reset();

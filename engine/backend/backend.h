@@ -53,6 +53,8 @@ class PendingBackend {
   virtual ~PendingBackend() = default;
   /// Waits until SDL's video has started; false when it could not (no display).
   virtual bool WaitForVideo() = 0;
+  /// True once the window is open (or failed to): Take() would not wait.
+  virtual bool Ready() const = 0;
   /// Waits for the window; null when none could be opened (the reason went to stderr).
   virtual std::unique_ptr<Backend> Take() = 0;
 };

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <future>
@@ -256,6 +257,7 @@ class PendingSdlBackend final : public PendingBackend {
       backend_->ReleaseContext();
       // SDL keeps a little state for each thread that called it.
       SDL_TLSCleanup();
+      done_ = true;
     });
   }
   ~PendingSdlBackend() override {
@@ -263,6 +265,7 @@ class PendingSdlBackend final : public PendingBackend {
   }
 
   bool WaitForVideo() override { return video_.get(); }
+  bool Ready() const override { return done_; }
 
   std::unique_ptr<Backend> Take() override {
     if (thread_.joinable()) thread_.join();
@@ -276,6 +279,7 @@ class PendingSdlBackend final : public PendingBackend {
   std::promise<bool> videoStarted_;
   std::future<bool> video_;
   bool opened_ = false;
+  std::atomic<bool> done_{false};
   std::thread thread_;
 };
 

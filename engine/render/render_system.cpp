@@ -101,6 +101,24 @@ void RenderSystem::SceneLoaded() {
 
 void RenderSystem::Render(SDL_Renderer* renderer) {
   Draw(renderer, nullptr);
+  // Whatever was prepared and not taken by now will not be.
+  if (prepared_) {
+    prepared_ = false;
+    texts_->DropKeptPixels();
+    sprites_->DropKeptPixels();
+  }
+}
+
+void RenderSystem::PrepareFirstFrame(int width, int height) {
+  std::unique_ptr<OffscreenRenderer> target = CreateOffscreen(width, height);
+  if (!target) return;  // only a head start: the window rasterises on its own
+  texts_->SetKeepPixels(true);
+  sprites_->SetKeepPixels(true);
+  uint64_t ignored = 0;
+  Draw(target->sdl(), &ignored);
+  texts_->SetKeepPixels(false);
+  sprites_->SetKeepPixels(false);
+  prepared_ = true;
 }
 
 uint64_t RenderSystem::Fingerprint(SDL_Renderer* renderer) {

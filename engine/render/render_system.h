@@ -68,6 +68,12 @@ class RenderSystem {
   /// when SDL fails.
   std::unique_ptr<OffscreenRenderer> CreateOffscreen(int width, int height);
 
+  /// Rasterises the art and text of the frame as it would be drawn now into a window of
+  /// `width`×`height` pixels, before that window exists (it may be opening on another thread);
+  /// the first frames drawn in the window then only upload those pixels. Pixels no frame
+  /// takes are freed after the next frame drawn.
+  void PrepareFirstFrame(int width, int height);
+
   /// A new scene has been built: the art and text that only the scenes before it drew are
   /// released once it has been on screen for a moment.
   void SceneLoaded();
@@ -113,6 +119,7 @@ class RenderSystem {
   // Frame of the last scene load, and whether its predecessors' textures are still to go.
   uint64_t sceneFrame_ = 0;
   bool releasePending_ = false;
+  bool prepared_ = false;
   // Offscreen renderers hold a weak handle so that they can release textures only while this
   // system still exists.
   std::shared_ptr<RenderSystem*> self_;

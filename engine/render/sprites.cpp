@@ -127,6 +127,12 @@ Sprites::Sprites(Engine& engine) : engine_(engine) {}
 
 Sprites::~Sprites() {
   ForgetTextures();
+  DropKeptPixels();
+}
+
+void Sprites::DropKeptPixels() {
+  for (auto& [key, surface] : kept_) SDL_FreeSurface(surface);
+  kept_.clear();
 }
 
 std::string Sprites::AssetPath(const std::string& name) const {
@@ -259,12 +265,23 @@ SDL_Texture* Sprites::Texture(SDL_Renderer* renderer, const SpriteAsset& sprite,
   scale = std::min(scale, kMaxRasterSide / std::max(natural.x, natural.y));
   int w = std::max(1, static_cast<int>(std::ceil(natural.x * scale - 1e-3f)));
   int h = std::max(1, static_cast<int>(std::ceil(natural.y * scale - 1e-3f)));
-  SDL_Surface* surface = Rasterise(sprite.svg, w, h);
+  SDL_Surface* surface = nullptr;
+  const KeptKey keptKey{&sprite, w, h};
+  if (auto it = kept_.find(keptKey); it != kept_.end()) {
+    surface = it->second;
+    kept_.erase(it);
+  } else {
+    surface = Rasterise(sprite.svg, w, h);
+  }
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
   RenderSystem::NoteTextureMade();
   Raster raster{want, {}, texture, useClock_, frame_};
   if (surface) raster.actual = {surface->w, surface->h};
-  SDL_FreeSurface(surface);
+  if (keepPixels_ && surface && texture) {
+    kept_.emplace(keptKey, surface);
+  } else {
+    SDL_FreeSurface(surface);
+  }
   if (!texture) {
     entry.failed = true;
     engine_.ReportError("sprite '" + sprite.key + "': cannot rasterise at " + std::to_string(w) +
@@ -327,6 +344,12 @@ std::vector<SpriteRasterSize> Sprites::CachedRasterSizes(const Sprite& sprite) c
 }
 
 void Sprites::DropRasters(const SpriteAsset& asset) {
+  // Pixels kept for the picture that is being replaced are no longer its own.
+  std::erase_if(kept_, [&asset](const auto& kept) {
+    if (kept.first.sprite != &asset) return false;
+    SDL_FreeSurface(kept.second);
+    return true;
+  });
   auto it = rasters_.find(&asset);
   if (it == rasters_.end()) return;
   for (Raster& r : it->second.rasters) SDL_DestroyTexture(r.texture);

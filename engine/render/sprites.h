@@ -22,6 +22,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -97,6 +98,14 @@ class Sprites {
   /// frees a renderer's textures with it).
   void ForgetTextures();
 
+  /// While on, every raster made also keeps its pixels, so that a later Texture() of the same
+  /// sprite and size (in another renderer) only uploads them: art can be rasterised before the
+  /// window that shows it exists.
+  void SetKeepPixels(bool keep) { keepPixels_ = keep; }
+  /// Frees the pixels kept and not used since.
+  void DropKeptPixels();
+  size_t keptPixelRasters() const { return kept_.size(); }
+
  private:
   struct Raster {
     SpriteRasterSize requested;
@@ -105,6 +114,13 @@ class Sprites {
     uint64_t lastUse = 0;
     uint64_t lastFrame = 0;
   };
+  struct KeptKey {
+    const SpriteAsset* sprite;
+    int width, height;
+    auto operator<=>(const KeptKey&) const = default;
+  };
+  bool keepPixels_ = false;
+  std::map<KeptKey, SDL_Surface*> kept_;
   struct Entry {
     std::vector<Raster> rasters;
     bool failed = false;  // rasterising failed once; reported, not retried

@@ -77,12 +77,48 @@ const TextBlock* TextCache::Insert(SDL_Renderer* renderer, const std::string& ke
   block.width = layout.width + 2 * block.pad;
   block.height = layout.height + 2 * block.pad;
 
-  TTF_Font* font = fonts_.Get(style.bold, layout.pixelSize);
   SDL_Surface* canvas = nullptr;
-  if (font && renderer && layout.width > 0 && layout.height > 0) {
-    canvas =
-        SDL_CreateRGBSurfaceWithFormat(0, block.width, block.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (renderer) {
+    if (auto it = kept_.find(key); it != kept_.end()) {
+      canvas = it->second;
+      kept_.erase(it);
+    } else {
+      canvas = RenderBlock(block, layout, style);
+    }
   }
+  if (canvas) {
+    block.texture = SDL_CreateTextureFromSurface(renderer, canvas);
+    RenderSystem::NoteTextureMade();
+    if (keepPixels_) {
+      if (auto [it, fresh] = kept_.try_emplace(key, canvas); !fresh) {
+        SDL_FreeSurface(it->second);
+        it->second = canvas;
+      }
+    } else {
+      SDL_FreeSurface(canvas);
+    }
+    if (block.texture) {
+      SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(block.texture, SDL_ScaleModeLinear);
+    }
+  }
+
+  entries_.push_front({key, block, frame_});
+  index_[key] = entries_.begin();
+  bytes_ += BytesOf(block);
+  while (static_cast<int>(entries_.size()) > std::max(1, capacity)) DropBack();
+  while (bytes_ > byteBudget && entries_.size() > 1 && entries_.back().lastFrame != frame_) {
+    DropBack();
+  }
+  return &entries_.front().block;
+}
+
+SDL_Surface* TextCache::RenderBlock(const TextBlock& block, const TextLayout& layout,
+                                    const TextRenderStyle& style) {
+  TTF_Font* font = fonts_.Get(style.bold, layout.pixelSize);
+  if (!font || layout.width <= 0 || layout.height <= 0) return nullptr;
+  SDL_Surface* canvas =
+      SDL_CreateRGBSurfaceWithFormat(0, block.width, block.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (canvas) {
     SDL_FillRect(canvas, nullptr, 0);
     Color fill = block.pad > 0 ? style.fill : colors::kWhite;
@@ -105,23 +141,13 @@ const TextBlock* TextCache::Insert(SDL_Renderer* renderer, const std::string& ke
         SDL_FreeSurface(glyphs);
       }
     }
-    block.texture = SDL_CreateTextureFromSurface(renderer, canvas);
-    RenderSystem::NoteTextureMade();
-    SDL_FreeSurface(canvas);
-    if (block.texture) {
-      SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(block.texture, SDL_ScaleModeLinear);
-    }
   }
+  return canvas;
+}
 
-  entries_.push_front({key, block, frame_});
-  index_[key] = entries_.begin();
-  bytes_ += BytesOf(block);
-  while (static_cast<int>(entries_.size()) > std::max(1, capacity)) DropBack();
-  while (bytes_ > byteBudget && entries_.size() > 1 && entries_.back().lastFrame != frame_) {
-    DropBack();
-  }
-  return &entries_.front().block;
+void TextCache::DropKeptPixels() {
+  for (auto& [key, surface] : kept_) SDL_FreeSurface(surface);
+  kept_.clear();
 }
 
 void TextCache::DropBack() {

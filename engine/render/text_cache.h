@@ -14,6 +14,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -39,7 +40,10 @@ struct TextBlock {
 class TextCache {
  public:
   explicit TextCache(Fonts& fonts) : fonts_(fonts) {}
-  ~TextCache() { Forget(); }
+  ~TextCache() {
+    Forget();
+    DropKeptPixels();
+  }
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
@@ -70,6 +74,14 @@ class TextCache {
   /// Drops every texture without touching it (its renderer may be gone).
   void Forget();
 
+  /// While on, every block rendered also keeps its pixels, so that a later Insert of the same
+  /// key (into another renderer) only uploads them: text can be rendered before the window that
+  /// shows it exists.
+  void SetKeepPixels(bool keep) { keepPixels_ = keep; }
+  /// Frees the pixels kept and not used since.
+  void DropKeptPixels();
+  size_t keptPixelBlocks() const { return kept_.size(); }
+
  private:
   struct Entry {
     std::string key;
@@ -80,7 +92,12 @@ class TextCache {
     return b.texture ? static_cast<size_t>(b.width) * static_cast<size_t>(b.height) * 4 : 0;
   }
   void DropBack();
+  /// Renders `layout` into a new surface; null when there is nothing to draw.
+  SDL_Surface* RenderBlock(const TextBlock& block, const TextLayout& layout,
+                           const TextRenderStyle& style);
   Fonts& fonts_;
+  bool keepPixels_ = false;
+  std::unordered_map<std::string, SDL_Surface*> kept_;
   std::list<Entry> entries_;  // most recently used first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
   uint64_t frame_ = 0;

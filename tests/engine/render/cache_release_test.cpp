@@ -60,5 +60,29 @@ TEST_F(TextCacheBounds, KeepsToItsByteBudgetButNeverDropsThisFramesText) {
   cache.DestroyTextures();
 }
 
+// Text rendered ahead (before its window exists) is only uploaded into the renderer that asks for
+// it next, once; blocks nobody asked for are freed on request.
+TEST_F(TextCacheBounds, KeptPixelsGoToTheNextRendererOnce) {
+  cache.SetKeepPixels(true);
+  const TextBlock* ahead = Put("ready");
+  ASSERT_NE(ahead->texture, nullptr);
+  const int width = ahead->width, height = ahead->height;
+  Put("never asked for");
+  cache.SetKeepPixels(false);
+  cache.DestroyTextures();
+  EXPECT_EQ(cache.keptPixelBlocks(), 2u);
+
+  auto window = e.renderer().CreateOffscreen(90, 160);
+  TextLayout layout = e.renderer().fonts().Layout("ready", {.pixelSize = 24});
+  const TextBlock* shown = cache.Insert(window->sdl(), "ready", layout, {});
+  ASSERT_NE(shown->texture, nullptr);
+  EXPECT_EQ(shown->width, width);
+  EXPECT_EQ(shown->height, height);
+  EXPECT_EQ(cache.keptPixelBlocks(), 1u);
+  cache.DropKeptPixels();
+  EXPECT_EQ(cache.keptPixelBlocks(), 0u);
+  cache.DestroyTextures();
+}
+
 }  // namespace
 }  // namespace engine::testing

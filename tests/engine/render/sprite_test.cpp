@@ -222,6 +222,35 @@ TEST_F(SpriteTest, NewTextUnderAKnownKeyReplacesThePictureEverywhere) {
   EXPECT_TRUE(Near(RenderAndRead(45 - 8, 80 - 8), kGreen, 0.06f));
 }
 
+// Art rasterised before the window exists (while it opens) draws exactly what rasterising it in
+// the window would, and what the first frame does not take is freed after it.
+TEST_F(SpriteTest, PreparedArtDrawsTheSamePixelsAndIsFreedAfterTheFirstFrame) {
+  AddCamera();
+  AddSprite(e.renderer().SpriteFromSvg("quadrants", kQuadrants));
+  e.renderer().PrepareFirstFrame(90, 160);
+  EXPECT_EQ(e.renderer().sprites().keptPixelRasters(), 1u);
+  Render();
+  EXPECT_EQ(e.renderer().sprites().keptPixelRasters(), 0u);
+  const std::pair<int, int> spots[] = {{37, 72}, {53, 72}, {37, 88}, {53, 88}};
+  const Color want[] = {kRed, kGreen, kBlue, kYellow};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(Near(Pixel(spots[i].first, spots[i].second), want[i], 0.06f))
+        << i << ": " << Describe(Pixel(spots[i].first, spots[i].second));
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SpriteTest, APictureReplacedAfterPreparingShowsTheNewOne) {
+  AddCamera();
+  AddSprite(e.renderer().SpriteFromSvg("swatch", kQuadrants));
+  e.renderer().PrepareFirstFrame(90, 160);
+  e.renderer().SpriteFromSvg("swatch",
+                             "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'>"
+                             "<rect width='64' height='64' fill='#00ff00'/></svg>");
+  EXPECT_EQ(e.renderer().sprites().keptPixelRasters(), 0u);
+  EXPECT_TRUE(Near(RenderAndRead(45 - 8, 80 - 8), kGreen, 0.06f));
+}
+
 TEST_F(SpriteTest, TintAndAlphaMultiplyThePicture) {
   AddCamera();
   SpriteRenderer* r = AddSprite(e.renderer().SpriteFromSvg("white", kWhiteDisc), {2, 1});
