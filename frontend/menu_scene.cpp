@@ -155,7 +155,11 @@ GameObject* BuildStartPanel(engine::Engine& e, GameObject& root, Ctrl_Menu& menu
   GameObject* rays = Panel(e, *go, "Rays", style::Centered({0.5f, 0.33f}, {}, {1400.0f, 1400.0f}));
   Picture(e, *rays, "Burst", RectSettings::Stretch(), "sunburst",
           engine::colors::kWhite.WithAlpha(0.22f));
-  rays->AddComponent<RotateUI>()->rotationSpeed = 6.0f;
+  // Faint and wide: it turns in steps of a few pixels, a few times a second, which keeps a
+  // window on a software renderer at a small share of a core.
+  auto* turn = rays->AddComponent<RotateUI>();
+  turn->rotationSpeed = 4.0f;
+  turn->rimStepPixels = 4.0f;
   for (int i = 0; i < 3; ++i) {
     const float d = 1000.0f - 220.0f * static_cast<float>(i);
     engine::CreateImage(e, "Glow", *go,

@@ -7,8 +7,6 @@
 #include "engine/ui/rect_transform.h"
 
 namespace {
-// How far the rim of a slow decoration may move between two redraws of the window.
-constexpr float kRimStepPixels = 2.0f;
 constexpr double kMinPace = 2.0 / 60.0;
 }  // namespace
 
@@ -27,6 +25,6 @@ void RotateUI::Update() {
     rim = 0.5f * std::max(rect->sizeDelta.x, rect->sizeDelta.y) * engine().screen().canvasScale();
   }
   // A turn that would need redrawing more than every other frame anyway is shown at full rate.
-  const double pace = RedrawPace(rotationSpeed, rim, kRimStepPixels);
+  const double pace = RedrawPace(rotationSpeed, rim, rimStepPixels);
   gameObject().redrawPace = pace >= kMinPace ? pace : 0.0;
 }

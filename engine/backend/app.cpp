@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -171,7 +172,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
       if (t - lastChange >= kStillAfter && engine.framesMaySlowWhenStill()) {
         idle = std::min(kStillFrame, kRedrawAtLeastEvery - (t - lastDrawn));
         // A slow decoration still turns at its own pace.
-        if (now.pace < kStillFrame) idle = std::min(idle, lastDrawn + now.pace - t);
+        if (std::isfinite(now.pace)) idle = std::min(idle, lastDrawn + now.pace - t);
       }
       backend->WaitForNextFrame(idle);
     }
