@@ -131,6 +131,16 @@ std::vector<GameObject*> Engine::FindObjectsWithTag(const std::string& tag) cons
 
 void Engine::RegisterComponent(Component* c) {
   components_.push_back(c);
+  updaters_.push_back(c);
+  lateUpdaters_.push_back(c);
+}
+
+void Engine::CompactComponents() {
+  std::erase_if(updaters_, [](const Component* c) { return !c || !c->updates_; });
+  std::erase_if(lateUpdaters_, [](const Component* c) { return !c || !c->lateUpdates_; });
+  if (!componentsNulled_) return;
+  componentsNulled_ = false;
+  std::erase(components_, nullptr);
 }
 
 void Engine::RegisterPanel(GameObject* object) {
@@ -165,6 +175,9 @@ void Engine::DestroyComponentNow(Component* c) {
   c->OnDestroy();
   routines_.StopAll(c);
   std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+  std::replace(updaters_.begin(), updaters_.end(), c, static_cast<Component*>(nullptr));
+  std::replace(lateUpdaters_.begin(), lateUpdaters_.end(), c, static_cast<Component*>(nullptr));
+  componentsNulled_ = true;
   std::erase(startQueue_, c);
 }
 
@@ -182,6 +195,7 @@ void Engine::DestroyNow(GameObject* object) {
   if (Transform* parent = object->transform().parent())
     std::erase(parent->children_, &object->transform());
   object->transform().parent_ = nullptr;
+  Transform::HierarchyChanged();
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [object](const auto& p) { return p.get() == object; });
   if (it != objects_.end()) objects_.erase(it);
@@ -213,7 +227,7 @@ void Engine::EndOfFrame() {
     pendingScene_.reset();
     DoLoadScene(name);
   }
-  std::erase(components_, nullptr);
+  CompactComponents();
   ReportPanels();
 }
 
@@ -247,7 +261,7 @@ bool Engine::LoadSceneImmediately(const std::string& name) {
     return false;
   }
   DoLoadScene(name);
-  std::erase(components_, nullptr);
+  CompactComponents();
   ReportPanels();
   return true;
 }
@@ -318,8 +332,8 @@ void Engine::RunFrame(double realSeconds, const std::vector<InputEvent>& events)
   physics_->Simulate(time_.deltaTime());
 
   // 4. Update (by index: an Update may create components; they start next frame)
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  for (size_t i = 0; i < updaters_.size(); ++i) {
+    Component* c = updaters_[i];
     if (c && c->updates_ && c->started_ && c->live_ && !c->destroyed_) c->Update();
   }
 
@@ -327,8 +341,8 @@ void Engine::RunFrame(double realSeconds, const std::vector<InputEvent>& events)
   routines_.Tick();
 
   // 6. LateUpdate
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
+    Component* c = lateUpdaters_[i];
     if (c && c->lateUpdates_ && c->started_ && c->live_ && !c->destroyed_) c->LateUpdate();
   }
 

@@ -184,6 +184,12 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  // The components whose Update / LateUpdate may still do something, in creation order: the
+  // frame walks these instead of every component. A component leaves once its class turns out to
+  // keep the empty default, or when it is destroyed.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  bool componentsNulled_ = false;  // some entry above was cleared since the last compaction
   std::vector<Component*> startQueue_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
@@ -195,6 +201,8 @@ class Engine {
   };
   std::vector<Listener> sceneListeners_;
   int nextListener_ = 1;
+  /// Drops cleared entries and components that never update from the lists above.
+  void CompactComponents();
   struct PanelState {
     GameObject* object;
     bool reported;

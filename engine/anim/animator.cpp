@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/alpha_control.h"
 #include "engine/engine.h"
@@ -31,7 +32,7 @@ void Animator::AddState(const std::string& name, AnimClip clip, StateSettings se
   if (!settings.speedParameter.empty()) Declare(settings.speedParameter, ParamType::kFloat, 1.0f);
   size_t tracks = clip.tracks().size();
   states_.push_back({name, std::make_shared<const AnimClip>(std::move(clip)), std::move(settings),
-                     std::vector<bool>(tracks, false)});
+                     std::vector<bool>(tracks, false), std::vector<ResolvedPath>(tracks)});
   if (default_ < 0) default_ = static_cast<int>(states_.size()) - 1;
 }
 
@@ -312,8 +313,12 @@ bool Animator::StillRunning(uint64_t generation) const {
 
 void Animator::Advance(double delta) {
   const int state = current_;
-  // Held locally: an event may add states and reallocate states_.
-  std::shared_ptr<const AnimClip> clip = states_[static_cast<size_t>(state)].clip;
+  // The state owns its clip for good (states are never removed), so a plain pointer serves
+  // while only the pose is written. An event may do anything, so a clip with events is also held
+  // here for as long as they run.
+  const AnimClip* clip = states_[static_cast<size_t>(state)].clip.get();
+  std::shared_ptr<const AnimClip> held;
+  if (!clip->events().empty()) held = states_[static_cast<size_t>(state)].clip;
   const bool loop = states_[static_cast<size_t>(state)].settings.loop && clip->length() > 0.0f;
   const double len = clip->length();
   const uint64_t generation = generation_;
@@ -364,11 +369,13 @@ bool Animator::FireEvents(const AnimClip& clip, double lo, double hi, bool fromS
 
 void Animator::ApplyPose(float time) {
   const size_t state = static_cast<size_t>(current_);
-  std::shared_ptr<const AnimClip> clip = states_[state].clip;
+  // Not held: writing the pose runs no clip code, and the state keeps its clip (see Advance).
+  const AnimClip* clip = states_[state].clip.get();
   const std::vector<AnimTrack>& tracks = clip->tracks();
   for (size_t i = 0; i < tracks.size(); ++i) {
     const AnimTrack& track = tracks[i];
-    Transform* target = track.path.empty() ? &transform() : transform().Find(track.path);
+    // By index each time: showing or hiding an object may run code that adds states.
+    Transform* target = TargetOf(states_[state], i, track.path);
     AlphaControl* alpha = nullptr;
     if (target && track.property == AnimProperty::kAlpha) {
       alpha = target->gameObject().GetComponent<AlphaControl>();
@@ -403,6 +410,36 @@ void Animator::ApplyPose(float time) {
         break;
     }
   }
+}
+
+Transform* Animator::TargetOf(State& state, size_t track, const std::string& path) {
+  if (path.empty()) return &transform();
+  ResolvedPath& resolved = state.targets[track];
+  const uint64_t version = Transform::hierarchyVersion();
+  if (resolved.version == version && !resolved.chain.empty()) {
+    // The objects are alive (freeing one changes the version); a renamed one sends the track
+    // back to a full look-up.
+    std::string_view rest = path;
+    bool same = true;
+    for (size_t k = 0; k < resolved.chain.size() && same; ++k) {
+      const size_t slash = rest.find('/');
+      const bool last = k + 1 == resolved.chain.size();
+      if (last != (slash == std::string_view::npos)) {
+        same = false;
+        break;
+      }
+      same = resolved.chain[k]->gameObject().name == rest.substr(0, slash);
+      if (!last) rest.remove_prefix(slash + 1);
+    }
+    if (same) return resolved.chain.back();
+  }
+  resolved.version = version;
+  resolved.chain.clear();
+  Transform* target = transform().Find(path);
+  if (!target) return nullptr;
+  for (Transform* t = target; t && t != &transform(); t = t->parent()) resolved.chain.push_back(t);
+  std::reverse(resolved.chain.begin(), resolved.chain.end());
+  return target;
 }
 
 void Animator::ReportOnce(const std::string& what) {
