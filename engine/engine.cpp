@@ -130,14 +130,49 @@ std::vector<GameObject*> Engine::FindObjectsWithTag(const std::string& tag) cons
 }
 
 void Engine::RegisterComponent(Component* c) {
+  c->order_ = nextComponentOrder_++;
   components_.push_back(c);
-  updaters_.push_back(c);
-  lateUpdaters_.push_back(c);
+}
+
+namespace {
+
+/// Inserts `c` into `list` (kept in creation order); `walkAt` is the index a walk over the list is
+/// at, moved along when the insertion lands at or before it.
+template <class Entry>
+void InsertInOrder(std::vector<Entry>& list, Component* c, uint64_t order, size_t& walkAt) {
+  auto it = std::lower_bound(list.begin(), list.end(), order,
+                             [](const Entry& e, uint64_t o) { return e.order < o; });
+  const size_t at = static_cast<size_t>(it - list.begin());
+  list.insert(it, Entry{c, order});
+  if (walkAt != static_cast<size_t>(-1) && at <= walkAt) ++walkAt;
+}
+
+}  // namespace
+
+void Engine::ListForUpdates(Component* c) {
+  if (c->updates_ && !c->inUpdaters_) {
+    c->inUpdaters_ = true;
+    InsertInOrder(updaters_, c, c->order_, updateAt_);
+  }
+  if (c->lateUpdates_ && !c->inLateUpdaters_) {
+    c->inLateUpdaters_ = true;
+    InsertInOrder(lateUpdaters_, c, c->order_, lateUpdateAt_);
+  }
 }
 
 void Engine::CompactComponents() {
-  std::erase_if(updaters_, [](const Component* c) { return !c || !c->updates_; });
-  std::erase_if(lateUpdaters_, [](const Component* c) { return !c || !c->lateUpdates_; });
+  std::erase_if(updaters_, [](const Listed& e) {
+    Component* c = e.component;
+    if (c && c->updates_ && c->live_) return false;
+    if (c) c->inUpdaters_ = false;
+    return true;
+  });
+  std::erase_if(lateUpdaters_, [](const Listed& e) {
+    Component* c = e.component;
+    if (c && c->lateUpdates_ && c->live_) return false;
+    if (c) c->inLateUpdaters_ = false;
+    return true;
+  });
   if (!componentsNulled_) return;
   componentsNulled_ = false;
   std::erase(components_, nullptr);
@@ -148,6 +183,8 @@ void Engine::RegisterPanel(GameObject* object) {
 }
 
 void Engine::QueueStart(Component* c) {
+  // Called whenever a component goes live.
+  ListForUpdates(c);
   if (c->started_ || c->startQueued_) return;
   c->startQueued_ = true;
   startQueue_.push_back(c);
@@ -175,8 +212,12 @@ void Engine::DestroyComponentNow(Component* c) {
   c->OnDestroy();
   routines_.StopAll(c);
   std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-  std::replace(updaters_.begin(), updaters_.end(), c, static_cast<Component*>(nullptr));
-  std::replace(lateUpdaters_.begin(), lateUpdaters_.end(), c, static_cast<Component*>(nullptr));
+  auto forget = [c](Listed& e) {
+    if (e.component == c) e.component = nullptr;
+  };
+  if (c->inUpdaters_) std::for_each(updaters_.begin(), updaters_.end(), forget);
+  if (c->inLateUpdaters_) std::for_each(lateUpdaters_.begin(), lateUpdaters_.end(), forget);
+  c->inUpdaters_ = c->inLateUpdaters_ = false;
   componentsNulled_ = true;
   std::erase(startQueue_, c);
 }
@@ -332,19 +373,21 @@ void Engine::RunFrame(double realSeconds, const std::vector<InputEvent>& events)
   physics_->Simulate(time_.deltaTime());
 
   // 4. Update (by index: an Update may create components; they start next frame)
-  for (size_t i = 0; i < updaters_.size(); ++i) {
-    Component* c = updaters_[i];
+  for (updateAt_ = 0; updateAt_ < updaters_.size(); ++updateAt_) {
+    Component* c = updaters_[updateAt_].component;
     if (c && c->updates_ && c->started_ && c->live_ && !c->destroyed_) c->Update();
   }
+  updateAt_ = static_cast<size_t>(-1);
 
   // 5. routines
   routines_.Tick();
 
   // 6. LateUpdate
-  for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
-    Component* c = lateUpdaters_[i];
+  for (lateUpdateAt_ = 0; lateUpdateAt_ < lateUpdaters_.size(); ++lateUpdateAt_) {
+    Component* c = lateUpdaters_[lateUpdateAt_].component;
     if (c && c->lateUpdates_ && c->started_ && c->live_ && !c->destroyed_) c->LateUpdate();
   }
+  lateUpdateAt_ = static_cast<size_t>(-1);
 
   // 7. end of frame
   EndOfFrame();
