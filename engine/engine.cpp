@@ -325,6 +325,7 @@ void Engine::DoLoadScene(const std::string& name) {
   for (GameObject* o : doomed) DestroyNow(o);
   routines_.Purge();
   activeScene_ = name;
+  physics_->ResetLayerCollisions();
   render_->SceneLoaded();
   (*builder)(*this);
   events_.Scene(name);

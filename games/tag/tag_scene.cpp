@@ -53,6 +53,9 @@ using engine::Vec2;
 constexpr Vec2 kMin{-15.0f, -21.0f};
 constexpr Vec2 kMax{15.0f, 21.0f};
 constexpr float kRunnerRadius = 0.5f;
+// The layer of the boots' trigger areas. Boots never care about one another, and several may
+// lie on one spot: without this their pairs would grow with the square of the boots on the field.
+constexpr int kBootLayer = 8;
 
 struct Block {
   const char* kind;  // "sandbox", "bench", "slide", "hedge"
@@ -343,6 +346,7 @@ GameObject* MakeBoot(engine::Engine& e, GameObject& parent, const engine::Sprite
   GameObject* go = e.CreateObject("Bota", &parent);
   go->SetActive(false);
   go->tag = "bota_tag";
+  go->layer = kBootLayer;
   auto* body = go->AddComponent<engine::Rigidbody2D>();
   body->gravityScale = 0.0f;
   body->freezeRotation = true;
@@ -676,6 +680,7 @@ void BuildTag(engine::Engine& e) {
 
   game->goGorra = BuildGoldenCap(e, *patio);
   GameObject* boots = e.CreateObject("Botas", patio);
+  e.physics().IgnoreLayerCollision(kBootLayer, kBootLayer);
   const engine::Sprite bootArt = e.renderer().sprites().FromSvg("tag_boot", BootSvg());
   game->pfBota = MakeBoot(e, *boots, bootArt);
   game->pfBota->name = "BotaPlantilla";
