@@ -25,14 +25,20 @@ const char* TypeName(int type) {
 // -------------------------------------------------------------------------------------
 
 void Animator::AddState(const std::string& name, AnimClip clip, StateSettings settings) {
+  AddState(name, std::make_shared<const AnimClip>(std::move(clip)), std::move(settings));
+}
+
+void Animator::AddState(const std::string& name, std::shared_ptr<const AnimClip> clip,
+                        StateSettings settings) {
+  if (!clip) clip = std::make_shared<const AnimClip>();
   if (FindState(name) >= 0) {
     ReportOnce("animator on '" + gameObject().name + "' already has a state '" + name + "'");
     return;
   }
   if (!settings.speedParameter.empty()) Declare(settings.speedParameter, ParamType::kFloat, 1.0f);
-  size_t tracks = clip.tracks().size();
-  states_.push_back({name, std::make_shared<const AnimClip>(std::move(clip)), std::move(settings),
-                     std::vector<bool>(tracks, false), std::vector<ResolvedPath>(tracks)});
+  size_t tracks = clip->tracks().size();
+  states_.push_back({name, std::move(clip), std::move(settings), std::vector<bool>(tracks, false),
+                     std::vector<ResolvedPath>(tracks)});
   if (default_ < 0) default_ = static_cast<int>(states_.size()) - 1;
 }
 
@@ -342,7 +348,7 @@ void Animator::Advance(double delta) {
   time_ = end;
   passes_ += wraps;
   ApplyPose(static_cast<float>(end));
-  if (!StillRunning(generation)) return;
+  if (!held || !StillRunning(generation)) return;  // no events to fire
 
   double lo = from;
   bool start = fromStart;
@@ -416,29 +422,32 @@ Transform* Animator::TargetOf(State& state, size_t track, const std::string& pat
   if (path.empty()) return &transform();
   ResolvedPath& resolved = state.targets[track];
   const uint64_t version = Transform::hierarchyVersion();
-  if (resolved.version == version && !resolved.chain.empty()) {
+  if (resolved.version == version && resolved.depth > 0) {
     // The objects are alive (freeing one changes the version); a renamed one sends the track
     // back to a full look-up.
     std::string_view rest = path;
     bool same = true;
-    for (size_t k = 0; k < resolved.chain.size() && same; ++k) {
-      const size_t slash = rest.find('/');
-      const bool last = k + 1 == resolved.chain.size();
-      if (last != (slash == std::string_view::npos)) {
-        same = false;
-        break;
-      }
-      same = resolved.chain[k]->gameObject().name == rest.substr(0, slash);
-      if (!last) rest.remove_prefix(slash + 1);
+    for (int k = 0; k < resolved.depth && same; ++k) {
+      const size_t slash = k + 1 == resolved.depth ? std::string_view::npos : rest.find('/');
+      const std::string& name = resolved.chain[k]->gameObject().name;
+      const std::string_view segment = rest.substr(0, slash);
+      same = name.size() == segment.size() && name == segment;
+      if (slash != std::string_view::npos) rest.remove_prefix(slash + 1);
     }
-    if (same) return resolved.chain.back();
+    if (same) return resolved.chain[resolved.depth - 1];
   }
   resolved.version = version;
-  resolved.chain.clear();
+  resolved.depth = 0;
   Transform* target = transform().Find(path);
   if (!target) return nullptr;
-  for (Transform* t = target; t && t != &transform(); t = t->parent()) resolved.chain.push_back(t);
-  std::reverse(resolved.chain.begin(), resolved.chain.end());
+  int depth = 0;
+  for (const Transform* t = target; t && t != &transform(); t = t->parent()) ++depth;
+  if (depth > ResolvedPath::kMaxDepth ||
+      depth != static_cast<int>(std::count(path.begin(), path.end(), '/')) + 1) {
+    return target;
+  }
+  resolved.depth = depth;
+  for (Transform* t = target; depth > 0; t = t->parent()) resolved.chain[--depth] = t;
   return target;
 }
 

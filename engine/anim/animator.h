@@ -90,6 +90,9 @@ class Animator : public Component {
   /// Adds state `name` playing `clip`; the first state added is the default one. A second state
   /// with the same name is an error (reported, ignored).
   void AddState(const std::string& name, AnimClip clip, StateSettings settings = {});
+  /// The same with a clip that several animators share (copies of one object made many times).
+  void AddState(const std::string& name, std::shared_ptr<const AnimClip> clip,
+                StateSettings settings = {});
   /// The state played when the animator starts or is shown again.
   void SetDefaultState(const std::string& name);
   /// From state `from` to state `to`. Parameters named in the conditions are declared with the
@@ -149,8 +152,10 @@ class Animator : public Component {
   /// child down to the target. Trusted while no hierarchy changed and the names along it still
   /// match the path.
   struct ResolvedPath {
+    static constexpr int kMaxDepth = 4;  // deeper paths are looked up every time
     uint64_t version = 0;
-    std::vector<Transform*> chain;
+    int depth = 0;  // 0: nothing remembered
+    Transform* chain[kMaxDepth] = {};
   };
   struct State {
     std::string name;

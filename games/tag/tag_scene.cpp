@@ -7,6 +7,7 @@
 //   build     the controller and the wiring
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -342,7 +343,8 @@ GameObject* BuildGoldenCap(engine::Engine& e, GameObject& parent) {
 /// One boot, inactive, under `parent`. A boot has a dynamic body (it never moves: no gravity, and
 /// its only shape is a trigger) because two static triggers never meet, and the golden cap must
 /// notice a boot that appears under it.
-GameObject* MakeBoot(engine::Engine& e, GameObject& parent, const engine::Sprite& art) {
+GameObject* MakeBoot(engine::Engine& e, GameObject& parent, const engine::Sprite& art,
+                     const std::shared_ptr<const AnimClip>& hop) {
   GameObject* go = e.CreateObject("Bota", &parent);
   go->SetActive(false);
   go->tag = "bota_tag";
@@ -357,15 +359,17 @@ GameObject* MakeBoot(engine::Engine& e, GameObject& parent, const engine::Sprite
   sprite->sprite = art;
   sprite->size = {1.2f, 1.2f};
   sprite->sortingOrder = 4;
-  auto* animator = go->AddComponent<engine::Animator>();
-  animator->AddState(
-      "Salta",
+  go->AddComponent<engine::Animator>()->AddState("Salta", hop, {.loop = true});
+  return go;
+}
+
+/// The hop every boot plays, made once for all of them.
+std::shared_ptr<const AnimClip> BootHop() {
+  return std::make_shared<const AnimClip>(
       AnimClip::Make(0.8f)
           .Position("Figura", {{0.0f, {0.0f, 0.0f}}, {0.4f, {0.0f, 0.25f}}, {0.8f, {0.0f, 0.0f}}},
                     engine::Ease::kInOut)
-          .Rotation("Figura", {{0.0f, -6.0f}, {0.4f, 6.0f}, {0.8f, -6.0f}}),
-      {.loop = true});
-  return go;
+          .Rotation("Figura", {{0.0f, -6.0f}, {0.4f, 6.0f}, {0.8f, -6.0f}}));
 }
 
 engine::NavSurface* BuildNavigation(GameObject& patio) {
@@ -682,9 +686,10 @@ void BuildTag(engine::Engine& e) {
   GameObject* boots = e.CreateObject("Botas", patio);
   e.physics().IgnoreLayerCollision(kBootLayer, kBootLayer);
   const engine::Sprite bootArt = e.renderer().sprites().FromSvg("tag_boot", BootSvg());
-  game->pfBota = MakeBoot(e, *boots, bootArt);
+  const std::shared_ptr<const AnimClip> hop = BootHop();
+  game->pfBota = MakeBoot(e, *boots, bootArt, hop);
   game->pfBota->name = "BotaPlantilla";
-  game->fabricaBota = [&e, boots, bootArt] { return MakeBoot(e, *boots, bootArt); };
+  game->fabricaBota = [&e, boots, bootArt, hop] { return MakeBoot(e, *boots, bootArt, hop); };
 
   Ctrl_CorredorTag* runner1 = BuildRunner(e, t, 1);
   Ctrl_CorredorTag* runner2 = BuildRunner(e, t, 2);
