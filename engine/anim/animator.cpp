@@ -386,14 +386,14 @@ void Animator::ApplyPose(float time) {
     if (target && track.property == AnimProperty::kAlpha) {
       alpha = target->gameObject().GetComponent<AlphaControl>();
     }
-    bool missing = !target || target->gameObject().destroyed() ||
-                   (track.property == AnimProperty::kAlpha && !alpha);
+    const bool gone = !target || target->gameObject().destroyed();
+    bool missing = gone || (track.property == AnimProperty::kAlpha && !alpha);
     if (missing) {
       if (!states_[state].reportedMissing[i]) {
         states_[state].reportedMissing[i] = true;
         engine().ReportError("animator on '" + gameObject().name + "', state '" +
                              states_[state].name + "': no " +
-                             (target ? "alpha control on '" : "object at '") + track.path + "'");
+                             (gone ? "object at '" : "alpha control on '") + track.path + "'");
       }
       continue;
     }
