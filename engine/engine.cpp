@@ -130,7 +130,52 @@ std::vector<GameObject*> Engine::FindObjectsWithTag(const std::string& tag) cons
 }
 
 void Engine::RegisterComponent(Component* c) {
+  c->order_ = nextComponentOrder_++;
   components_.push_back(c);
+}
+
+namespace {
+
+/// Inserts `c` into `list` (kept in creation order); `walkAt` is the index a walk over the list is
+/// at, moved along when the insertion lands at or before it.
+template <class Entry>
+void InsertInOrder(std::vector<Entry>& list, Component* c, uint64_t order, size_t& walkAt) {
+  auto it = std::lower_bound(list.begin(), list.end(), order,
+                             [](const Entry& e, uint64_t o) { return e.order < o; });
+  const size_t at = static_cast<size_t>(it - list.begin());
+  list.insert(it, Entry{c, order});
+  if (walkAt != static_cast<size_t>(-1) && at <= walkAt) ++walkAt;
+}
+
+}  // namespace
+
+void Engine::ListForUpdates(Component* c) {
+  if (c->updates_ && !c->inUpdaters_) {
+    c->inUpdaters_ = true;
+    InsertInOrder(updaters_, c, c->order_, updateAt_);
+  }
+  if (c->lateUpdates_ && !c->inLateUpdaters_) {
+    c->inLateUpdaters_ = true;
+    InsertInOrder(lateUpdaters_, c, c->order_, lateUpdateAt_);
+  }
+}
+
+void Engine::CompactComponents() {
+  std::erase_if(updaters_, [](const Listed& e) {
+    Component* c = e.component;
+    if (c && c->updates_ && c->live_) return false;
+    if (c) c->inUpdaters_ = false;
+    return true;
+  });
+  std::erase_if(lateUpdaters_, [](const Listed& e) {
+    Component* c = e.component;
+    if (c && c->lateUpdates_ && c->live_) return false;
+    if (c) c->inLateUpdaters_ = false;
+    return true;
+  });
+  if (!componentsNulled_) return;
+  componentsNulled_ = false;
+  std::erase(components_, nullptr);
 }
 
 void Engine::RegisterPanel(GameObject* object) {
@@ -138,6 +183,8 @@ void Engine::RegisterPanel(GameObject* object) {
 }
 
 void Engine::QueueStart(Component* c) {
+  // Called whenever a component goes live.
+  ListForUpdates(c);
   if (c->started_ || c->startQueued_) return;
   c->startQueued_ = true;
   startQueue_.push_back(c);
@@ -165,6 +212,13 @@ void Engine::DestroyComponentNow(Component* c) {
   c->OnDestroy();
   routines_.StopAll(c);
   std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+  auto forget = [c](Listed& e) {
+    if (e.component == c) e.component = nullptr;
+  };
+  if (c->inUpdaters_) std::for_each(updaters_.begin(), updaters_.end(), forget);
+  if (c->inLateUpdaters_) std::for_each(lateUpdaters_.begin(), lateUpdaters_.end(), forget);
+  c->inUpdaters_ = c->inLateUpdaters_ = false;
+  componentsNulled_ = true;
   std::erase(startQueue_, c);
 }
 
@@ -182,6 +236,7 @@ void Engine::DestroyNow(GameObject* object) {
   if (Transform* parent = object->transform().parent())
     std::erase(parent->children_, &object->transform());
   object->transform().parent_ = nullptr;
+  Transform::HierarchyChanged();
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [object](const auto& p) { return p.get() == object; });
   if (it != objects_.end()) objects_.erase(it);
@@ -213,7 +268,7 @@ void Engine::EndOfFrame() {
     pendingScene_.reset();
     DoLoadScene(name);
   }
-  std::erase(components_, nullptr);
+  CompactComponents();
   ReportPanels();
 }
 
@@ -247,7 +302,7 @@ bool Engine::LoadSceneImmediately(const std::string& name) {
     return false;
   }
   DoLoadScene(name);
-  std::erase(components_, nullptr);
+  CompactComponents();
   ReportPanels();
   return true;
 }
@@ -271,6 +326,7 @@ void Engine::DoLoadScene(const std::string& name) {
   routines_.Purge();
   activeScene_ = name;
   framesMaySlow_ = true;
+  physics_->ResetLayerCollisions();
   render_->SceneLoaded();
   (*builder)(*this);
   events_.Scene(name);
@@ -319,19 +375,21 @@ void Engine::RunFrame(double realSeconds, const std::vector<InputEvent>& events)
   physics_->Simulate(time_.deltaTime());
 
   // 4. Update (by index: an Update may create components; they start next frame)
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  for (updateAt_ = 0; updateAt_ < updaters_.size(); ++updateAt_) {
+    Component* c = updaters_[updateAt_].component;
     if (c && c->updates_ && c->started_ && c->live_ && !c->destroyed_) c->Update();
   }
+  updateAt_ = static_cast<size_t>(-1);
 
   // 5. routines
   routines_.Tick();
 
   // 6. LateUpdate
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  for (lateUpdateAt_ = 0; lateUpdateAt_ < lateUpdaters_.size(); ++lateUpdateAt_) {
+    Component* c = lateUpdaters_[lateUpdateAt_].component;
     if (c && c->lateUpdates_ && c->started_ && c->live_ && !c->destroyed_) c->LateUpdate();
   }
+  lateUpdateAt_ = static_cast<size_t>(-1);
 
   // 7. end of frame
   EndOfFrame();

@@ -190,6 +190,22 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  // The live components whose Update / LateUpdate may do something, in creation order: the frame
+  // walks these instead of every component (most sit on hidden objects or keep the empty
+  // default). A component joins when it goes live, and leaves at the end of a frame once it is
+  // no longer live, destroyed, or its class turns out to keep the empty default.
+  struct Listed {
+    Component* component;  // null once destroyed, until the end of the frame
+    uint64_t order;
+  };
+  std::vector<Listed> updaters_;
+  std::vector<Listed> lateUpdaters_;
+  // Where the Update / LateUpdate walks are (npos outside them), so that a component joining in
+  // the middle of one is met exactly when a walk over every component would meet it.
+  size_t updateAt_ = static_cast<size_t>(-1);
+  size_t lateUpdateAt_ = static_cast<size_t>(-1);
+  uint64_t nextComponentOrder_ = 0;
+  bool componentsNulled_ = false;  // an entry of components_ was cleared since the last compaction
   std::vector<Component*> startQueue_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
@@ -201,6 +217,10 @@ class Engine {
   };
   std::vector<Listener> sceneListeners_;
   int nextListener_ = 1;
+  /// Drops cleared entries, and components that no longer need a call, from the lists above.
+  void CompactComponents();
+  /// Puts a component that just went live into the update lists it belongs to.
+  void ListForUpdates(Component* c);
   struct PanelState {
     GameObject* object;
     bool reported;

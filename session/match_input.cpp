@@ -28,8 +28,9 @@ bool TouchAtWouldReach(engine::Engine& engine, const engine::GameObject& control
                        engine::Vec2 screenPosition) {
   if (!control.activeInHierarchy()) return false;
   engine::UISystem& ui = engine.ui();
-  const engine::Graphic* hit = ui.Raycast(screenPosition);
-  if (!hit) return !ui.IsPointerOverUI(screenPosition);
+  const engine::UISystem::PointerHit at = ui.PointerAt(screenPosition);
+  const engine::Graphic* hit = at.graphic;
+  if (!hit) return !at.overUI;
   for (const engine::Transform* t = &hit->gameObject().transform(); t; t = t->parent()) {
     if (&t->gameObject() == &control) return true;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/alpha_control.h"
 #include "engine/engine.h"
@@ -24,14 +25,20 @@ const char* TypeName(int type) {
 // -------------------------------------------------------------------------------------
 
 void Animator::AddState(const std::string& name, AnimClip clip, StateSettings settings) {
+  AddState(name, std::make_shared<const AnimClip>(std::move(clip)), std::move(settings));
+}
+
+void Animator::AddState(const std::string& name, std::shared_ptr<const AnimClip> clip,
+                        StateSettings settings) {
+  if (!clip) clip = std::make_shared<const AnimClip>();
   if (FindState(name) >= 0) {
     ReportOnce("animator on '" + gameObject().name + "' already has a state '" + name + "'");
     return;
   }
   if (!settings.speedParameter.empty()) Declare(settings.speedParameter, ParamType::kFloat, 1.0f);
-  size_t tracks = clip.tracks().size();
-  states_.push_back({name, std::make_shared<const AnimClip>(std::move(clip)), std::move(settings),
-                     std::vector<bool>(tracks, false)});
+  size_t tracks = clip->tracks().size();
+  states_.push_back({name, std::move(clip), std::move(settings), std::vector<bool>(tracks, false),
+                     std::vector<ResolvedPath>(tracks)});
   if (default_ < 0) default_ = static_cast<int>(states_.size()) - 1;
 }
 
@@ -312,8 +319,12 @@ bool Animator::StillRunning(uint64_t generation) const {
 
 void Animator::Advance(double delta) {
   const int state = current_;
-  // Held locally: an event may add states and reallocate states_.
-  std::shared_ptr<const AnimClip> clip = states_[static_cast<size_t>(state)].clip;
+  // The state owns its clip for good (states are never removed), so a plain pointer serves
+  // while only the pose is written. An event may do anything, so a clip with events is also held
+  // here for as long as they run.
+  const AnimClip* clip = states_[static_cast<size_t>(state)].clip.get();
+  std::shared_ptr<const AnimClip> held;
+  if (!clip->events().empty()) held = states_[static_cast<size_t>(state)].clip;
   const bool loop = states_[static_cast<size_t>(state)].settings.loop && clip->length() > 0.0f;
   const double len = clip->length();
   const uint64_t generation = generation_;
@@ -337,7 +348,7 @@ void Animator::Advance(double delta) {
   time_ = end;
   passes_ += wraps;
   ApplyPose(static_cast<float>(end));
-  if (!StillRunning(generation)) return;
+  if (!held || !StillRunning(generation)) return;  // no events to fire
 
   double lo = from;
   bool start = fromStart;
@@ -364,23 +375,25 @@ bool Animator::FireEvents(const AnimClip& clip, double lo, double hi, bool fromS
 
 void Animator::ApplyPose(float time) {
   const size_t state = static_cast<size_t>(current_);
-  std::shared_ptr<const AnimClip> clip = states_[state].clip;
+  // Not held: writing the pose runs no clip code, and the state keeps its clip (see Advance).
+  const AnimClip* clip = states_[state].clip.get();
   const std::vector<AnimTrack>& tracks = clip->tracks();
   for (size_t i = 0; i < tracks.size(); ++i) {
     const AnimTrack& track = tracks[i];
-    Transform* target = track.path.empty() ? &transform() : transform().Find(track.path);
+    // By index each time: showing or hiding an object may run code that adds states.
+    Transform* target = TargetOf(states_[state], i, track.path);
     AlphaControl* alpha = nullptr;
     if (target && track.property == AnimProperty::kAlpha) {
       alpha = target->gameObject().GetComponent<AlphaControl>();
     }
-    bool missing = !target || target->gameObject().destroyed() ||
-                   (track.property == AnimProperty::kAlpha && !alpha);
+    const bool gone = !target || target->gameObject().destroyed();
+    bool missing = gone || (track.property == AnimProperty::kAlpha && !alpha);
     if (missing) {
       if (!states_[state].reportedMissing[i]) {
         states_[state].reportedMissing[i] = true;
         engine().ReportError("animator on '" + gameObject().name + "', state '" +
                              states_[state].name + "': no " +
-                             (target ? "alpha control on '" : "object at '") + track.path + "'");
+                             (gone ? "object at '" : "alpha control on '") + track.path + "'");
       }
       continue;
     }
@@ -403,6 +416,39 @@ void Animator::ApplyPose(float time) {
         break;
     }
   }
+}
+
+Transform* Animator::TargetOf(State& state, size_t track, const std::string& path) {
+  if (path.empty()) return &transform();
+  ResolvedPath& resolved = state.targets[track];
+  const uint64_t version = Transform::hierarchyVersion();
+  if (resolved.version == version && resolved.depth > 0) {
+    // The objects are alive (freeing one changes the version); a renamed one sends the track
+    // back to a full look-up.
+    std::string_view rest = path;
+    bool same = true;
+    for (int k = 0; k < resolved.depth && same; ++k) {
+      const size_t slash = k + 1 == resolved.depth ? std::string_view::npos : rest.find('/');
+      const std::string& name = resolved.chain[k]->gameObject().name;
+      const std::string_view segment = rest.substr(0, slash);
+      same = name.size() == segment.size() && name == segment;
+      if (slash != std::string_view::npos) rest.remove_prefix(slash + 1);
+    }
+    if (same) return resolved.chain[resolved.depth - 1];
+  }
+  resolved.version = version;
+  resolved.depth = 0;
+  Transform* target = transform().Find(path);
+  if (!target) return nullptr;
+  int depth = 0;
+  for (const Transform* t = target; t && t != &transform(); t = t->parent()) ++depth;
+  if (depth > ResolvedPath::kMaxDepth ||
+      depth != static_cast<int>(std::count(path.begin(), path.end(), '/')) + 1) {
+    return target;
+  }
+  resolved.depth = depth;
+  for (Transform* t = target; depth > 0; t = t->parent()) resolved.chain[--depth] = t;
+  return target;
 }
 
 void Animator::ReportOnce(const std::string& what) {

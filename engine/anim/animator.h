@@ -17,6 +17,7 @@
 // stays set until one does or ResetTrigger clears it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,9 @@ class Animator : public Component {
   /// Adds state `name` playing `clip`; the first state added is the default one. A second state
   /// with the same name is an error (reported, ignored).
   void AddState(const std::string& name, AnimClip clip, StateSettings settings = {});
+  /// The same with a clip that several animators share (copies of one object made many times).
+  void AddState(const std::string& name, std::shared_ptr<const AnimClip> clip,
+                StateSettings settings = {});
   /// The state played when the animator starts or is shown again.
   void SetDefaultState(const std::string& name);
   /// From state `from` to state `to`. Parameters named in the conditions are declared with the
@@ -144,11 +148,21 @@ class Animator : public Component {
     ParamType type;
     float value;  // ints and bools stored exactly (|int| < 2^24)
   };
+  /// Where a track's path led when last looked up: the objects along it, from the animator's
+  /// child down to the target. Trusted while no hierarchy changed and the names along it still
+  /// match the path.
+  struct ResolvedPath {
+    static constexpr int kMaxDepth = 4;  // deeper paths are looked up every time
+    uint64_t version = 0;
+    int depth = 0;  // 0: nothing remembered
+    Transform* chain[kMaxDepth] = {};
+  };
   struct State {
     std::string name;
     std::shared_ptr<const AnimClip> clip;  // shared so that an event can replace states safely
     StateSettings settings;
     std::vector<bool> reportedMissing;  // per track: a missing target was reported
+    std::vector<ResolvedPath> targets;  // per track
   };
   struct Transition {
     int from;  // -1 = any state
@@ -172,6 +186,8 @@ class Animator : public Component {
   /// Returns false once an event changed the state or stopped this animator.
   bool FireEvents(const AnimClip& clip, double lo, double hi, bool fromStart);
   void ApplyPose(float time);
+  /// The object track `track` of state `state` writes on, or null when the path leads nowhere.
+  Transform* TargetOf(State& state, size_t track, const std::string& path);
   bool StillRunning(uint64_t generation) const;
   void ReportOnce(const std::string& what);
 

@@ -51,7 +51,13 @@ struct Vec2 {
   /// This vector turned by `degrees` counter-clockwise (y up).
   Vec2 Rotated(float degrees) const {
     float r = degrees * kDegToRad;
-    float c = std::cos(r), s = std::sin(r);
+    // Most objects are not turned: the same arithmetic without the trigonometry (cos ±0 is 1 and
+    // sin ±0 is ±0, so the result is the same to the bit).
+    float c = 1.0f, s = r;
+    if (r != 0.0f) {
+      c = std::cos(r);
+      s = std::sin(r);
+    }
     return {x * c - y * s, x * s + y * c};
   }
   static constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }

@@ -17,7 +17,8 @@ PhysicsWorld& Collider2D::world() const {
 }
 
 Collider2D::Applied Collider2D::Current() const {
-  return {isTrigger, offset, friction, bounciness, density, transform().lossyScale()};
+  return {isTrigger,         offset, friction, bounciness, density, transform().lossyScale(),
+          gameObject().layer};
 }
 
 Rigidbody2D* Collider2D::FindRigidbody() const {
@@ -186,6 +187,7 @@ void Collider2D::SyncFields() {
     f->SetFriction(friction);
     f->SetRestitution(bounciness);
     f->SetDensity(isTrigger ? 0.0f : density);
+    if (now.layer != applied_.layer) f->Refilter();
   }
   if (rigidbody_ && now.density != applied_.density) rigidbody_->massDirty_ = true;
   applied_ = now;

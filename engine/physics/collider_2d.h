@@ -89,6 +89,7 @@ class Collider2D : public Component {
     float bounciness;
     float density;
     Vec2 scale;
+    int layer;  // the object's, which decides what the fixtures may meet
     bool operator==(const Applied&) const = default;
   };
   Applied Current() const;

@@ -157,6 +157,20 @@ class PhysicsWorld::ContactListener : public b2ContactListener {
   PhysicsWorld& world_;
 };
 
+class PhysicsWorld::ContactFilter : public b2ContactFilter {
+ public:
+  explicit ContactFilter(PhysicsWorld& world) : world_(world) {}
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    if (!b2ContactFilter::ShouldCollide(a, b)) return false;
+    const Collider2D* ca = ColliderOf(a);
+    const Collider2D* cb = ColliderOf(b);
+    return !ca || !cb || world_.LayersMeet(ca->gameObject().layer, cb->gameObject().layer);
+  }
+
+ private:
+  PhysicsWorld& world_;
+};
+
 // ---- construction
 // ---------------------------------------------------------------------------------
 
@@ -164,8 +178,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsSettings settings)
     : engine_(engine),
       settings_(settings),
       listener_(std::make_unique<ContactListener>(*this)),
+      filter_(std::make_unique<ContactFilter>(*this)),
       world_(std::make_unique<b2World>(ToB2(settings.gravity))) {
   world_->SetContactListener(listener_.get());
+  world_->SetContactFilter(filter_.get());
   // Reserved once so that steps with a usual amount of contacts never allocate.
   pending_.reserve(128);
   delivering_.reserve(128);
@@ -176,6 +192,44 @@ PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsSettings settings)
 
 PhysicsWorld::~PhysicsWorld() {
   world_->SetContactListener(nullptr);
+  world_->SetContactFilter(nullptr);
+}
+
+bool PhysicsWorld::LayersMeet(int a, int b) const {
+  if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
+  return ((ignoredLayers_[a] >> b) & 1u) == 0;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+  return !LayersMeet(a, b);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a >= 32 || b < 0 || b >= 32 || GetIgnoreLayerCollision(a, b) == ignore) return;
+  const uint32_t bitA = 1u << a, bitB = 1u << b;
+  if (ignore) {
+    ignoredLayers_[a] |= bitB;
+    ignoredLayers_[b] |= bitA;
+  } else {
+    ignoredLayers_[a] &= ~bitB;
+    ignoredLayers_[b] &= ~bitA;
+  }
+  RefilterAll();
+}
+
+void PhysicsWorld::ResetLayerCollisions() {
+  bool any = false;
+  for (uint32_t& mask : ignoredLayers_) {
+    any = any || mask != 0;
+    mask = 0;
+  }
+  if (any) RefilterAll();
+}
+
+void PhysicsWorld::RefilterAll() {
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+  }
 }
 
 Vec2 PhysicsWorld::gravity() const {

@@ -74,6 +74,14 @@ class PhysicsWorld {
   void SetGravity(Vec2 gravity);
   const PhysicsSettings& settings() const { return settings_; }
 
+  /// Keeps colliders on objects of layer `a` from meeting those of layer `b` (both 0..31): no
+  /// contact, no trigger or collision callback between them. Queries still see both. A setting of
+  /// the scene: loading a scene clears every pair. Out-of-range layers are ignored.
+  void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  bool GetIgnoreLayerCollision(int a, int b) const;
+  /// Forgets every pair set by IgnoreLayerCollision.
+  void ResetLayerCollisions();
+
   /// Fixed steps the last Simulate ran, and since the engine started.
   int lastStepCount() const { return lastStepCount_; }
   int64_t totalStepCount() const { return totalStepCount_; }
@@ -112,6 +120,7 @@ class PhysicsWorld {
   friend class Rigidbody2D;
   friend class Collider2D;
   class ContactListener;
+  class ContactFilter;
 
   enum class EventKind : uint8_t { kTriggerEnter, kTriggerExit, kCollisionEnter };
   /// A contact change recorded during a step (or by a destroy/disable outside one). Null colliders
@@ -157,10 +166,16 @@ class PhysicsWorld {
   float RayReach(Vec2 origin) const;
   /// Wakes the dynamic bodies whose shapes overlap `body`'s (after code moved it).
   void WakeBodiesTouching(b2Body* body);
+  /// Whether colliders of layers `a` and `b` may meet (layers outside 0..31 always may).
+  bool LayersMeet(int a, int b) const;
+  /// Makes Box2D look at every fixture's pairs again (after the layer pairs changed).
+  void RefilterAll();
 
   Engine& engine_;
   PhysicsSettings settings_;
   std::unique_ptr<ContactListener> listener_;
+  std::unique_ptr<ContactFilter> filter_;
+  uint32_t ignoredLayers_[32] = {};  // bit b of entry a: layers a and b never meet
   std::unique_ptr<b2World> world_;
   std::vector<Rigidbody2D*> bodies_;      // creation order; bodies that exist in Box2D
   std::vector<Collider2D*> colliders_;    // creation order; colliders not yet destroyed

@@ -4,6 +4,8 @@
 // physics callbacks after each step, OnDestroy at the end of the frame it was destroyed in.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "engine/scene/routine.h"
@@ -68,10 +70,13 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
-  bool live_ = false;        // OnEnable has been called and OnDisable not yet
-  bool destroyed_ = false;   // marked for destruction at the end of the frame
-  bool updates_ = true;      // false once the empty default Update has run
-  bool lateUpdates_ = true;  // the same for LateUpdate
+  bool live_ = false;            // OnEnable has been called and OnDisable not yet
+  bool destroyed_ = false;       // marked for destruction at the end of the frame
+  bool updates_ = true;          // false once the empty default Update has run
+  bool lateUpdates_ = true;      // the same for LateUpdate
+  bool inUpdaters_ = false;      // listed for Update calls by the engine
+  bool inLateUpdaters_ = false;  // the same for LateUpdate
+  uint64_t order_ = 0;           // creation order, the order of Update calls
 };
 
 }  // namespace engine

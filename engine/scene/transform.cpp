@@ -47,6 +47,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  HierarchyChanged();
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -81,12 +82,14 @@ void Transform::SetAsLastSibling() {
   if (!parent_) return;
   std::erase(parent_->children_, this);
   parent_->children_.push_back(this);
+  HierarchyChanged();
 }
 
 void Transform::SetAsFirstSibling() {
   if (!parent_) return;
   std::erase(parent_->children_, this);
   parent_->children_.insert(parent_->children_.begin(), this);
+  HierarchyChanged();
 }
 
 }  // namespace engine

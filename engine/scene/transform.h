@@ -3,6 +3,7 @@
 // (1080×1920, y down) and clockwise degrees on screen — the same arithmetic in each space.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -61,9 +62,16 @@ class Transform {
   void SetAsLastSibling();
   void SetAsFirstSibling();
 
+  /// A number that changes whenever any object anywhere gains, loses or reorders a child, or is
+  /// freed: something that remembers a resolved path (an animator's targets) stays valid while
+  /// this and the names along the path stay the same.
+  static uint64_t hierarchyVersion() { return hierarchyVersion_; }
+
  private:
   friend class GameObject;
   friend class Engine;
+  static void HierarchyChanged() { ++hierarchyVersion_; }
+  inline static uint64_t hierarchyVersion_ = 0;
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

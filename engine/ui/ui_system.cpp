@@ -330,15 +330,18 @@ void UISystem::DrawObject(Painter& painter, const GameObject& object, const UINo
 // ---- queries ------------------------------------------------------------------------------------
 
 Graphic* UISystem::Raycast(Vec2 screenPosition) const {
-  SortCanvases();
-  Hit hit;
-  return RaycastCanvases(ScreenToCanvas(screenPosition), hit) ? hit.graphic : nullptr;
+  return PointerAt(screenPosition).graphic;
 }
 
 bool UISystem::IsPointerOverUI(Vec2 screenPosition) const {
+  return PointerAt(screenPosition).overUI;
+}
+
+UISystem::PointerHit UISystem::PointerAt(Vec2 screenPosition) const {
   SortCanvases();
   Hit hit;
-  return RaycastCanvases(ScreenToCanvas(screenPosition), hit);
+  if (!RaycastCanvases(ScreenToCanvas(screenPosition), hit)) return {};
+  return {hit.graphic, true};
 }
 
 Selectable* UISystem::SelectableAt(Vec2 screenPosition) const {

@@ -65,6 +65,13 @@ class UISystem {
   Graphic* Raycast(Vec2 screenPosition) const;
   /// Whether a tap at `screenPosition` would land on the UI rather than pass to the game.
   bool IsPointerOverUI(Vec2 screenPosition) const;
+  /// Both answers above from one pass over the canvases: `graphic` is Raycast's, `overUI`
+  /// IsPointerOverUI's.
+  struct PointerHit {
+    Graphic* graphic = nullptr;
+    bool overUI = false;
+  };
+  PointerHit PointerAt(Vec2 screenPosition) const;
   /// The button or slider a tap at `screenPosition` would press now: null when the tap would
   /// land on nothing, on a plain graphic, on a rich-text link, or on a widget that is not
   /// clickable. A script's `click` is taken when this is the button at its ScreenCenter.

@@ -7,6 +7,7 @@
 //   build     the controller and the wiring
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ using engine::Vec2;
 constexpr Vec2 kMin{-15.0f, -21.0f};
 constexpr Vec2 kMax{15.0f, 21.0f};
 constexpr float kRunnerRadius = 0.5f;
+// The layer of the boots' trigger areas. Boots never care about one another, and several may
+// lie on one spot: without this their pairs would grow with the square of the boots on the field.
+constexpr int kBootLayer = 8;
 
 struct Block {
   const char* kind;  // "sandbox", "bench", "slide", "hedge"
@@ -339,10 +343,12 @@ GameObject* BuildGoldenCap(engine::Engine& e, GameObject& parent) {
 /// One boot, inactive, under `parent`. A boot has a dynamic body (it never moves: no gravity, and
 /// its only shape is a trigger) because two static triggers never meet, and the golden cap must
 /// notice a boot that appears under it.
-GameObject* MakeBoot(engine::Engine& e, GameObject& parent, const engine::Sprite& art) {
+GameObject* MakeBoot(engine::Engine& e, GameObject& parent, const engine::Sprite& art,
+                     const std::shared_ptr<const AnimClip>& hop) {
   GameObject* go = e.CreateObject("Bota", &parent);
   go->SetActive(false);
   go->tag = "bota_tag";
+  go->layer = kBootLayer;
   auto* body = go->AddComponent<engine::Rigidbody2D>();
   body->gravityScale = 0.0f;
   body->freezeRotation = true;
@@ -353,15 +359,17 @@ GameObject* MakeBoot(engine::Engine& e, GameObject& parent, const engine::Sprite
   sprite->sprite = art;
   sprite->size = {1.2f, 1.2f};
   sprite->sortingOrder = 4;
-  auto* animator = go->AddComponent<engine::Animator>();
-  animator->AddState(
-      "Salta",
+  go->AddComponent<engine::Animator>()->AddState("Salta", hop, {.loop = true});
+  return go;
+}
+
+/// The hop every boot plays, made once for all of them.
+std::shared_ptr<const AnimClip> BootHop() {
+  return std::make_shared<const AnimClip>(
       AnimClip::Make(0.8f)
           .Position("Figura", {{0.0f, {0.0f, 0.0f}}, {0.4f, {0.0f, 0.25f}}, {0.8f, {0.0f, 0.0f}}},
                     engine::Ease::kInOut)
-          .Rotation("Figura", {{0.0f, -6.0f}, {0.4f, 6.0f}, {0.8f, -6.0f}}),
-      {.loop = true});
-  return go;
+          .Rotation("Figura", {{0.0f, -6.0f}, {0.4f, 6.0f}, {0.8f, -6.0f}}));
 }
 
 engine::NavSurface* BuildNavigation(GameObject& patio) {
@@ -676,10 +684,12 @@ void BuildTag(engine::Engine& e) {
 
   game->goGorra = BuildGoldenCap(e, *patio);
   GameObject* boots = e.CreateObject("Botas", patio);
+  e.physics().IgnoreLayerCollision(kBootLayer, kBootLayer);
   const engine::Sprite bootArt = e.renderer().sprites().FromSvg("tag_boot", BootSvg());
-  game->pfBota = MakeBoot(e, *boots, bootArt);
+  const std::shared_ptr<const AnimClip> hop = BootHop();
+  game->pfBota = MakeBoot(e, *boots, bootArt, hop);
   game->pfBota->name = "BotaPlantilla";
-  game->fabricaBota = [&e, boots, bootArt] { return MakeBoot(e, *boots, bootArt); };
+  game->fabricaBota = [&e, boots, bootArt, hop] { return MakeBoot(e, *boots, bootArt, hop); };
 
   Ctrl_CorredorTag* runner1 = BuildRunner(e, t, 1);
   Ctrl_CorredorTag* runner2 = BuildRunner(e, t, 2);

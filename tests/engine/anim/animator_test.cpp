@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -412,6 +413,104 @@ TEST_F(AnimatorTest, PlayWhileHiddenIsWhatShowsUp) {
   EXPECT_EQ(anim->currentState(), "Out");
   EXPECT_EQ(log, (std::vector<std::string>{"out"}));
 }
+
+// ---- targets after the hierarchy changes ------------------------------------------------------
+// The animator remembers where a track's path led; every change below must send it to the object
+// the path names now (or to a clean "missing" report), never to the old one.
+
+struct TargetChange {
+  const char* name;
+  /// Changes the hierarchy under `panel` (whose child "Body" holds "Arm") and returns the object
+  /// the track must move from now on, or null when the path no longer leads anywhere.
+  std::function<GameObject*(Engine&, GameObject& panel, GameObject& body, GameObject& arm)> change;
+  /// The path led to nothing usable for a while (always so when the target is null).
+  bool reported = false;
+};
+
+class AnimatorTargetChanges : public AnimatorTest,
+                              public ::testing::WithParamInterface<TargetChange> {};
+
+TEST_P(AnimatorTargetChanges, TheTrackFollowsThePathNotTheObjectItFoundBefore) {
+  GameObject* body = e.CreateObject("Body", obj);
+  GameObject* arm = e.CreateObject("Arm", body);
+  anim->AddState("Wave", AnimClip::Make(1.0f).Position("Body/Arm", {{0.0f, {3.0f, 4.0f}}}),
+                 {.loop = true});
+  Begin();
+  Run(2);
+  ASSERT_EQ(arm->transform().localPosition, (Vec2{3.0f, 4.0f}));
+  arm->transform().localPosition = {};
+
+  GameObject* expected = GetParam().change(e, *obj, *body, *arm);
+  // Every object still alive under the panel starts from the origin: only the target moves.
+  std::vector<GameObject*> alive;
+  for (const auto& o : e.objects()) {
+    if (o.get() != obj && !o->destroyed()) {
+      o->transform().localPosition = {};
+      alive.push_back(o.get());
+    }
+  }
+  Run(2);
+  for (GameObject* o : alive) {
+    const Vec2 want = o == expected ? Vec2{3.0f, 4.0f} : Vec2{};
+    EXPECT_EQ(o->transform().localPosition, want) << o->name;
+  }
+  if (!GetParam().reported) {
+    EXPECT_TRUE(errors.empty());
+  } else {
+    ASSERT_EQ(errors.size(), 1u) << "reported once, not every frame";
+    EXPECT_NE(errors[0].find("no object at 'Body/Arm'"), std::string::npos) << errors[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, AnimatorTargetChanges,
+    ::testing::Values(
+        TargetChange{"target_renamed",
+                     [](Engine&, GameObject&, GameObject&, GameObject& arm) -> GameObject* {
+                       arm.name = "Leg";
+                       return nullptr;
+                     },
+                     true},
+        TargetChange{"parent_on_the_path_renamed",
+                     [](Engine&, GameObject&, GameObject& body, GameObject&) -> GameObject* {
+                       body.name = "Torso";
+                       return nullptr;
+                     },
+                     true},
+        TargetChange{"another_object_takes_the_name",
+                     [](Engine& e, GameObject&, GameObject& body, GameObject& arm) {
+                       arm.name = "OldArm";
+                       GameObject* other = e.CreateObject("Spare", &body);
+                       other->name = "Arm";
+                       return other;
+                     }},
+        TargetChange{"target_destroyed_and_made_again",
+                     [](Engine& e, GameObject&, GameObject& body, GameObject& arm) {
+                       e.Destroy(&arm);
+                       // Until the end of the frame the dying target is what the path names.
+                       e.RunFrame(1.0 / 60.0, {});
+                       return e.CreateObject("Arm", &body);
+                     },
+                     true},
+        TargetChange{"target_moved_under_another_parent",
+                     [](Engine& e, GameObject& panel, GameObject&, GameObject& arm) -> GameObject* {
+                       GameObject* elsewhere = e.CreateObject("Elsewhere", &panel);
+                       arm.transform().SetParent(&elsewhere->transform());
+                       return nullptr;
+                     },
+                     true},
+        TargetChange{"a_namesake_put_first",
+                     [](Engine& e, GameObject&, GameObject& body, GameObject&) {
+                       GameObject* first = e.CreateObject("Arm", &body);
+                       first->transform().SetAsFirstSibling();
+                       return first;
+                     }},
+        TargetChange{"a_namesake_added_last",
+                     [](Engine& e, GameObject&, GameObject& body, GameObject& arm) {
+                       e.CreateObject("Arm", &body);
+                       return &arm;
+                     }}),
+    [](const ::testing::TestParamInfo<TargetChange>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace engine
