@@ -2,7 +2,9 @@
 // booted as the app boots it, the tutorial already seen, the countdown over, and every control of
 // the game pressed, dragged and released in turn while the CPU (against the CPU) plays. Headless
 // frames draw nothing, so this is the match's logic, physics and UI. A match that ends is started
-// again outside the timed part, so the loop always measures play.
+// again outside the timed part, so the loop always measures play; so is one the presses never end
+// after three minutes of play (more than twice as long as matches last), so that what piles up in
+// an endless match (Tag's boots) does not make the figure depend on how long the bench runs.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -22,6 +24,7 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr int64_t kLongestMatchFrames = 60 * 180;
 
 /// The centres of the game's visible controls, as window fractions.
 std::vector<engine::Vec2> ControlCentres(engine::Engine& e, const GameInfo& info) {
@@ -81,7 +84,7 @@ void BM_MatchFrame(benchmark::State& state, Game::game game, const char* mode) {
     e.RunFrame(kFrame, input);
     ++frame;
     if (!running) running = e.FindObjectOfType<Game>();
-    if (!running || running->terminado()) {
+    if (!running || running->terminado() || frame >= kLongestMatchFrames) {
       state.PauseTiming();
       StartMatch(e, info);
       frame = 0;

@@ -233,10 +233,11 @@ void Engine::DestroyNow(GameObject* object) {
     p.object = nullptr;
   }
   std::erase_if(panels_, [](const PanelState& p) { return p.object == nullptr; });
-  if (Transform* parent = object->transform().parent())
+  if (Transform* parent = object->transform().parent()) {
     std::erase(parent->children_, &object->transform());
+    Transform::ChildrenChanged(parent);
+  }
   object->transform().parent_ = nullptr;
-  Transform::HierarchyChanged();
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [object](const auto& p) { return p.get() == object; });
   if (it != objects_.end()) objects_.erase(it);
@@ -251,6 +252,7 @@ void Engine::EndOfFrame() {
     if (owner.destroyed_) continue;  // goes with its object below
     DestroyComponentNow(c);
     std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
+    ++owner.componentsVersion_;
   }
   while (!destroyQueue_.empty()) {
     auto roots = std::move(destroyQueue_);

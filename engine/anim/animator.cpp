@@ -384,7 +384,14 @@ void Animator::ApplyPose(float time) {
     Transform* target = TargetOf(states_[state], i, track.path);
     AlphaControl* alpha = nullptr;
     if (target && track.property == AnimProperty::kAlpha) {
-      alpha = target->gameObject().GetComponent<AlphaControl>();
+      ResolvedPath& resolved = states_[state].targets[i];
+      const uint64_t version = target->gameObject().componentsVersion();
+      if (resolved.alphaOf != target || resolved.alphaVersion != version) {
+        resolved.alphaOf = target;
+        resolved.alphaVersion = version;
+        resolved.alpha = target->gameObject().GetComponent<AlphaControl>();
+      }
+      alpha = resolved.alpha;
     }
     const bool gone = !target || target->gameObject().destroyed();
     bool missing = gone || (track.property == AnimProperty::kAlpha && !alpha);
@@ -421,10 +428,10 @@ void Animator::ApplyPose(float time) {
 Transform* Animator::TargetOf(State& state, size_t track, const std::string& path) {
   if (path.empty()) return &transform();
   ResolvedPath& resolved = state.targets[track];
-  const uint64_t version = Transform::hierarchyVersion();
+  const uint64_t version = transform().subtreeVersion();
   if (resolved.version == version && resolved.depth > 0) {
-    // The objects are alive (freeing one changes the version); a renamed one sends the track
-    // back to a full look-up.
+    // The objects are alive (freeing one below this object changes its version); a renamed
+    // one sends the track back to a full look-up.
     std::string_view rest = path;
     bool same = true;
     for (int k = 0; k < resolved.depth && same; ++k) {

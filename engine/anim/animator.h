@@ -27,6 +27,8 @@
 
 namespace engine {
 
+class AlphaControl;
+
 enum class AnimatorUpdateMode {
   kGameTime,  // scaled time: stands still while the time scale is 0
   kRealTime,  // unscaled time: countdowns and result screens play while the game is stopped
@@ -149,13 +151,17 @@ class Animator : public Component {
     float value;  // ints and bools stored exactly (|int| < 2^24)
   };
   /// Where a track's path led when last looked up: the objects along it, from the animator's
-  /// child down to the target. Trusted while no hierarchy changed and the names along it still
-  /// match the path.
+  /// child down to the target. Trusted while nothing below the animator's object changed and the
+  /// names along it still match the path.
   struct ResolvedPath {
     static constexpr int kMaxDepth = 4;  // deeper paths are looked up every time
     uint64_t version = 0;
     int depth = 0;  // 0: nothing remembered
     Transform* chain[kMaxDepth] = {};
+    // An alpha track's control on the target, and the target's components version then.
+    Transform* alphaOf = nullptr;
+    AlphaControl* alpha = nullptr;
+    uint64_t alphaVersion = 0;
   };
   struct State {
     std::string name;

@@ -65,6 +65,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   engine_.RegisterComponent(c);
   if (!activeInHierarchy()) return;
   c->awoken_ = true;

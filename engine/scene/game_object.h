@@ -109,6 +109,9 @@ class GameObject {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Changes whenever a component is added to this object or removed from it: a component
+  /// looked up once stays the one GetComponent would find while this stays the same.
+  uint64_t componentsVersion() const { return componentsVersion_; }
 
  private:
   friend class Engine;
@@ -130,6 +133,7 @@ class GameObject {
   Engine& engine_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t componentsVersion_ = 0;
   std::string panelId_;
   bool activeSelf_ = true;
   bool wasActive_ = false;  // activeInHierarchy as last seen by RefreshActive

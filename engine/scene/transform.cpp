@@ -44,10 +44,15 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent == parent_) return;
   Vec2 worldPos = position();
   float worldRot = rotation();
-  if (parent_) std::erase(parent_->children_, this);
+  if (parent_) {
+    std::erase(parent_->children_, this);
+    ChildrenChanged(parent_);
+  }
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
-  HierarchyChanged();
+  if (parent_) {
+    parent_->children_.push_back(this);
+    ChildrenChanged(parent_);
+  }
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -82,14 +87,14 @@ void Transform::SetAsLastSibling() {
   if (!parent_) return;
   std::erase(parent_->children_, this);
   parent_->children_.push_back(this);
-  HierarchyChanged();
+  ChildrenChanged(parent_);
 }
 
 void Transform::SetAsFirstSibling() {
   if (!parent_) return;
   std::erase(parent_->children_, this);
   parent_->children_.insert(parent_->children_.begin(), this);
-  HierarchyChanged();
+  ChildrenChanged(parent_);
 }
 
 }  // namespace engine

@@ -62,16 +62,22 @@ class Transform {
   void SetAsLastSibling();
   void SetAsFirstSibling();
 
-  /// A number that changes whenever any object anywhere gains, loses or reorders a child, or is
-  /// freed: something that remembers a resolved path (an animator's targets) stays valid while
-  /// this and the names along the path stay the same.
-  static uint64_t hierarchyVersion() { return hierarchyVersion_; }
+  /// A number that changes whenever this object or any object below it gains, loses or
+  /// reorders a child (a child freed is a child lost): something that remembers a path resolved
+  /// below this object (an animator's targets) stays valid while this and the names along the
+  /// path stay the same. Changes elsewhere leave it alone.
+  uint64_t subtreeVersion() const { return subtreeVersion_; }
 
  private:
   friend class GameObject;
   friend class Engine;
-  static void HierarchyChanged() { ++hierarchyVersion_; }
-  inline static uint64_t hierarchyVersion_ = 0;
+  /// `changed`'s children changed: it and everything above it get a new subtree version.
+  static void ChildrenChanged(Transform* changed) {
+    const uint64_t stamp = ++versions_;
+    for (Transform* t = changed; t; t = t->parent_) t->subtreeVersion_ = stamp;
+  }
+  inline static uint64_t versions_ = 0;
+  uint64_t subtreeVersion_ = 0;
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

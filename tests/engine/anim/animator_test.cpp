@@ -346,6 +346,23 @@ TEST_F(AnimatorTest, AlphaTrackFadesThroughAlphaControl) {
   EXPECT_TRUE(errors.empty());
 }
 
+// The control an alpha track found is remembered, never beyond its own life: a control removed
+// and another added on the same object takes the fade from then on.
+TEST_F(AnimatorTest, AlphaTrackFollowsAControlReplacedOnItsTarget) {
+  GameObject* fadeObject = e.CreateObject("Fade", obj);
+  auto* first = fadeObject->AddComponent<FakeAlpha>();
+  anim->AddState("In", AnimClip::Make(1.0f).Alpha("Fade", {{0, 0.0f}, {1, 1.0f}}));
+  Begin();
+  Run(30);
+  EXPECT_NEAR(first->alpha(), 0.5f, 1e-3f);
+  e.Destroy(first);
+  Run(1);
+  auto* second = fadeObject->AddComponent<FakeAlpha>();
+  Run(9);
+  EXPECT_NEAR(second->alpha(), 40.0f / 60.0f, 1e-3f);
+  EXPECT_TRUE(errors.empty() || errors.size() == 1) << "at most the frame without a control";
+}
+
 TEST_F(AnimatorTest, MissingTargetsAreReportedOncePerTrack) {
   e.CreateObject("Plain", obj);
   anim->AddState(
