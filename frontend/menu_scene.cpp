@@ -158,7 +158,7 @@ GameObject* BuildStartPanel(engine::Engine& e, GameObject& root, Ctrl_Menu& menu
   // Faint and wide: it turns in steps of a few pixels, a few times a second, which keeps a
   // window on a software renderer at a small share of a core.
   auto* turn = rays->AddComponent<RotateUI>();
-  turn->rotationSpeed = 4.0f;
+  turn->rotationSpeed = 3.0f;
   turn->rimStepPixels = 4.0f;
   for (int i = 0; i < 3; ++i) {
     const float d = 1000.0f - 220.0f * static_cast<float>(i);

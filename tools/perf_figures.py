@@ -11,6 +11,8 @@ Windowed figures run the real window on a private virtual X display (Xvfb, softw
   match_rss     resident memory in a two-player match, MB, and its anonymous part (heap and
                 private maps, the GL driver's own included), MB
 Headless:
+  match_heap    anonymous memory of the same match run headless (no window, GL driver or sound
+                device: the game's own heap), MB, read the moment its countdown ends
   simulation    simulated seconds per real second over ten Red Light matches, each started by
                 loading its scene again (the result screen's replay)
 
@@ -157,6 +159,15 @@ def match_rss(binary, display):
         g.close()
 
 
+def match_heap(binary):
+    g = Game(MATCH, binary, "wait 600\n", headless=True)
+    try:
+        g.wait_for('"id":"countdown","visible":false')
+        return memory_mb(g.proc.pid)[1]
+    finally:
+        g.close()
+
+
 def simulation(binary):
     matches = 10
     # Against the CPU the runner wins alone; the replay loads the scene again each time.
@@ -218,6 +229,8 @@ def main():
             mems = [match_rss(binary, display) for _ in range(a.runs)]
             row("match_rss", "MB", [m[0] for m in mems])
             row("match_anon", "MB", [m[1] for m in mems])
+    if want("match_heap"):
+        row("match_heap", "MB", [match_heap(binary) for _ in range(a.runs)])
     if want("simulation"):
         row("simulation", "× real time", [simulation(binary) for _ in range(a.runs)])
 

@@ -21,6 +21,7 @@
 #include "engine/render/sprites.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
@@ -395,6 +396,8 @@ Ctrl_MiniMapa* BuildMiniMap(engine::Engine& e, GameObject& parent,
   GameObject* go = engine::CreateUIObject(
       e, "MiniMapa", parent,
       RectSettings::At({0.5f, 0.0f}, {0.0f, 56.0f}, {kBarWidth + 120.0f, 80.0f}));
+  // A picture: taps go through it, and the UI's hit tests need not look inside.
+  go->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
   engine::CreateImage(e, "Fondo", *go,
                       {.rect = RectSettings::At({0.5f, 0.5f}, {}, {kBarWidth + 110.0f, 72.0f}),
                        .color = style::kInk.WithAlpha(0.45f),
