@@ -45,13 +45,29 @@ grep -q '"kind":"scene"' "$EVENTS" || { echo "the splash never loaded"; cat "$WO
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
 xdotool mousemove --window "$WIN" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
 
+reached=""
 for _ in $(seq 50); do
   if grep -q '"kind":"click","id":"splash.skip","taken":true' "$EVENTS"; then
-    echo "tap reached the game"
+    reached=1
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$reached" ] || { echo "the tap never reached the game; events:"; cat "$EVENTS"; exit 1; }
+echo "tap reached the game"
+
+# On the menu, once it has stood still long enough for the window to slow its frames down, a tap
+# must still wake it and be taken: the Play button sits at two thirds of the height.
+for _ in $(seq 100); do grep -q '"id":"menu.start","visible":true' "$EVENTS" && break; sleep 0.1; done
+sleep 2
+xdotool mousemove --window "$WIN" $((WIDTH / 2)) $((HEIGHT * 66 / 100)) click 1
+for _ in $(seq 50); do
+  if grep -q '"kind":"click","id":"menu.games","taken":true' "$EVENTS"; then
+    echo "a tap on the still menu reached the game"
     exit 0
   fi
   sleep 0.1
 done
-echo "the tap never reached the game; events:"
+echo "the tap on the still menu never reached the game; events:"
 cat "$EVENTS"
 exit 1
