@@ -50,6 +50,10 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // A click that also gives the window the focus presses what it lands on. Without this, SDL
+    // on X11 drops any click handled within 10 ms of a focus change, which is every click made
+    // while the game was still starting (they are handled together in the first frame).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!videoUp) std::fprintf(stderr, "recess: cannot start video: %s\n", SDL_GetError());
     if (videoStarted) videoStarted(videoUp);

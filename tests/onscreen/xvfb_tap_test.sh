@@ -32,16 +32,15 @@ env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
 GAME_PID=$!
 
 WIN=""
-for _ in $(seq 100); do
+for _ in $(seq 500); do
   WIN="$(xdotool search --onlyvisible --name '^Recess' 2>/dev/null | head -n1 || true)"
   [ -n "$WIN" ] && break
-  sleep 0.1
+  sleep 0.02
 done
 [ -n "$WIN" ] || { echo "no game window appeared"; cat "$WORK/game.log"; exit 1; }
 
-# Wait until the splash has loaded, then tap the middle of the window.
-for _ in $(seq 100); do grep -q '"kind":"scene"' "$EVENTS" 2>/dev/null && break; sleep 0.1; done
-grep -q '"kind":"scene"' "$EVENTS" || { echo "the splash never loaded"; cat "$WORK/game.log"; exit 1; }
+# Tap the middle of the window as soon as it shows, while the game may still be starting behind
+# it: that tap must reach the splash's skip button all the same.
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
 xdotool mousemove --window "$WIN" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
 

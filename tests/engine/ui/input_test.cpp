@@ -46,6 +46,15 @@ TEST_F(UITest, HigherSortingOrderCanvasWinsWhateverTheCreationOrder) {
   EXPECT_EQ(handled, (std::vector<std::string>{"front", "back"}));
 }
 
+// A press and its release that reach the game in the same frame (a quick tap during a long frame,
+// or one made while the window was still starting) are still a tap.
+TEST_F(UITest, APressAndReleaseInOneFrameIsStillATap) {
+  AddButton("only", kMiddle);
+  Frame({Down(kCentre, 1), Up(kCentre, 1)});
+  Frame({});
+  EXPECT_EQ(handled, std::vector<std::string>{"only"});
+}
+
 TEST_F(UITest, LabelsLetTapsThroughUnlessMadeRaycastTargets) {
   AddButton("below", kMiddle);
   Text* label = CreateLabel(e, "Caption", root(), {.rect = kMiddle, .text = "Score"});
