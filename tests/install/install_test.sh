@@ -21,8 +21,11 @@ printf 'wait 6\ndump\n' > menu.txt
 "$WORK/prefix/bin/recess" --headless --script menu.txt --data-dir "$WORK/data" --events events.jsonl \
   --seed 1 >/dev/null 2>"$WORK/stderr" || { echo "installed game failed:"; cat "$WORK/stderr"; exit 1; }
 grep -q '"kind":"scene","name":"Menu"' events.jsonl || { echo "installed game did not reach the menu"; exit 1; }
-if grep -q '"kind":"error"' events.jsonl; then
-  echo "installed game reported errors:"; grep '"kind":"error"' events.jsonl | head -5; exit 1
+# A picture fetched over the network may fail (no network here, or a slow one) before the short
+# run ends; that says nothing of the installed layout.
+ERRORS="$(grep '"kind":"error"' events.jsonl | grep -v 'image fetch failed (network)' || true)"
+if [ -n "$ERRORS" ]; then
+  echo "installed game reported errors:"; head -5 <<<"$ERRORS"; exit 1
 fi
 
 # The installed copy's own assets are the ones read: without its text table it says so.
