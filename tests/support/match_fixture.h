@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,24 @@ class MatchFixture : public ::testing::Test {
     ASSERT_TRUE(BootGame(*e, options));
     ASSERT_TRUE(e->LoadSceneImmediately(std::string(info.scene)));
     e->RunFrame(1.0 / 60.0, {});
+  }
+
+  /// Events of `kind` (with `clip` when given) logged from the `from`-th event on.
+  size_t Count(const std::string& kind, const std::string& clip = "", size_t from = 0) const {
+    size_t n = 0;
+    for (size_t i = from; i < recorder->events.size(); ++i) {
+      const auto& ev = recorder->events[i];
+      if (ev["kind"] == kind && (clip.empty() || ev.value("clip", "") == clip)) ++n;
+    }
+    return n;
+  }
+  /// Game times at which `clip` was played.
+  std::vector<double> SoundTimes(const std::string& clip) const {
+    std::vector<double> out;
+    for (const auto& ev : recorder->OfKind("sound")) {
+      if (ev["clip"] == clip) out.push_back(ev["gt"].get<double>());
+    }
+    return out;
   }
 
   std::unique_ptr<engine::Engine> e;

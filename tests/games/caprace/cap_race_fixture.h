@@ -89,20 +89,6 @@ class CapRaceTest : public MatchFixture {
     return false;
   }
 
-  size_t Count(const std::string& kind, const std::string& clip = "") const {
-    size_t n = 0;
-    for (const auto& ev : recorder->events) {
-      if (ev["kind"] == kind && (clip.empty() || ev.value("clip", "") == clip)) ++n;
-    }
-    return n;
-  }
-  std::vector<double> SoundTimes(const std::string& clip) const {
-    std::vector<double> out;
-    for (const auto& ev : recorder->OfKind("sound")) {
-      if (ev["clip"] == clip) out.push_back(ev["gt"].get<double>());
-    }
-    return out;
-  }
   size_t CountLog(const std::string& prefix) const {
     size_t n = 0;
     for (const std::string& line : recorder->Logs()) {

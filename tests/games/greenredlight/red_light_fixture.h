@@ -56,21 +56,6 @@ class RedLightTest : public MatchFixture {
     }
     return false;
   }
-  /// Events of `kind` (with `clip` when given).
-  size_t Count(const std::string& kind, const std::string& clip = "") const {
-    size_t n = 0;
-    for (const auto& ev : recorder->events) {
-      if (ev["kind"] == kind && (clip.empty() || ev.value("clip", "") == clip)) ++n;
-    }
-    return n;
-  }
-  std::vector<double> SoundTimes(const std::string& clip) const {
-    std::vector<double> out;
-    for (const auto& ev : recorder->OfKind("sound")) {
-      if (ev["clip"] == clip) out.push_back(ev["gt"].get<double>());
-    }
-    return out;
-  }
   /// The id of the button that player `player` must tap next.
   std::string LitId(int player) const {
     return "redlight.p" + std::to_string(player) + (pair(player)->tocaDerecha ? ".right" : ".left");

@@ -55,15 +55,6 @@ class JumpRopeTest : public MatchFixture {
     Frames(2);
     return salto;
   }
-  /// Events of `kind` (with `clip` when given) since event `from`.
-  size_t Count(const std::string& kind, const std::string& clip = "", size_t from = 0) const {
-    size_t n = 0;
-    for (size_t i = from; i < recorder->events.size(); ++i) {
-      const auto& ev = recorder->events[i];
-      if (ev["kind"] == kind && (clip.empty() || ev.value("clip", "") == clip)) ++n;
-    }
-    return n;
-  }
 };
 
 }  // namespace testing_support

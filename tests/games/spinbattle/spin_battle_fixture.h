@@ -71,14 +71,7 @@ class SpinBattleTest : public MatchFixture {
   engine::Vec2 StickCentre(int player) const {
     return e->ui().ScreenToCanvas(e->ui().ScreenRect(stick(player)->gameObject())->Center());
   }
-
-  /// Game times of the `sound` events of `clip`, and of `score` events.
-  std::vector<double> SoundTimes(const std::string& clip) const {
-    std::vector<double> out;
-    for (const auto& ev : recorder->OfKind("sound"))
-      if (ev["clip"] == clip) out.push_back(ev["gt"].get<double>());
-    return out;
-  }
+  /// The `score` events.
   std::vector<engine::Json> Scores() const { return recorder->OfKind("score"); }
 };
 

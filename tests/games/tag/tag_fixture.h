@@ -94,21 +94,6 @@ class TagTest : public MatchFixture {
     }
     return std::nullopt;
   }
-
-  size_t Count(const std::string& kind, const std::string& clip = "") const {
-    size_t n = 0;
-    for (const auto& ev : recorder->events) {
-      if (ev["kind"] == kind && (clip.empty() || ev.value("clip", "") == clip)) ++n;
-    }
-    return n;
-  }
-  std::vector<double> SoundTimes(const std::string& clip) const {
-    std::vector<double> out;
-    for (const auto& ev : recorder->OfKind("sound")) {
-      if (ev["clip"] == clip) out.push_back(ev["gt"].get<double>());
-    }
-    return out;
-  }
 };
 
 }  // namespace testing_support

@@ -57,14 +57,6 @@ class TugWarTest : public MatchFixture {
     for (int i = 0; i < 60 * 30 && bar(player)->rebotes() < count; ++i) Frame();
     ASSERT_GE(bar(player)->rebotes(), count) << "the arrow stopped bouncing";
   }
-  /// Events of `kind` (with `clip` when given).
-  size_t Count(const std::string& kind, const std::string& clip = "") const {
-    size_t n = 0;
-    for (const auto& ev : recorder->events) {
-      if (ev["kind"] == kind && (clip.empty() || ev.value("clip", "") == clip)) ++n;
-    }
-    return n;
-  }
   /// Sounds of the rope (any entry of lAudios_cuerda).
   size_t RopeSounds() const {
     size_t n = 0;
