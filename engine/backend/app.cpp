@@ -58,17 +58,16 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   // A window opens on a thread of its own while the engine and the first scene start here: the
   // first frame waits for whichever takes longer, not for both.
   std::unique_ptr<PendingBackend> opening;
-  if (options.headless) {
-    backend = MakeHeadlessBackend(bs);
-    settings.windowWidth = backend->width();
-    settings.windowHeight = backend->height();
-  }
   auto noWindow = [] {
     std::fprintf(stderr,
                  "recess: no window could be opened; run with --headless to play without one\n");
     return 1;
   };
-  if (!options.headless) {
+  if (options.headless) {
+    backend = MakeHeadlessBackend(bs);
+    settings.windowWidth = backend->width();
+    settings.windowHeight = backend->height();
+  } else {
     opening = OpenSdlBackendInBackground(bs);
     // Without a display nothing is started at all. The audio device may open on a thread of its
     // own once SDL's video is up.

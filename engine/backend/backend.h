@@ -61,10 +61,9 @@ class PendingBackend {
 
 /// A backend with no window and no audio device. Never fails.
 std::unique_ptr<Backend> MakeHeadlessBackend(const BackendSettings& settings);
-/// A resizable window with an accelerated renderer (software when none is available); null when
-/// SDL cannot open a window (the reason is written to stderr).
-std::unique_ptr<Backend> MakeSdlBackend(const BackendSettings& settings);
-/// The same window, opened on a thread of its own.
+/// Starts opening a resizable window with an accelerated renderer (software when none is
+/// available) on a thread of its own; Take() gives null when SDL cannot open one (the reason is
+/// written to stderr).
 std::unique_ptr<PendingBackend> OpenSdlBackendInBackground(const BackendSettings& settings);
 
 }  // namespace engine

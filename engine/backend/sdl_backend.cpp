@@ -45,7 +45,7 @@ class SdlBackend final : public Backend {
  public:
   /// Opens the window and its renderer; `videoStarted` is told once whether SDL's video is up,
   /// whatever happens next.
-  bool Open(const BackendSettings& s, const std::function<void(bool)>& videoStarted = {}) {
+  bool Open(const BackendSettings& s, const std::function<void(bool)>& videoStarted) {
     // We turn mouse presses into a finger ourselves; SDL's own synthesis would double them.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -56,7 +56,7 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!videoUp) std::fprintf(stderr, "recess: cannot start video: %s\n", SDL_GetError());
-    if (videoStarted) videoStarted(videoUp);
+    videoStarted(videoUp);
     if (!videoUp) return false;
     // Asking for OpenGL at once spares SDL from making the window again for the renderer.
     constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -288,13 +288,6 @@ class PendingSdlBackend final : public PendingBackend {
 };
 
 }  // namespace
-
-std::unique_ptr<Backend> MakeSdlBackend(const BackendSettings& settings) {
-  auto b = std::make_unique<SdlBackend>();
-  if (!b->Open(settings)) return nullptr;
-  b->Finish();
-  return b;
-}
 
 std::unique_ptr<PendingBackend> OpenSdlBackendInBackground(const BackendSettings& settings) {
   return std::make_unique<PendingSdlBackend>(settings);
