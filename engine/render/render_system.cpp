@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 #include "engine/engine.h"
@@ -29,7 +27,6 @@ RenderSystem::RenderSystem(Engine& engine)
 
 RenderSystem::~RenderSystem() {
   *self_ = nullptr;
-  DropLayers(false);
   // Whatever renderer is still bound may already be gone; it frees its own textures.
   texts_->Forget();
   sprites_->ForgetTextures();
@@ -37,7 +34,6 @@ RenderSystem::~RenderSystem() {
 
 void RenderSystem::BindRenderer(SDL_Renderer* renderer) {
   if (renderer == bound_) return;
-  DropLayers(false);
   texts_->Forget();
   sprites_->ForgetTextures();
   bound_ = renderer;
@@ -45,7 +41,6 @@ void RenderSystem::BindRenderer(SDL_Renderer* renderer) {
 
 void RenderSystem::ReleaseRenderer(SDL_Renderer* renderer) {
   if (!renderer || renderer != bound_) return;
-  DropLayers(true);
   texts_->DestroyTextures();
   sprites_->DestroyTextures();
   bound_ = nullptr;
@@ -93,130 +88,7 @@ std::vector<Drawable*> RenderSystem::CollectDrawables() const {
 
 namespace {
 std::atomic<uint64_t> gTexturesMade{0};
-
-/// Mixes whole numbers into a fingerprint.
-void MixWords(uint64_t& h, std::initializer_list<int64_t> words) {
-  for (int64_t word : words) h = (h ^ static_cast<uint64_t>(word)) * 0xBF58476D1CE4E5B9ull;
-}
-
-/// A layer costs a copy of its area; below this many drawables it does not pay.
-constexpr size_t kMinLayerDrawables = 2;
 }  // namespace
-
-void RenderSystem::DropLayers(bool destroy) {
-  for (StillLayer& layer : layers_) {
-    if (destroy && layer.texture) SDL_DestroyTexture(layer.texture);
-  }
-  layers_.clear();
-}
-
-void RenderSystem::DrawCamera(Painter& painter, SDL_Renderer* renderer, Camera& cam,
-                              const std::vector<Drawable*>& drawables, StillLayer* layer) {
-  const Rect clip = cam.windowClipRect();
-  const SDL_Rect area{static_cast<int>(clip.x), static_cast<int>(clip.y), static_cast<int>(clip.w),
-                      static_cast<int>(clip.h)};
-  const Affine2 toWindow = cam.WorldToWindowTransform();
-  std::vector<Drawable*> mine;
-  for (Drawable* d : drawables) {
-    unsigned bit = static_cast<unsigned>(d->gameObject().layer);
-    if (bit < 32 && ((cam.cullingMask >> bit) & 1u)) mine.push_back(d);
-  }
-  auto drawRange = [&](Painter& p, size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
-      // Each drawable starts from the camera's state, whatever the previous one left behind.
-      p.SetTransform(toWindow);
-      p.SetTint(colors::kWhite);
-      p.SetYUp(true);
-      mine[i]->Draw(p);
-      if (!p.clip() || *p.clip() != clip) p.SetClip(&clip);
-    }
-  };
-  auto background = [&] {
-    // A fingerprint has the background from Draw.
-    if (!cam.clearBackground || !painter.drawing()) return;
-    const Color c = cam.backgroundColor;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, c.R8(), c.G8(), c.B8(), c.A8());
-    SDL_RenderFillRect(renderer, &area);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    CountPixels(static_cast<uint64_t>(area.w) * static_cast<uint64_t>(area.h));
-  };
-  painter.SetClip(&clip);
-  if (!layer) {
-    background();
-    drawRange(painter, 0, mine.size());
-    return;
-  }
-
-  // What each drawable would send, as a running fingerprint: a drawable whose fingerprint and
-  // everything's before it are as in the last frame draws the same pixels again.
-  std::vector<uint64_t> prints(mine.size());
-  {
-    Painter print(renderer, *this);
-    uint64_t h = 0x1A7E;
-    MixWords(h, {area.x, area.y, area.w, area.h, cam.clearBackground, cam.backgroundColor.R8(),
-                 cam.backgroundColor.G8(), cam.backgroundColor.B8(), cam.backgroundColor.A8()});
-    print.FingerprintInto(&h);
-    print.SetClip(&clip);
-    for (size_t i = 0; i < mine.size(); ++i) {
-      drawRange(print, i, i + 1);
-      prints[i] = h;
-    }
-  }
-  size_t still = 0;
-  while (still < prints.size() && still < layer->lastPrints.size() &&
-         prints[still] == layer->lastPrints[still])
-    ++still;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer, &w, &h);
-  const bool fits = layer->texture && layer->width == w && layer->height == h;
-  const bool reusable = fits && layer->count > 0 && layer->count <= prints.size() &&
-                        prints[layer->count - 1] == layer->print;
-  // A run that stood still over two frames is worth a layer; one that keeps changing is not.
-  const bool rebuild = !reusable && still >= kMinLayerDrawables && still == layer->lastStill;
-  layer->lastPrints = std::move(prints);
-  layer->lastStill = still;
-  if (!reusable && !rebuild) {
-    background();
-    drawRange(painter, 0, mine.size());
-    return;
-  }
-  if (rebuild) {
-    if (!fits) {
-      if (layer->texture) SDL_DestroyTexture(layer->texture);
-      layer->texture =
-          SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-      layer->width = w;
-      layer->height = h;
-      if (layer->texture) {
-        SDL_SetTextureBlendMode(layer->texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(layer->texture, SDL_ScaleModeNearest);
-      }
-    }
-    if (!layer->texture || SDL_SetRenderTarget(renderer, layer->texture) != 0) {
-      layer->count = 0;
-      background();
-      drawRange(painter, 0, mine.size());
-      return;
-    }
-    // Switching targets resets the clip: set it again on both sides.
-    painter.SetClip(&clip);
-    background();
-    drawRange(painter, 0, still);
-    SDL_SetRenderTarget(renderer, nullptr);
-    painter.SetClip(&clip);
-    layer->count = still;
-    layer->print = layer->lastPrints[still - 1];
-    ++stats_.layersBuilt;
-  } else {
-    ++stats_.layersReused;
-  }
-  SDL_RenderCopy(renderer, layer->texture, &area, &area);
-  const uint64_t copied = static_cast<uint64_t>(area.w) * static_cast<uint64_t>(area.h);
-  CountPixels(copied);
-  stats_.layerPixels += copied;
-  drawRange(painter, layer->count, mine.size());
-}
 
 void RenderSystem::NoteTextureMade() {
   gTexturesMade.fetch_add(1, std::memory_order_relaxed);
@@ -229,11 +101,6 @@ void RenderSystem::SceneLoaded() {
 
 void RenderSystem::Render(SDL_Renderer* renderer) {
   Draw(renderer, nullptr);
-  if (std::getenv("RECESS_DRAW_STATS"))
-    std::fprintf(stderr, "draw: %.2f screens (%.2f from still layers), %d layers reused, %d built\n",
-                 static_cast<double>(stats_.pixels) / std::max(1, stats_.windowPixels),
-                 static_cast<double>(stats_.layerPixels) / std::max(1, stats_.windowPixels),
-                 stats_.layersReused, stats_.layersBuilt);
   // Whatever was prepared and not taken by now will not be.
   if (prepared_) {
     prepared_ = false;
@@ -312,40 +179,26 @@ void RenderSystem::Draw(SDL_Renderer* renderer, uint64_t* fingerprint, uint64_t*
   fill(nullptr, letterboxColor, SDL_BLENDMODE_BLEND);
 
   std::vector<Drawable*> drawables = CollectDrawables();
-  // Still layers only pay in a window that keeps drawing; a fingerprint draws nothing, and
-  // another renderer (an offscreen one) has textures of its own.
-  const bool layered = !fingerprint && renderer == bound_ && SDL_RenderTargetSupported(renderer);
-  std::vector<Camera*> all = cameras();
-  if (layered) {
-    // One layer per camera, kept in the cameras' order; a camera that went loses its layer.
-    std::vector<StillLayer> kept;
-    for (Camera* cam : all) {
-      auto it = std::find_if(layers_.begin(), layers_.end(),
-                             [cam](const StillLayer& l) { return l.camera == cam; });
-      if (it != layers_.end()) {
-        kept.push_back(std::move(*it));
-        it->texture = nullptr;
-      } else {
-        kept.push_back({.camera = cam});
-      }
-    }
-    for (StillLayer& gone : layers_)
-      if (gone.texture) SDL_DestroyTexture(gone.texture);
-    layers_ = std::move(kept);
-  }
-  for (size_t i = 0; i < all.size(); ++i) {
-    Camera* cam = all[i];
+  for (Camera* cam : cameras()) {
     Rect clip = cam->windowClipRect();
     if (clip.w <= 0.0f || clip.h <= 0.0f) continue;
-    if (fingerprint) {
-      painter.SetClip(&clip);
-      if (cam->clearBackground) {
-        SDL_Rect r{static_cast<int>(clip.x), static_cast<int>(clip.y), static_cast<int>(clip.w),
-                   static_cast<int>(clip.h)};
-        fill(&r, cam->backgroundColor, SDL_BLENDMODE_NONE);
-      }
+    painter.SetClip(&clip);
+    if (cam->clearBackground) {
+      SDL_Rect r{static_cast<int>(clip.x), static_cast<int>(clip.y), static_cast<int>(clip.w),
+                 static_cast<int>(clip.h)};
+      fill(&r, cam->backgroundColor, SDL_BLENDMODE_NONE);
     }
-    DrawCamera(painter, renderer, *cam, drawables, layered ? &layers_[i] : nullptr);
+    Affine2 toWindow = cam->WorldToWindowTransform();
+    for (Drawable* d : drawables) {
+      unsigned layer = static_cast<unsigned>(d->gameObject().layer);
+      if (layer >= 32 || !((cam->cullingMask >> layer) & 1u)) continue;
+      // Each drawable starts from the camera's state, whatever the previous one left behind.
+      painter.SetTransform(toWindow);
+      painter.SetTint(colors::kWhite);
+      painter.SetYUp(true);
+      d->Draw(painter);
+      if (!painter.clip() || *painter.clip() != clip) painter.SetClip(&clip);
+    }
   }
 
   Rect game = engine_.screen().gameRect();

@@ -10,6 +10,7 @@
 // OffscreenRenderer from CreateOffscreen does so by itself).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -100,14 +101,12 @@ class RenderSystem {
   Engine& engine() const { return engine_; }
 
   /// What the last Render sent to the renderer, for the overdraw figure: the pixels covered by
-  /// every draw (each draw's bounding box within its clip, so curved shapes count a little
-  /// high), and how many of them were the still layers' copies.
+  /// every draw the painter sent (each draw's bounding box within its clip, so curved shapes
+  /// count a little high; clears not included) against the window's pixels.
   struct DrawStats {
     uint64_t pixels = 0;
-    uint64_t layerPixels = 0;
-    int layersReused = 0;
-    int layersBuilt = 0;
     int windowPixels = 0;
+    double Screens() const { return static_cast<double>(pixels) / std::max(1, windowPixels); }
   };
   const DrawStats& lastDrawStats() const { return stats_; }
   /// Called by the painter for every draw it sends: `pixels` of the target covered.
@@ -124,26 +123,6 @@ class RenderSystem {
   void Draw(SDL_Renderer* renderer, uint64_t* fingerprint, uint64_t* paced = nullptr,
             double* pace = nullptr);
   std::vector<Drawable*> CollectDrawables() const;
-  /// A camera's still layer: the longest run of its first drawables that drew the same in the
-  /// last frames, drawn once (with the camera's background) into a texture of the window's size
-  /// and copied under the drawables that move. Rebuilt when that run changes or the window's
-  /// size does.
-  struct StillLayer {
-    const Camera* camera = nullptr;
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-    /// Drawables in the texture, and the fingerprint of the camera's frame up to them.
-    size_t count = 0;
-    uint64_t print = 0;
-    /// Fingerprints after each drawable in the last frame drawn, and the still run then.
-    std::vector<uint64_t> lastPrints;
-    size_t lastStill = 0;
-  };
-  /// Draws one camera's world; `layer` null draws it all directly.
-  void DrawCamera(Painter& painter, SDL_Renderer* renderer, Camera& cam,
-                  const std::vector<Drawable*>& drawables, StillLayer* layer);
-  /// Forgets the still layers; destroys their textures when `destroy` (the renderer lives).
-  void DropLayers(bool destroy);
 
   Engine& engine_;
   std::unique_ptr<Fonts> fonts_;
@@ -154,7 +133,6 @@ class RenderSystem {
   uint64_t sceneFrame_ = 0;
   bool releasePending_ = false;
   bool prepared_ = false;
-  std::vector<StillLayer> layers_;
   DrawStats stats_;
   // Offscreen renderers hold a weak handle so that they can release textures only while this
   // system still exists.
