@@ -42,7 +42,10 @@ std::vector<int16_t> Resample(const std::vector<int16_t>& in, int channels, int 
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int channels)
-    : name_(std::move(name)), samples_(std::move(samples)), channels_(channels) {
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      sampleCount_(samples_.size()),
+      channels_(channels) {
   assert((channels == 1 || channels == 2) &&
          "An AudioClip is mono or stereo: pass 1 or 2 channels.");
   assert(samples_.size() % static_cast<size_t>(channels) == 0 &&
@@ -51,6 +54,28 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int channel
 
 AudioClipPtr AudioClip::FromPcm(std::string name, std::vector<int16_t> samples, int channels) {
   return AudioClipPtr(new AudioClip(std::move(name), std::move(samples), channels));
+}
+
+AudioClipPtr AudioClip::Deferred(std::string name, size_t sampleCount, int channels,
+                                 std::function<std::vector<int16_t>()> render) {
+  auto* clip = new AudioClip(std::move(name), {}, channels);
+  assert(sampleCount % static_cast<size_t>(channels) == 0 &&
+         "An AudioClip needs whole frames: the sample count must be a multiple of the channels.");
+  clip->sampleCount_ = sampleCount;
+  clip->render_ = std::move(render);
+  clip->deferred_ = true;
+  return AudioClipPtr(clip);
+}
+
+const std::vector<int16_t>& AudioClip::samples() const {
+  if (deferred_) {
+    std::call_once(rendered_, [this] {
+      samples_ = render_();
+      render_ = nullptr;
+      assert(samples_.size() == sampleCount_ && "A deferred clip rendered another length.");
+    });
+  }
+  return samples_;
 }
 
 AudioClipPtr AudioClip::FromWav(std::string name, std::span<const uint8_t> bytes,
