@@ -33,7 +33,10 @@ constexpr double kAimEvery = 0.5;     // seconds between two draws of the aiming
 constexpr float kDeflection = 0.9f;   // share of the stick's travel the thumb uses
 constexpr float kRescueShare = 0.9f;  // coming to rest past this share of the radius: brake
 constexpr float kBraking = 8.0f;      // units/s² they expect their top to brake at
-constexpr float kEngaged = 1.6f;      // tops closer than this, the other one further out: pushing
+constexpr float kEngaged = 1.6f;     // tops closer than this, the other one further out: pushing
+constexpr float kBeyond = 0.6f;      // how far past the other top (from the centre) they aim
+constexpr float kInside = 0.2f;      // further out than the other top by this: they are outside
+constexpr float kSidestep = 0.7f;    // how hard they veer away from the other top going home
 
 struct Seen {
   double at = 0.0;
@@ -75,8 +78,10 @@ class ReferencePlayer {
       ownVelocity = (view.own - past_.front().own) * per;
       otherVelocity = (view.other - past_.front().other) * per;
     }
-    // Where they expect the other top to be by the time their thumb acts.
-    const Vec2 target = view.other + otherVelocity * static_cast<float>(reaction_);
+    // Where they expect the other top to be by the time their thumb acts, and a little beyond
+    // it as seen from the centre: a hit from the inside sends the other top towards the edge.
+    const Vec2 ahead = view.other + otherVelocity * static_cast<float>(reaction_);
+    const Vec2 target = ahead + ahead.Normalized() * kBeyond;
 
     if (now >= nextAim_) {
       aimError_ = static_cast<float>(random_.Normal(0.0, aimSd_) * 3.14159265358979 / 180.0);
@@ -93,7 +98,17 @@ class ReferencePlayer {
     const Vec2 rest = speed > 0.0f ? view.own + ownVelocity * (stopping / speed) : view.own;
     const bool rescue = !pushing && rest.Length() > kRescueShare * arenaRadius_ &&
                         Vec2::Dot(view.own, ownVelocity) > 0.0f;
-    Vec2 dir = view.otherOut ? -view.own : rescue ? -ownVelocity : target - view.own;
+    // Hitting the other top only pays from the inside: from the outside they first get back
+    // between it and the centre, sidestepping it.
+    const bool outside = view.own.Length() > ahead.Length() + kInside;
+    Vec2 dir = target - view.own;
+    if (view.otherOut) {
+      dir = -view.own;
+    } else if (rescue) {
+      dir = -ownVelocity;
+    } else if (outside) {
+      dir = (-view.own).Normalized() + (view.own - view.other).Normalized() * kSidestep;
+    }
     if (dir.SqrLength() < 1e-6f) dir = {0.0f, player_ == 1 ? 1.0f : -1.0f};
     dir = dir.Normalized();
     const float c = std::cos(aimError_), s = std::sin(aimError_);
