@@ -38,8 +38,10 @@ struct SpinBattleTunables {
   float arenaRadius = 4.2f;
   /// Distance of each top's start from the centre, world units (player 1 below, player 2 above).
   float startDistance = 2.0f;
-  /// Half the height of the one view, world units (9.6 = 100 canvas units per world unit).
-  float cameraSize = 9.6f;
+  /// Half the height of the one view, world units (9.6 = 100 canvas units per world unit; 11.6
+  /// draws the floor of radius 4.2 as large as the view drew the old one of 3.4, so the sticks
+  /// keep their room beside it).
+  float cameraSize = 11.6f;
   /// Side of each stick's square touch region, canvas units.
   float stickSize = 380.0f;
   /// Radius of each stick's knob travel, canvas units (full steering at this deflection).
