@@ -33,10 +33,10 @@ constexpr double kAimEvery = 0.5;     // seconds between two draws of the aiming
 constexpr float kDeflection = 0.9f;   // share of the stick's travel the thumb uses
 constexpr float kRescueShare = 0.9f;  // coming to rest past this share of the radius: brake
 constexpr float kBraking = 8.0f;      // units/s² they expect their top to brake at
-constexpr float kEngaged = 1.6f;     // tops closer than this, the other one further out: pushing
-constexpr float kBeyond = 0.6f;      // how far past the other top (from the centre) they aim
-constexpr float kInside = 0.2f;      // further out than the other top by this: they are outside
-constexpr float kSidestep = 0.7f;    // how hard they veer away from the other top going home
+constexpr float kEngaged = 1.6f;      // tops closer than this, the other one further out: pushing
+constexpr float kBeyond = 0.6f;       // how far past the other top (from the centre) they aim
+constexpr float kInside = 0.2f;       // further out than the other top by this: they are outside
+constexpr float kSidestep = 0.7f;     // how hard they veer away from the other top going home
 
 struct Seen {
   double at = 0.0;
