@@ -31,6 +31,9 @@ using engine::Vec2;
 
 constexpr int kReplanFrames = 12;       // five decisions a second
 constexpr float kStickTravel = 100.0f;  // the stick's knob travel, canvas units
+// The sandbox in the middle of the playground, and the loop they run round it (world units).
+constexpr Vec2 kSandbox{0.0f, 0.0f};
+constexpr float kLoop = 6.5f;
 
 /// What the player saw in one frame.
 struct Seen {
@@ -85,25 +88,15 @@ class TagPlayer {
   /// Chooses where to go from what was seen, and the path there.
   void Plan(engine::Engine& e, const Seen& seen, Vec2 here) {
     const auto* surface = e.FindObjectOfType<engine::NavSurface>();
-    Ctrl_GameTag* game = Ctrl_GameTag::Instance;
     if (!surface || !surface->navMesh().built()) return;
     Vec2 goal = seen.cap;
     if (seen.selfWears) {
-      // Run to the open spot furthest from the other runner, keeping it until another is clearly
-      // better.
-      float best = -1.0f;
-      for (engine::GameObject* spot : game->lPuntosPosibles) {
-        const Vec2 p = spot->transform().position();
-        const float d = Vec2::Distance(p, seen.rival);
-        if (d > best) {
-          best = d;
-          goal = p;
-        }
-      }
-      if (fleeGoal_ && Vec2::Distance(*fleeGoal_, seen.rival) > best - 3.0f) goal = *fleeGoal_;
-      fleeGoal_ = goal;
+      // Keep the sandbox between them and the other runner: run for the point of a loop round
+      // it opposite the other runner, which moves on ahead of them as the other runner comes.
+      const Vec2 from = seen.rival - kSandbox;
+      const Vec2 away = from.SqrLength() > 1e-4f ? -from.Normalized() : Vec2{0.0f, -1.0f};
+      goal = kSandbox + away * kLoop;
     } else {
-      fleeGoal_.reset();
       if (seen.rivalWears || !seen.capOnGround) goal = seen.rival;
     }
     path_ = surface->navMesh().FindPath(here, goal).corners;
@@ -153,7 +146,6 @@ class TagPlayer {
   std::optional<Vec2> stick_;
   std::deque<Seen> history_;
   std::vector<Vec2> path_;
-  std::optional<Vec2> fleeGoal_;
   int untilReplan_ = 0;
   float aimError_ = 0.0f;
   bool down_ = false;
