@@ -33,7 +33,9 @@ constexpr int kReplanFrames = 12;       // five decisions a second
 constexpr float kStickTravel = 100.0f;  // the stick's knob travel, canvas units
 // The sandbox in the middle of the playground, and the loop they run round it (world units).
 constexpr Vec2 kSandbox{0.0f, 0.0f};
-constexpr float kLoop = 6.5f;
+constexpr float kLoop = 7.0f;
+// A boot this close (world units) draws them off their way unless they wear the cap.
+constexpr float kBootDetour = 6.0f;
 
 /// What the player saw in one frame.
 struct Seen {
@@ -41,6 +43,8 @@ struct Seen {
   bool capOnGround = true;
   bool selfWears = false;
   bool rivalWears = false;
+  /// The nearest boot on the ground, when there is one.
+  std::optional<Vec2> boot;
 };
 
 class TagPlayer {
@@ -62,7 +66,8 @@ class TagPlayer {
     const Ctrl_CorredorTag* rival = game->lCorredores[static_cast<size_t>(2 - side_)];
     history_.push_back({self->transform().position(), rival->transform().position(),
                         game->goGorra->transform().position(), game->goGorra->activeSelf(),
-                        self->conGorra, rival->conGorra});
+                        self->conGorra, rival->conGorra,
+                        NearestBoot(self->transform().position())});
     if (static_cast<int>(history_.size()) > reactionFrames_ + 1) history_.pop_front();
     if (static_cast<int>(history_.size()) <= reactionFrames_) return;
 
@@ -98,6 +103,8 @@ class TagPlayer {
       goal = kSandbox + away * kLoop;
     } else {
       if (seen.rivalWears || !seen.capOnGround) goal = seen.rival;
+      // A boot close by is worth the detour: it doubles their speed for a while.
+      if (seen.boot && Vec2::Distance(*seen.boot, seen.self) <= kBootDetour) goal = *seen.boot;
     }
     path_ = surface->navMesh().FindPath(here, goal).corners;
     aimError_ = static_cast<float>(random_.Normal(0.0, aimSd_));
@@ -129,6 +136,15 @@ class TagPlayer {
       events.push_back(balance::TouchMove(finger(), to));
     }
     last_ = to;
+  }
+
+  static std::optional<Vec2> NearestBoot(Vec2 from) {
+    std::optional<Vec2> best;
+    for (const engine::GameObject* b : Ctrl_GameTag::Instance->lGOBotas) {
+      const Vec2 p = b->transform().position();
+      if (!best || Vec2::Distance(p, from) < Vec2::Distance(*best, from)) best = p;
+    }
+    return best;
   }
 
   void Lift(std::vector<engine::InputEvent>& events) {

@@ -454,7 +454,8 @@ TEST_F(TagTest, AStunnedCpuStandsStillForTwoAndAHalfSeconds) {
     ASSERT_LT(Vec2::Distance(Pos(2), held), 1e-3f);
   }
   ASSERT_TRUE(RunWhile([&] { return runner(2)->stunned; }, 20));
-  Frames(10);
+  // It gets up to speed over most of a second (the agent's acceleration).
+  Frames(30);
   EXPECT_GT(Vec2::Distance(Pos(2), held), 0.5f) << "it runs again";
 }
 
