@@ -550,7 +550,7 @@ Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int playe
   // The view keeps its runner above the stick: in a half it sits well above the centre; alone
   // against the CPU the view is twice as tall and the runner stays near its middle.
   const bool two = match_kit::TwoPlayers();
-  const float lift = two ? 2.6f : 1.0f;
+  const float lift = two ? 3.4f : 1.0f;
   // Player 2's camera is turned, so the same offset puts its runner above the centre as they see
   // it.
   const Vec2 offset{0.0f, -lift};
@@ -582,7 +582,7 @@ Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int playe
 
 // ---- hud --------------------------------------------------------------------------------------
 
-constexpr float kStickSize = 440.0f;
+constexpr float kStickSize = 380.0f;
 
 Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, int player, bool hints) {
   GameObject* half = match_kit::PlayerHalf(e, canvas, player, "Mitad" + std::to_string(player));
@@ -590,8 +590,7 @@ Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, int player, boo
   Ctrl_JoyStick* stick = BuildJoystick(
       e, *half,
       {.id = "tag.p" + std::to_string(player) + ".stick",
-       .rect = style::Centered({0.5f, 1.0f},
-                               {0.0f, -(style::kBannerReserve + kStickSize * 0.5f - 10.0f)},
+       .rect = style::Centered({0.5f, 1.0f}, {0.0f, -(style::kControlReserve + kStickSize * 0.5f)},
                                {kStickSize, kStickSize}),
        .color = color,
        .movMax = 100.0f,
