@@ -508,17 +508,16 @@ GameObject* BuildRadar(engine::Engine& e, GameObject& parent) {
 /// Keeps `camera`'s view on the playground: it may show a strip of grass beyond the fence, and
 /// at the player's own edge as much more as the controls cover there, so that a runner at that
 /// fence still stands above the stick.
-void LimitCamera(Ctrl_CorredorTag& runner, const engine::Camera& camera, int player) {
+void LimitCamera(Ctrl_CorredorTag& runner, const engine::Camera& camera) {
   const float halfH = camera.orthographicSize;
   const float canvasH = 1920.0f * camera.viewport.h;
   const float halfW = halfH * 1080.0f * camera.viewport.w / canvasH;
   const float controls = (style::kControlReserve + kStickSize) * 2.0f * halfH / canvasH;
   const float edge = kFence + kViewPastFence;
-  // Player 2's view is turned: their own edge is the playground's top.
-  const float below = player == 1 ? controls : 0.0f;
-  const float above = player == 1 ? 0.0f : controls;
-  runner.camaraMin = {kMin.x - edge + halfW, kMin.y - edge - below + halfH};
-  runner.camaraMax = {kMax.x + edge - halfW, kMax.y + edge + above - halfH};
+  // Each player's own edge of the screen shows the playground's bottom: player 2's view is turned,
+  // and they sit at the top.
+  runner.camaraMin = {kMin.x - edge + halfW, kMin.y - edge - controls + halfH};
+  runner.camaraMax = {kMax.x + edge - halfW, kMax.y + edge - halfH};
 }
 
 Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int player) {
@@ -586,7 +585,7 @@ Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int playe
   runner->goChar = figure;
   runner->goCharRot = rot;
   runner->cameraPlayer = camera;
-  if (camera) LimitCamera(*runner, *camera, player);
+  if (camera) LimitCamera(*runner, *camera);
   runner->body = body;
   runner->goGorraOro = cap;
   runner->numJugador = player;

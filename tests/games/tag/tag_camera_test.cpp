@@ -27,8 +27,8 @@ View ViewOf(const engine::Camera& cam) {
   const float canvasH = 1920.0f * cam.viewport.h;
   const float halfH = cam.orthographicSize;
   const float halfW = halfH * 1080.0f * cam.viewport.w / canvasH;
-  // Viewport y counts from the bottom of the screen.
-  const float centreY = 1920.0f * (1.0f - cam.viewport.y - cam.viewport.h * 0.5f);
+  // Viewport y counts from the top of the screen.
+  const float centreY = 1920.0f * (cam.viewport.y + cam.viewport.h * 0.5f);
   return {c.x - halfW, c.x + halfW, c.y - halfH, c.y + halfH, halfH, canvasH, centreY};
 }
 
@@ -56,21 +56,19 @@ TEST_P(TagCameraTest, TheViewStaysOnThePlaygroundAndTheRunnerAboveItsStick) {
       const engine::Vec2 r = Pos(player);
       EXPECT_GE(v.left, -kFenceX - kPast - 0.01f);
       EXPECT_LE(v.right, kFenceX + kPast + 0.01f);
-      // The far edge: the top of player 1's view, the bottom of player 2's turned one.
-      if (player == 1) {
-        EXPECT_LE(v.top, kFenceY + kPast + 0.01f);
-      } else {
-        EXPECT_GE(v.bottom, -kFenceY - kPast - 0.01f);
-      }
+      // The far edge, away from the player: the playground's top for both (player 2's view is
+      // turned, and they sit at the top of the screen).
+      EXPECT_LE(v.top, kFenceY + kPast + 0.01f);
       EXPECT_TRUE(r.x > v.left && r.x < v.right && r.y > v.bottom && r.y < v.top)
           << "the runner left its own view";
-      // Where the runner shows on the screen, in canvas units, against the top of its stick.
+      // Where the runner shows on the screen, in canvas units, against the far edge of its stick's
+      // region (less the runner's half width of 30 units: its body may touch the region).
       const float dy = (r.y - cam->transform().position().y) / v.halfH * v.canvasH * 0.5f;
       const float y = player == 1 ? v.centreY - dy : v.centreY + dy;
       if (player == 1) {
-        EXPECT_LT(y, 1600.0f - 380.0f) << "the runner is under player 1's stick";
+        EXPECT_LT(y, 1600.0f - 380.0f + 30.0f) << "the runner is under player 1's stick";
       } else {
-        EXPECT_GT(y, 320.0f + 380.0f) << "the runner is under player 2's stick";
+        EXPECT_GT(y, 320.0f + 380.0f - 30.0f) << "the runner is under player 2's stick";
       }
     }
     Put(player, {2.0f, -3.0f});
