@@ -520,6 +520,8 @@ void BuildHud(engine::Engine& e, GameObject& half, const Layout& l, int player, 
 
   GameObject* card = engine::CreateUIObject(
       e, "Racha", half, style::Centered({0.0f, 0.0f}, {columnX, 272.0f}, {columnW, 236.0f}));
+  // Against the CPU nobody sits at the top: its card reads upright for the lone player.
+  if (vsCpuSide) card->transform().localRotation = 180.0f;
   style::Card(e, *card, "Fondo", RectSettings::Stretch(), style::kPaper.WithAlpha(0.92f), 36.0f)
       ->raycastTarget = false;
   engine::Text* title = style::CodeLabel(
