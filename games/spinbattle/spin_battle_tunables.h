@@ -43,7 +43,7 @@ struct SpinBattleTunables {
   /// keep their room beside it).
   float cameraSize = 11.6f;
   /// Side of each stick's square touch region, canvas units.
-  float stickSize = 380.0f;
+  float stickSize = 320.0f;
   /// Radius of each stick's knob travel, canvas units (full steering at this deflection).
   float stickTravel = 110.0f;
   /// Keyboard hints beside the sticks: "auto" (shown unless headless), "on" or "off".
