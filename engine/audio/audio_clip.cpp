@@ -7,6 +7,8 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <vector>
 
 namespace engine {
 
@@ -56,6 +58,31 @@ AudioClipPtr AudioClip::FromPcm(std::string name, std::vector<int16_t> samples, 
   return AudioClipPtr(new AudioClip(std::move(name), std::move(samples), channels));
 }
 
+namespace {
+
+/// Deferred clips not rendered yet, for RenderDeferred; pruned as they go.
+struct DeferredClips {
+  std::mutex mutex;
+  std::vector<std::weak_ptr<const AudioClip>> clips;
+};
+DeferredClips& Pending() {
+  static DeferredClips pending;
+  return pending;
+}
+
+}  // namespace
+
+void AudioClip::RenderDeferred() {
+  std::vector<std::weak_ptr<const AudioClip>> clips;
+  {
+    std::lock_guard lock(Pending().mutex);
+    clips.swap(Pending().clips);
+  }
+  for (const std::weak_ptr<const AudioClip>& weak : clips) {
+    if (AudioClipPtr clip = weak.lock()) clip->samples();
+  }
+}
+
 AudioClipPtr AudioClip::Deferred(std::string name, size_t sampleCount, int channels,
                                  std::function<std::vector<int16_t>()> render) {
   auto* clip = new AudioClip(std::move(name), {}, channels);
@@ -64,7 +91,14 @@ AudioClipPtr AudioClip::Deferred(std::string name, size_t sampleCount, int chann
   clip->sampleCount_ = sampleCount;
   clip->render_ = std::move(render);
   clip->deferred_ = true;
-  return AudioClipPtr(clip);
+  AudioClipPtr out(clip);
+  std::lock_guard lock(Pending().mutex);
+  auto& list = Pending().clips;
+  // Clips that went are dropped now and then, so the list stays as long as the living ones.
+  if (list.size() >= 64 && list.size() % 64 == 0)
+    std::erase_if(list, [](const std::weak_ptr<const AudioClip>& w) { return w.expired(); });
+  list.push_back(out);
+  return out;
 }
 
 const std::vector<int16_t>& AudioClip::samples() const {

@@ -37,6 +37,10 @@ class AudioClip {
   /// As FromWav, from the file at `path`.
   static AudioClipPtr FromWavFile(std::string name, const std::string& path, std::string* error);
 
+  /// Renders the samples of every deferred clip still alive and not rendered yet, on the calling
+  /// thread (a clip read meanwhile elsewhere waits for its own render, never renders twice).
+  static void RenderDeferred();
+
   /// The name events report for this clip (e.g. the field that holds it).
   const std::string& name() const { return name_; }
   /// Interleaved samples: frames() * channels() of them (a deferred clip renders them now).
