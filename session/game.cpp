@@ -11,6 +11,7 @@
 #include "session/game_catalogue.h"
 #include "session/game_manager.h"
 #include "session/match_screens.h"
+#include "session/party.h"
 
 using Brackwyn::AdmobAdsManager;
 
@@ -31,6 +32,7 @@ void Game::Iniciar() {
     session->tutorial->IniciarTutorialJuego(juegoAct, true);
   }
   AttachPause();
+  tInicio_ = e.time().time();
   if (session) {
     if (session->modoJuegoAct == GameManager::modoJuego::players2) {
       vsCPU = false;
@@ -76,6 +78,7 @@ void Game::DecidirResultado() {
   assert(resultado &&
          "A match scene builds its result screen (BuildMatchUI) before the match ends.");
   resultado->SetResultado(this);
+  party::OnMatchDecided(engine(), *this, scoreboard->ObtPlayerGanador());
   StartCoroutine(EsperarVolverMenu());
 }
 
@@ -83,8 +86,14 @@ engine::Routine Game::EsperarVolverMenu() {
   co_await engine::WaitRealtime(4.0f);
   GameManager* session = GameManager::Instance;
   if (session) session->menuDesdeJuego = true;
-  if (session && session->MostrarIntersticial()) co_await engine::WaitRealtime(1.0f);
+  // The podium follows a cup's last match at once: no ad in between.
+  if (session && !party::HoldInterstitial(engine()) && session->MostrarIntersticial())
+    co_await engine::WaitRealtime(1.0f);
   resultado->MostrarBotones();
+}
+
+float Game::playSeconds() const {
+  return static_cast<float>(engine().time().time() - tInicio_);
 }
 
 void Game::CLickPausa() {

@@ -17,6 +17,7 @@
 #include "session/game.h"
 #include "session/game_manager.h"
 #include "session/match_input.h"
+#include "session/party.h"
 
 using Brackwyn::AdmobAdsManager;
 
@@ -220,7 +221,8 @@ void Ctrl_Resultado::MostrarBotones() {
 }
 
 void Ctrl_Resultado::ClickReplay() {
-  LeaveMatch(engine(), false);
+  // In a cup the next game is the cup's to choose: both buttons lead to its screen.
+  LeaveMatch(engine(), party::CupRunning(engine()));
 }
 
 void Ctrl_Resultado::ClickMenu() {

@@ -17,6 +17,7 @@
 #include "session/game.h"
 #include "session/game_catalogue.h"
 #include "session/match_screens.h"
+#include "session/party.h"
 #include "session/ui_style.h"
 
 namespace {
@@ -56,6 +57,7 @@ void BuildScoreboard(engine::Engine& e, GameObject& root, Game& game, float y) {
   style::Card(e, *board, "Line", RectSettings::At({0.5f, 0.5f}, {}, {90.0f, 6.0f}),
               style::kPaper.WithAlpha(0.6f), 3.0f);
   sb->lTxtPuntos = {t1, t2};
+  party::DecorateScoreboard(e, *board, *t1, *t2);
   game.scoreboard = sb;
 }
 
@@ -242,6 +244,8 @@ void BuildResult(engine::Engine& e, GameObject& root, Game& game) {
       Badge(e, *two, "BadgeP1", style::Centered({0.5f, 0.77f}, {}, {820.0f, 560.0f}), false),
       Badge(e, *two, "BadgeP2", style::Centered({0.5f, 0.23f}, {}, {820.0f, 560.0f}), true),
   };
+
+  party::DecorateResult(e, *one, *two);
 
   // One above the other in the middle band: clear of the badges above and below, of the pause
   // button at the left edge and of the scoreboard at the right.
