@@ -18,6 +18,7 @@
 #include "session/ctrl_tutorial.h"
 #include "session/game_manager.h"
 #include "session/match_ui.h"
+#include "session/replay.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
   };
   Brackwyn::CreateAdsManager(e);
   CreateFocusNavigator(e);
+  CreateMatchTape(e);
   Persistent(e, "AndroidRate")->AddComponent<AndroidRate>();
   // A phone reports a return to the foreground right after launch, and a desktop window its
   // first focus; a headless run has neither, so it gets that launch resume here. A script's

@@ -12,6 +12,7 @@
 #include "session/game_manager.h"
 #include "session/match_screens.h"
 #include "session/party.h"
+#include "session/replay.h"
 
 using Brackwyn::AdmobAdsManager;
 
@@ -28,9 +29,13 @@ std::string_view GameSceneName(Game::game g) {
 void Game::Iniciar() {
   engine::Engine& e = engine();
   GameManager* session = GameManager::Instance;
-  if (e.prefs().GetInt(TutorialPrefKey(juegoAct), 0) == 0 && session && session->tutorial.get()) {
-    session->tutorial->IniciarTutorialJuego(juegoAct, true);
-  }
+  // A replayed match shows its tutorial exactly when the match it plays again did.
+  MatchTape* tape = MatchTape::Instance;
+  const bool tutorial = tape && tape->playing() ? tape->ReplayShowsTutorial()
+                                                : e.prefs().GetInt(TutorialPrefKey(juegoAct), 0) == 0;
+  const bool shown = tutorial && session && session->tutorial.get();
+  if (shown) session->tutorial->IniciarTutorialJuego(juegoAct, true);
+  if (tape) tape->MatchStarted(*this, shown);
   AttachPause();
   tInicio_ = e.time().time();
   if (session) {
@@ -79,7 +84,12 @@ void Game::DecidirResultado() {
          "A match scene builds its result screen (BuildMatchUI) before the match ends.");
   resultado->SetResultado(this);
   party::OnMatchDecided(engine(), *this, scoreboard->ObtPlayerGanador());
-  StartCoroutine(EsperarVolverMenu());
+  if (MatchTape::Instance) MatchTape::Instance->MatchDecided(*this);
+  if (party::replaying) {
+    resultado->MostrarBotones();  // back to the result as it was: no wait, no ad
+  } else {
+    StartCoroutine(EsperarVolverMenu());
+  }
 }
 
 engine::Routine Game::EsperarVolverMenu() {

@@ -252,11 +252,16 @@ void BuildResult(engine::Engine& e, GameObject& root, Game& game) {
   GameObject* buttons =
       Panel(e, *go, "Botones", style::Centered({0.5f, 0.5f}, {}, {640.0f, 320.0f}));
   buttons->SetPanelId("result.buttons");
+  // The finish replayed on top; below it, a new match and the way out.
+  engine::Button* finish = style::CodeButton(
+      e, *buttons, "result.replay_finish", RectSettings::At({0.5f, 0.0f}, {}, {640.0f, 145.0f}),
+      tc::kPartyReplayFinish, style::kPurple, [] { party::ReplayFinish(); });
+  party::WatchReplayButton(*finish);
   style::CodeButton(e, *buttons, "result.replay",
-                    RectSettings::At({0.5f, 0.0f}, {}, {640.0f, 145.0f}), tc::kResultReplay,
+                    RectSettings::At({0.0f, 1.0f}, {}, {310.0f, 145.0f}), tc::kResultReplay,
                     style::kGreen, [resultado] { resultado->ClickReplay(); });
   style::CodeButton(e, *buttons, "result.menu",
-                    RectSettings::At({0.5f, 1.0f}, {}, {640.0f, 145.0f}), tc::kResultMenu,
+                    RectSettings::At({1.0f, 1.0f}, {}, {310.0f, 145.0f}), tc::kResultMenu,
                     style::kPlayer1, [resultado] { resultado->ClickMenu(); });
   buttons->SetActive(false);
 

@@ -15,6 +15,8 @@
 #include "session/match_screens.h"
 #include "session/players.h"
 #include "session/records.h"
+#include "session/replay.h"
+#include "engine/ui/button.h"
 #include "session/ui_style.h"
 
 namespace party {
@@ -129,6 +131,27 @@ void DecorateResult(engine::Engine& e, GameObject& onePlayer, GameObject& twoPla
           false);
   NameTag(e, twoPlayers, style::Centered({0.5f, 0.0f}, {0.0f, 760.0f}, {700.0f, 76.0f}), 2, false,
           true);
+}
+
+namespace {
+
+/// Keeps the replay button's state in line with the tape.
+class ReplayButtonState : public engine::Component {
+ public:
+  engine::Button* button = nullptr;
+  void LateUpdate() override {
+    if (button) button->interactable = MatchTape::Instance && MatchTape::Instance->CanReplay();
+  }
+};
+
+}  // namespace
+
+void ReplayFinish() {
+  if (MatchTape::Instance) MatchTape::Instance->StartReplay();
+}
+
+void WatchReplayButton(engine::Button& button) {
+  button.gameObject().AddComponent<ReplayButtonState>()->button = &button;
 }
 
 }  // namespace party

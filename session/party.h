@@ -34,6 +34,11 @@ bool CupRunning(engine::Engine& e);
 std::string SideOfPlayer1(engine::Engine& e);
 std::string SideOfPlayer2(engine::Engine& e, bool vsCpu, int cpuNivel);
 
+/// The result's "Replay the finish": plays the last match's finish again.
+void ReplayFinish();
+/// Keeps `button` interactable only while there is a finish to replay.
+void WatchReplayButton(engine::Button& button);
+
 /// Colours the scoreboard's two score labels in the players' colours and adds their names.
 void DecorateScoreboard(engine::Engine& e, engine::GameObject& board, engine::Text& p1,
                         engine::Text& p2);
