@@ -185,6 +185,8 @@ bool Ctrl_Cup::MostrarAlIniciar() {
   } else {
     RefreshStandings(*s);
     ShowMenuPanel(goStandings);
+    // The standings fill the screen: the start panel waits under them, out of the way.
+    if (menu && menu->goMenuIni) menu->goMenuIni->SetActive(false);
   }
   return true;
 }
@@ -250,6 +252,7 @@ void Ctrl_Cup::ClickAbandonar() {
   cup::Clear(engine());
   engine().Log("cup: abandoned");
   HideMenuPanel(goStandings);
+  if (menu && menu->goMenuIni) menu->goMenuIni->SetActive(true);
   PlayClick();
 }
 
@@ -378,7 +381,7 @@ void BuildSetup(engine::Engine& e, GameObject& root, Ctrl_Cup& c) {
     engine::Button* b = engine::CreateButton(
         e, id, *card,
         {.id = id,
-         .rect = style::Centered({0.5f, 0.0f}, {x, y + 125.0f}, {270.0f, 250.0f}),
+         .rect = style::Centered({0.5f, 0.0f}, {x, y + 125.0f}, {290.0f, 250.0f}),
          .color = style::kInk.WithAlpha(0.1f),
          .cornerRadius = 48.0f,
          .onClick = [owner, g] { owner->ClickJuego(g); }});
@@ -386,7 +389,7 @@ void BuildSetup(engine::Engine& e, GameObject& root, Ctrl_Cup& c) {
             style::Centered({0.5f, 0.0f}, {0.0f, 95.0f}, {150.0f, 150.0f}),
             std::string(GameInfoOf(g).icon));
     style::CodeLabel(e, b->gameObject(), "Name",
-                     style::Centered({0.5f, 1.0f}, {0.0f, -42.0f}, {250.0f, 60.0f}),
+                     style::Centered({0.5f, 1.0f}, {0.0f, -44.0f}, {274.0f, 80.0f}),
                      GameInfoOf(g).nameCode, 32.0f, style::kInk);
     GameObject* tick = engine::CreateUIObject(
         e, "Tick", b->gameObject(), style::Centered({1.0f, 0.0f}, {-36.0f, 36.0f}, {60.0f, 60.0f}));
@@ -443,9 +446,9 @@ void BuildStandingsHalf(engine::Engine& e, GameObject& parent, Ctrl_Cup::Standin
       ->style.align = engine::TextAlign::kRight;
   v.nextIcon =
       Picture(e, *half, "NextIcon",
-              style::Centered({0.5f, 1.0f}, {40.0f, -150.0f}, {150.0f, 150.0f}), "icon_redlight");
+              style::Centered({0.5f, 1.0f}, {40.0f, -160.0f}, {140.0f, 140.0f}), "icon_redlight");
   v.nextName = style::Label(e, *half, "NextName",
-                            style::Centered({0.5f, 1.0f}, {0.0f, -45.0f}, {900.0f, 80.0f}), "",
+                            style::Centered({0.5f, 1.0f}, {0.0f, -40.0f}, {900.0f, 76.0f}), "",
                             60.0f, style::kInk);
 }
 
@@ -536,7 +539,7 @@ void BuildPodium(engine::Engine& e, GameObject& root, Ctrl_Cup& c) {
     Picture(e, *row, "Icon", style::Centered({0.0f, 0.5f}, {50.0f, 0.0f}, {64.0f, 64.0f}),
             "icon_redlight");
     engine::Text* name = style::Label(
-        e, *row, "Name", style::Centered({0.0f, 0.5f}, {340.0f, 0.0f}, {460.0f, 64.0f}), "", 40.0f,
+        e, *row, "Name", style::Centered({0.0f, 0.5f}, {330.0f, 0.0f}, {440.0f, 64.0f}), "", 40.0f,
         style::kInk);
     name->style.align = engine::TextAlign::kLeft;
     name->style.minSize = 26.0f;

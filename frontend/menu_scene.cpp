@@ -174,7 +174,7 @@ GameObject* BuildStartPanel(engine::Engine& e, GameObject& root, Ctrl_Menu& menu
   Picture(e, *go, "Logo", style::Centered({0.5f, 0.33f}, {}, {920.0f, 460.0f}), "logo")
       ->aspectRatio = 2.0f;
   engine::CreateLabel(e, "Title", *go,
-                      {.rect = style::Centered({0.5f, 0.53f}, {}, {1000.0f, 220.0f}),
+                      {.rect = style::Centered({0.5f, 0.515f}, {}, {1000.0f, 220.0f}),
                        .text = "Recess",
                        .style = {.size = 180.0f,
                                  .color = style::kPlayer2,
@@ -183,14 +183,14 @@ GameObject* BuildStartPanel(engine::Engine& e, GameObject& root, Ctrl_Menu& menu
                                  .outlineWidth = 10.0f}});
 
   engine::Button* play =
-      style::CodeButton(e, *go, "menu.games", style::Centered({0.5f, 0.63f}, {}, {780.0f, 200.0f}),
+      style::CodeButton(e, *go, "menu.games", style::Centered({0.5f, 0.635f}, {}, {780.0f, 200.0f}),
                         tc::kMenuPlay, style::kGreen, [&menu] { menu.ClickGames(); });
   SetLabelSize(play, 96.0f);
-  style::CodeButton(e, *go, "menu.cup", style::Centered({0.5f, 0.73f}, {}, {780.0f, 150.0f}),
+  style::CodeButton(e, *go, "menu.cup", style::Centered({0.5f, 0.735f}, {}, {780.0f, 150.0f}),
                     tc::kPartyCup, style::kPurple, [&menu] {
                       if (menu.cup) menu.cup->ClickAbrir();
                     });
-  style::CodeButton(e, *go, "menu.challenge", style::Centered({0.5f, 0.82f}, {}, {780.0f, 150.0f}),
+  style::CodeButton(e, *go, "menu.challenge", style::Centered({0.5f, 0.825f}, {}, {780.0f, 150.0f}),
                     tc::kMenuChallenge, style::kOrange, [&menu] { menu.ClickChallenge(); });
   engine::Button* more = BuildMoreGamesButton(
       e, *go, style::Centered({0.5f, 0.91f}, {}, {600.0f, 120.0f}), "menu.more_games");
@@ -556,14 +556,15 @@ void BuildHeader(engine::Engine& e, GameObject& root, Ctrl_Menu& menu) {
                          i + 1, 88.0f, 30.0f);
     badge->name->style.color = style::kPaper;
     badge->chosenNameOnly = true;
+    badge->maxChars = 5;
     badge->Refresh();
     menu.tallyBadges.push_back(badge);
   }
   engine::Text* p1 = style::Label(e, face, "Puntos1",
-                                  style::Centered({0.5f, 0.5f}, {-65.0f, 0.0f}, {90.0f, 110.0f}),
+                                  style::Centered({0.5f, 0.5f}, {-62.0f, 0.0f}, {76.0f, 110.0f}),
                                   "0", 80.0f, style::kPlayer1);
   engine::Text* p2 = style::Label(e, face, "Puntos2",
-                                  style::Centered({0.5f, 0.5f}, {65.0f, 0.0f}, {90.0f, 110.0f}),
+                                  style::Centered({0.5f, 0.5f}, {62.0f, 0.0f}, {76.0f, 110.0f}),
                                   "0", 80.0f, style::kPlayer2);
   style::Label(e, face, "Sep", style::Centered({0.5f, 0.5f}, {0.0f, -4.0f}, {40.0f, 110.0f}), ":",
                72.0f, style::kPaper);

@@ -63,7 +63,18 @@ void PlayerBadge::Refresh() {
   const players::Profile p = players::Load(engine().prefs(), player);
   if (disc) disc->color = cpu ? style::kPlayer2 : players::ColorOf(p);
   if (look) look->sprite = Art(engine(), cpu ? "face_medium" : players::ArtOf(p, player));
-  if (name) name->text = chosenNameOnly && !cpu ? p.name : players::DisplayName(p, player, cpu);
+  if (!name) return;
+  std::string shown = chosenNameOnly && !cpu ? p.name : players::DisplayName(p, player, cpu);
+  if (maxChars > 0) {
+    // Count characters, not bytes, so a name in any script is cut between letters.
+    size_t chars = 0, at = 0;
+    for (; at < shown.size(); ++at) {
+      if ((static_cast<unsigned char>(shown[at]) & 0xC0) == 0x80) continue;
+      if (chars++ == maxChars) break;
+    }
+    if (at < shown.size()) shown = shown.substr(0, at) + "\u2026";
+  }
+  name->text = shown;
 }
 
 PlayerBadge* BuildPlayerBadge(engine::Engine& e, GameObject& parent, const std::string& name,
@@ -233,10 +244,9 @@ namespace {
 
 void BuildHalf(engine::Engine& e, GameObject& card, Ctrl_Players& panel, int player) {
   const bool far = player == 2;
-  GameObject* half =
-      engine::CreateUIObject(e, far ? "P2" : "P1", card,
-                             style::Centered({0.5f, far ? 0.25f : 0.75f},
-                                             {0.0f, far ? 10.0f : -10.0f}, {1000.0f, 760.0f}));
+  GameObject* half = engine::CreateUIObject(
+      e, far ? "P2" : "P1", card,
+      style::Centered({0.5f, far ? 0.25f : 0.75f}, {0.0f, far ? 10.0f : -10.0f}, {960.0f, 760.0f}));
   if (far) half->transform().localRotation = 180.0f;
   Ctrl_Players::Half& h = panel.halves[static_cast<size_t>(player - 1)];
   const std::string id = "players.p" + std::to_string(player) + ".";
@@ -251,7 +261,7 @@ void BuildHalf(engine::Engine& e, GameObject& card, Ctrl_Players& panel, int pla
   h.nameButton = engine::CreateButton(
       e, id + "name", *half,
       {.id = id + "name",
-       .rect = RectSettings::At({0.0f, 0.0f}, {290.0f, 105.0f}, {670.0f, 120.0f}),
+       .rect = RectSettings::At({0.0f, 0.0f}, {290.0f, 105.0f}, {620.0f, 120.0f}),
        .color = engine::colors::kWhite,
        .cornerRadius = 36.0f,
        .onClick = [owner, player] { owner->ClickNombre(player); }});
@@ -260,7 +270,7 @@ void BuildHalf(engine::Engine& e, GameObject& card, Ctrl_Players& panel, int pla
   h.nameText->style.minSize = 32.0f;
   h.nameText->style.wrap = false;
   engine::Button* next = style::CodeButton(
-      e, *half, id + "name_next", RectSettings::At({0.0f, 0.0f}, {290.0f, 240.0f}, {670.0f, 90.0f}),
+      e, *half, id + "name_next", RectSettings::At({0.0f, 0.0f}, {290.0f, 240.0f}, {620.0f, 90.0f}),
       tc::kPartyNextName, style::kPurple, [owner, player] { owner->ClickSiguienteNombre(player); });
   if (auto* label = next->gameObject().GetComponentInChildren<engine::Text>(true)) {
     label->style.size = 44.0f;
@@ -268,7 +278,7 @@ void BuildHalf(engine::Engine& e, GameObject& card, Ctrl_Players& panel, int pla
   }
 
   for (size_t c = 0; c < players::kColors.size(); ++c) {
-    const float x = 95.0f + 162.0f * static_cast<float>(c);
+    const float x = 105.0f + 150.0f * static_cast<float>(c);
     engine::Button* swatch = engine::CreateButton(
         e, id + "color." + std::to_string(c + 1), *half,
         {.id = id + "color." + std::to_string(c + 1),
@@ -284,12 +294,12 @@ void BuildHalf(engine::Engine& e, GameObject& card, Ctrl_Players& panel, int pla
     h.colors[c] = swatch;
   }
   for (size_t a = 0; a < players::kAnimals.size(); ++a) {
-    const float x = 95.0f + 162.0f * static_cast<float>(a);
+    const float x = 105.0f + 150.0f * static_cast<float>(a);
     const std::string aid = id + "animal." + std::to_string(a + 1);
     engine::Button* pick = engine::CreateButton(
         e, aid, *half,
         {.id = aid,
-         .rect = style::Centered({0.0f, 0.0f}, {x, 600.0f}, {150.0f, 150.0f}),
+         .rect = style::Centered({0.0f, 0.0f}, {x, 600.0f}, {136.0f, 136.0f}),
          .color = style::kInk.WithAlpha(0.08f),
          .cornerRadius = 40.0f,
          .onClick = [owner, player, a] { owner->ClickAnimal(player, static_cast<int>(a)); }});
@@ -313,7 +323,7 @@ Ctrl_Players* BuildPlayersPanel(engine::Engine& e, GameObject& root) {
   MenuPanel::Attach(*go, MenuPanel::Look::kPop);
   auto* panel = go->AddComponent<Ctrl_Players>();
   GameObject* card =
-      engine::CreateUIObject(e, "Card", *go, style::Centered({0.5f, 0.5f}, {}, {1040.0f, 1840.0f}));
+      engine::CreateUIObject(e, "Card", *go, style::Centered({0.5f, 0.5f}, {}, {1000.0f, 1800.0f}));
   style::Card(e, *card, "Back", RectSettings::Stretch(), style::kPaper, 64.0f);
   BuildHalf(e, *card, *panel, 2);
   BuildHalf(e, *card, *panel, 1);

@@ -29,6 +29,8 @@ class PlayerBadge : public engine::Component {
   bool cpu = false;
   /// Shows only a chosen name (the tally): an unnamed player shows no label.
   bool chosenNameOnly = false;
+  /// Longer names are cut to this many characters and an ellipsis (0 = never cut).
+  size_t maxChars = 0;
   engine::Image* disc = nullptr;
   engine::Image* look = nullptr;
   engine::Text* name = nullptr;

@@ -119,12 +119,15 @@ void Ctrl_Records::Refresh() {
     const int total = std::max(1, r.played());
     const float unit = kBarWidth / static_cast<float>(total);
     const float l1 = r.played() == 0 ? 0.0f : unit * static_cast<float>(w1);
-    const float ld = r.played() == 0 ? kBarWidth : unit * static_cast<float>(r.draws);
+    const float ld = unit * static_cast<float>(r.draws);
     row.bar1->sizeDelta.x = l1;
     row.barDraw->anchoredPosition.x = l1;
     row.barDraw->sizeDelta.x = ld;
     row.bar2->anchoredPosition.x = l1 + ld;
     row.bar2->sizeDelta.x = r.played() == 0 ? 0.0f : unit * static_cast<float>(w2);
+    // An empty share draws nothing (not even its rounded ends).
+    for (engine::RectTransform* piece : {row.bar1, row.barDraw, row.bar2})
+      piece->gameObject().SetActive(piece->sizeDelta.x >= 1.0f);
     row.bar1Image->color = c1;
     row.bar2Image->color = c2;
     row.wins1->text = std::to_string(w1);
@@ -232,7 +235,7 @@ Ctrl_Records* BuildRecordsPanel(engine::Engine& e, GameObject& root) {
                               32.0f, style::kInk.WithAlpha(0.7f), false);
     row.detail->style.align = engine::TextAlign::kLeft;
     row.detail->style.minSize = 24.0f;
-    row.detail->style.wrap = false;
+    row.detail->style.lineSpacing = 0.9f;
   }
   panel->cups = style::Label(e, *card, "Cups",
                              RectSettings::At({0.5f, 1.0f}, {0.0f, -190.0f}, {860.0f, 80.0f}), "",
