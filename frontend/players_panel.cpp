@@ -9,6 +9,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sprites.h"
 #include "engine/ui/button.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
@@ -123,6 +124,11 @@ void Ctrl_Players::Mostrar() {
   PlayClick();
 }
 
+void Ctrl_Players::OnDisable() {
+  typing_ = 0;
+  if (auto* nav = engine().FindObjectOfType<engine::FocusNavigator>()) nav->SetEnabled(true);
+}
+
 void Ctrl_Players::ClickCerrar() {
   StopTyping();
   HideMenuPanel(&gameObject());
@@ -136,6 +142,7 @@ void Ctrl_Players::OnEnable() {
 
 void Ctrl_Players::ClickNombre(int player) {
   if (engine().time().frameCount() == stoppedFrame_) return;  // Enter that ended typing
+  if (typing_ != player) typed_ = players::Load(engine().prefs(), player).name;
   typing_ = player;
   PlayClick();
   RefreshAll();
@@ -182,6 +189,12 @@ void Ctrl_Players::StopTyping() {
 }
 
 void Ctrl_Players::Update() {
+  // While a name is typed its keys are letters, Space and Enter, not menu moves and presses;
+  // the focus comes back a frame after typing stops, so the Enter that ends it presses nothing.
+  if (auto* nav = engine().FindObjectOfType<engine::FocusNavigator>()) {
+    const bool typingNow = typing_ != 0 || engine().time().frameCount() == stoppedFrame_;
+    if (nav->enabled() == typingNow) nav->SetEnabled(!typingNow);
+  }
   if (typing_ == 0) return;
   const engine::Input& input = engine().input();
   if (input.GetKeyDown(engine::Key::kEnter) || input.backPressed()) {
@@ -189,7 +202,7 @@ void Ctrl_Players::Update() {
     return;
   }
   players::Profile p = players::Load(engine().prefs(), typing_);
-  std::string name = p.name;
+  std::string name = typed_;
   if (input.GetKeyDown(engine::Key::kBackspace)) EraseLast(name);
   for (int k = static_cast<int>(engine::Key::kSpace); k <= static_cast<int>(engine::Key::k9); ++k) {
     const auto key = static_cast<engine::Key>(k);
@@ -198,11 +211,15 @@ void Ctrl_Players::Update() {
     const bool wordStart = name.empty() || name.back() == ' ';
     name += wordStart && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
-  // A trailing space stays while typing (the next word follows); CleanName would trim it.
+  // The text as typed keeps one trailing space (the next word follows); the stored name is clean.
   const bool trailingSpace = !name.empty() && name.back() == ' ';
   std::string cleaned = players::CleanName(name);
-  if (trailingSpace && !cleaned.empty() && cleaned.size() < players::kMaxNameLength) cleaned += ' ';
-  if (cleaned == p.name) return;
+  typed_ = cleaned;
+  if (trailingSpace && !cleaned.empty() && cleaned.size() < players::kMaxNameLength) typed_ += ' ';
+  if (cleaned == p.name) {
+    RefreshAll();
+    return;
+  }
   p.name = cleaned;
   Change(typing_, p);
 }

@@ -71,6 +71,7 @@ class Ctrl_Players : public engine::Component {
   int typing() const { return typing_; }
 
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:
@@ -79,6 +80,8 @@ class Ctrl_Players : public engine::Component {
   void StopTyping();
 
   int typing_ = 0;
+  /// The name as typed so far (it may end in the space before the next word).
+  std::string typed_;
   long stoppedFrame_ = -1;
 };
 

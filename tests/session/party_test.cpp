@@ -91,7 +91,7 @@ TEST_F(RecordsPrefsTest, APairIsTheSameWhicheverSideEachNameSitsOn) {
 
 TEST_F(RecordsPrefsTest, ADamagedEntryLosesOnlyItself) {
   Boot({"rec_Ana|Leo_TugWar=r1 oops", "rec_Ana|Leo_Tag=r1 4 1 0 0 4 0 4 50 0",
-        "rec_cups_Ana|Leo=7"});
+        "rec_cups_Ana|Leo=c1 x"});
   const records::Pair pair = records::MakePair("Ana", "Leo");
   EXPECT_EQ(records::Read(*e, pair, Game::game::TugWar).played(), 0);
   EXPECT_EQ(records::Read(*e, pair, Game::game::Tag).wins[0], 4);
@@ -116,7 +116,7 @@ TEST(CupTest, StateParsesBackAndMalformedOnesAreRejected) {
   ASSERT_TRUE(cup::Parse(cup::Format(s), back));
   EXPECT_EQ(back, s);
   for (const char* bad :
-       {"", "u1", "u1 1 2 2 2 6 2 0", "u1 1 3 1 1 6 0", "u1 1 0 1 1 7 0", "u1 0 0 3 2 1 2 0",
+       {"", "u1", "u1 1 2 2 2 6 0", "u1 1 3 1 1 6 0", "u1 1 0 1 1 7 0", "u1 0 0 3 2 1 2 0",
         "u1 0 0 1 1 1 2 0 0 0 0 0 0", "u1 0 0 1 1 1 1 3 0 0", "u1 0 0 1 1 1 0 9"}) {
     cup::State out;
     EXPECT_FALSE(cup::Parse(bad, out)) << bad;
@@ -184,11 +184,11 @@ TEST_F(CupMenuTest, AThreeGameCupAgainstTheCpuGoesFromTheStartPanelToThePodiumAn
   EXPECT_EQ(PanelState("cup.standings"), true);
   ASSERT_TRUE(RunScript(*e, "click cup.next\n" + toResult, 60 * 200));
   EXPECT_EQ(PanelState("cup.standings"), true);
-  const size_t adsBefore = recorder->OfKind("ad").size();
+  const size_t lastMatchFrom = recorder->events.size();
   ASSERT_TRUE(RunScript(*e, "click cup.next\n" + toResult, 60 * 200));
   EXPECT_EQ(PanelState("cup.podium"), true);
   // No full-screen ad between the last match and the podium.
-  for (size_t i = adsBefore; i < recorder->events.size(); ++i) {
+  for (size_t i = lastMatchFrom; i < recorder->events.size(); ++i) {
     const auto& ev = recorder->events[i];
     if (ev["kind"] == "panel") {
       EXPECT_NE(ev["id"], "ad.interstitial");
@@ -236,7 +236,9 @@ TEST_F(CupMenuTest, NamesAreTypedOnTheKeyboardAndKeptInThePreferences) {
   BootMenu();
   ASSERT_TRUE(RunScript(*e,
                         "click menu.players\nwait 0.5\nclick players.p2.name\n"
-                        "key m\nkey a\nkey x\nkey x\nkey backspace\nkey space\nkey j\nkey enter\n"
+                        "key m\nframes 1\nkey a\nframes 1\nkey x\nframes 1\nkey x\nframes 1\n"
+                        "key backspace\nframes 1\nkey space\nframes 1\nkey j\nframes 1\n"
+                        "key enter\nframes 2\n"
                         "click players.p2.color.3\nclick players.p2.animal.4\nframes 2\n"));
   const players::Profile p2 = players::Load(e->prefs(), 2);
   EXPECT_EQ(p2.name, "Max J");
