@@ -31,8 +31,9 @@ void Game::Iniciar() {
   GameManager* session = GameManager::Instance;
   // A replayed match shows its tutorial exactly when the match it plays again did.
   MatchTape* tape = MatchTape::Instance;
-  const bool tutorial = tape && tape->playing() ? tape->ReplayShowsTutorial()
-                                                : e.prefs().GetInt(TutorialPrefKey(juegoAct), 0) == 0;
+  const bool tutorial = tape && tape->playing()
+                            ? tape->ReplayShowsTutorial()
+                            : e.prefs().GetInt(TutorialPrefKey(juegoAct), 0) == 0;
   const bool shown = tutorial && session && session->tutorial.get();
   if (shown) session->tutorial->IniciarTutorialJuego(juegoAct, true);
   if (tape) tape->MatchStarted(*this, shown);

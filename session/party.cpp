@@ -5,6 +5,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprites.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
@@ -16,7 +17,6 @@
 #include "session/players.h"
 #include "session/records.h"
 #include "session/replay.h"
-#include "engine/ui/button.h"
 #include "session/ui_style.h"
 
 namespace party {
@@ -63,6 +63,8 @@ engine::Text* NameLabel(engine::Engine& e, GameObject& parent, const RectSetting
 /// A player's look (colour disc with their animal) and name in one row.
 void NameTag(engine::Engine& e, GameObject& parent, const RectSettings& rect, int player, bool cpu,
              bool far) {
+  // Until someone names the player, the badge's own words say whose result it is.
+  if (!cpu && players::Load(e.prefs(), player).name.empty()) return;
   GameObject* tag = engine::CreateUIObject(e, "NameTag", parent, rect);
   if (far) tag->transform().localRotation = 180.0f;
   const players::Profile p = players::Load(e.prefs(), player);

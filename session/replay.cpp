@@ -206,8 +206,8 @@ MatchTape* CreateMatchTape(engine::Engine& e) {
   engine::Canvas* canvas = engine::CreateCanvas(e, {.name = "ReplayCanvas", .sortingOrder = 900});
   e.DontDestroyOnLoad(&canvas->gameObject());
   auto* tape = canvas->gameObject().AddComponent<MatchTape>();
-  engine::GameObject* overlay = engine::CreateUIObject(e, "Replay", canvas->gameObject(),
-                                                       engine::RectSettings::Stretch());
+  engine::GameObject* overlay =
+      engine::CreateUIObject(e, "Replay", canvas->gameObject(), engine::RectSettings::Stretch());
   overlay->SetPanelId("replay");
   // Nothing here catches a tap: the replayed match's own taps must land where they did.
   // Along the left edge, over the pause button (which takes nothing while a finish plays), clear
@@ -215,26 +215,24 @@ MatchTape* CreateMatchTape(engine::Engine& e) {
   engine::GameObject* chip = engine::CreateUIObject(
       e, "Chip", *overlay, style::Centered({0.0f, 0.5f}, {95.0f, 0.0f}, {520.0f, 150.0f}));
   chip->transform().localRotation = 90.0f;
-  engine::CreateImage(e, "Back", *chip,
-                      {.color = style::kInk.WithAlpha(0.8f),
-                       .cornerRadius = 75.0f,
-                       .raycastTarget = false});
+  engine::CreateImage(
+      e, "Back", *chip,
+      {.color = style::kInk.WithAlpha(0.8f), .cornerRadius = 75.0f, .raycastTarget = false});
   engine::CreateImage(e, "Dot", *chip,
                       {.rect = style::Centered({0.0f, 0.5f}, {80.0f, 0.0f}, {56.0f, 56.0f}),
                        .color = style::kPlayer2,
                        .cornerRadius = 28.0f,
                        .raycastTarget = false});
-  engine::Text* label = engine::CreateLabel(
-      e, "Text", *chip,
-      {.rect = {.anchorMin = {0.0f, 0.0f},
-                .anchorMax = {1.0f, 1.0f},
-                .anchoredPosition = {40.0f, -14.0f},
-                .sizeDelta = {-160.0f, -50.0f}},
-       .style = {.size = 76.0f,
-                 .color = engine::colors::kWhite,
-                 .bold = true,
-                 .wrap = false,
-                 .minSize = 36.0f}});
+  engine::Text* label = engine::CreateLabel(e, "Text", *chip,
+                                            {.rect = {.anchorMin = {0.0f, 0.0f},
+                                                      .anchorMax = {1.0f, 1.0f},
+                                                      .anchoredPosition = {40.0f, -14.0f},
+                                                      .sizeDelta = {-160.0f, -50.0f}},
+                                             .style = {.size = 76.0f,
+                                                       .color = engine::colors::kWhite,
+                                                       .bold = true,
+                                                       .wrap = false,
+                                                       .minSize = 36.0f}});
   label->raycastTarget = false;
   label->gameObject().AddComponent<SetText>(text_codes::kPartyReplay);
   engine::Text* hint = engine::CreateLabel(

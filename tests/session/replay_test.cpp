@@ -196,8 +196,9 @@ TEST_F(ReplayTest, TheLastSecondsPlayAtHalfSpeed) {
   ASSERT_GT(frames, 60 * 8);
   const long before = e->time().frameCount();
   ASSERT_TRUE(Replay());
-  // Every recorded frame runs once (plus the rebuild, the turn that ends the replay and one more); the last 5 s show, each
-  // frame for two loop turns, so the replay takes about 10 s of turns whatever the match's length.
+  // Every recorded frame runs once (plus the rebuild, the turn that ends the replay and one more);
+  // the last 5 s show, each frame for two loop turns, so the replay takes about 10 s of turns
+  // whatever the match's length.
   EXPECT_EQ(e->time().frameCount() - before, frames + 3);
   EXPECT_NEAR(turns, 600, 4);
 }
