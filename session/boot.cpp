@@ -48,7 +48,9 @@ void CreateFocusNavigator(engine::Engine& e) {
   auto* nav = canvas->gameObject().AddComponent<engine::FocusNavigator>();
   // Each panel's main button, so that Enter, Enter, Enter from the start panel plays Red Light
   // for two: Play, the first game, two players.
-  nav->preferred = {"menu.games", "games.GreenRedLight", "card.two_players", "difficulty.ok"};
+  nav->preferred = {"menu.games", "games.GreenRedLight", "card.two_players", "difficulty.ok",
+                    // The party's panels: start the cup, play its next game, close the rest.
+                    "cup.start", "cup.next", "podium.close", "records.close", "players.close"};
   // On the ladder, the level to play next: the highest one that takes a tap.
   for (int level = 18; level >= 1; --level)
     nav->preferred.push_back("ladder.level." + std::to_string(level));

@@ -232,6 +232,24 @@ TEST_F(CupMenuTest, LeavingACupForgetsIt) {
   EXPECT_EQ(PanelState("cup.standings"), false);
 }
 
+TEST_F(CupMenuTest, TheKeyboardStartsACupAndPlaysItsNextGameFromTheStandings) {
+  BootMenu();
+  // Down from Play is the cup; Enter opens it with the focus on its start button.
+  ASSERT_TRUE(RunScript(*e, "key down\nframes 2\nkey down\nframes 2\nkey enter\nwait 0.6\n"));
+  ASSERT_EQ(PanelState("cup"), true);
+  ASSERT_TRUE(RunScript(*e, "key enter\nframes 3\n"));
+  EXPECT_NE(e->activeScene(), "Menu");
+  EXPECT_TRUE(e->prefs().HasKey(cup::kPrefCupState));
+  // Back in the menu (the pause panel's home), the standings take Enter for the next game.
+  const std::string first = e->activeScene();
+  session()->menuDesdeJuego = true;
+  ASSERT_TRUE(e->LoadScene("Menu"));
+  RunFrames(*e, 40);
+  ASSERT_EQ(PanelState("cup.standings"), true);
+  ASSERT_TRUE(RunScript(*e, "key down\nframes 2\nkey enter\nframes 3\n"));
+  EXPECT_EQ(e->activeScene(), first) << "the game left unfinished is still the next one";
+}
+
 TEST_F(CupMenuTest, NamesAreTypedOnTheKeyboardAndKeptInThePreferences) {
   BootMenu();
   ASSERT_TRUE(RunScript(*e,
