@@ -299,6 +299,12 @@ void Ctrl_Cup::RefreshPodium(const cup::State& s) {
     row->SetActive(shown);
     if (!shown) continue;
     const cup::Match& m = s.matches[i];
+    // A decider stands out on gold.
+    if (auto* back = row->transform().Find("Back")) {
+      if (auto* image = back->gameObject().GetComponent<engine::Image>())
+        image->color =
+            s.IsDecider(i) ? style::kGold.WithAlpha(0.45f) : style::kInk.WithAlpha(0.06f);
+    }
     if (auto* icon = row->transform().Find("Icon")) {
       if (auto* image = icon->gameObject().GetComponent<engine::Image>())
         image->sprite = IconOf(e, s.games[i]);
