@@ -26,11 +26,11 @@ struct TugWarTunables {
   /// 90 N for one 1/60 s step each) moves it about 7.5 / (mass × drag) world units: 0.28 here.
   float cuerdaMasa = 6.0f;
   float cuerdaDrag = 4.5f;
-  /// World units from the centre to each win line (one unit is 100 canvas units on screen).
+  /// World units from the centre to each win line (one unit is 80 canvas units on screen).
   float distanciaMeta = 2.0f;
-  /// Half the height of the world the screen shows, world units (11.5: about 83 canvas units a
-  /// unit, so both teams stand clear of the bars with the lines 2 units out).
-  float cameraSize = 11.5f;
+  /// Half the height of the world the screen shows, world units (12: 80 canvas units a unit, so
+  /// the field, lines 2 units out and both teams, fits between the two bars).
+  float cameraSize = 12.0f;
   /// Keyboard hints on the pull buttons: "auto" (shown unless headless), "on" or "off".
   std::string keyHints = "auto";
 };
