@@ -33,12 +33,9 @@ void PrintTo(const IdleCase& c, std::ostream* os) {
 std::vector<IdleCase> Cases() {
   // Add a game's row here when it joins the catalogue.
   const std::vector<std::pair<Game::game, std::vector<uint64_t>>> games = {
-      {Game::game::GreenRedLight, {1, 7, 42}},
-      {Game::game::TugWar, {1, 7, 42}},
-      {Game::game::JumpRope, {1, 7, 42}},
-      {Game::game::CapRace, {1, 7, 42}},
-      {Game::game::SpinBattle, {1, 2, 3}},
-      {Game::game::Tag, {1, 2, 3}},
+      {Game::game::GreenRedLight, {1, 7, 42}}, {Game::game::TugWar, {1, 7, 42}},
+      {Game::game::JumpRope, {1, 7, 42}},      {Game::game::CapRace, {1, 7, 42}},
+      {Game::game::SpinBattle, {1, 2, 3}},     {Game::game::Tag, {1, 2, 3}},
   };
   std::vector<IdleCase> out;
   for (const auto& [game, seeds] : games) {
