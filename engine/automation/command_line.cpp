@@ -136,11 +136,13 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
 }
 
 std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+  // The base-directory rules: a relative XDG_DATA_HOME is invalid and ignored. A relative HOME
+  // would put the data in whatever folder the game was started from, so it counts as unset.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
     return std::string(xdg) + "/recess";
-  if (const char* home = std::getenv("HOME"); home && *home)
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/')
     return std::string(home) + "/.local/share/recess";
-  return "recess-data";
+  return "";
 }
 
 }  // namespace engine

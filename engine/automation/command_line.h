@@ -32,7 +32,8 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
                                            std::string& error);
 /// The --help text; `matchOptions` are the game's lines for --mode and --difficulty.
 std::string UsageText(const std::string& matchOptions = {});
-/// $XDG_DATA_HOME/recess, else $HOME/.local/share/recess, else ./recess-data.
+/// $XDG_DATA_HOME/recess, else $HOME/.local/share/recess; each only when the variable holds an
+/// absolute path (a relative one is ignored). "" when neither does: there is no data folder.
 std::string DefaultDataDir();
 
 }  // namespace engine
