@@ -48,6 +48,8 @@ struct EngineSettings {
   std::string assetDir;
   /// Pretend system language (an English name such as "Spanish"); empty = from the environment.
   std::string systemLanguage;
+  /// Nothing leaves the machine (--offline): the game makes no network request.
+  bool offline = false;
   /// Pretend locale country ("" = none); unset = from the environment.
   std::optional<std::string> localeCountry;
   int windowWidth = 540;

@@ -170,9 +170,9 @@ std::string Texts::GetText(LanguageCode language, const std::string& textCode) c
 
 std::optional<LanguageCode> Texts::LanguageOfName(std::string_view systemLanguageName) {
   static constexpr std::pair<std::string_view, LanguageCode> kNames[] = {
-      {"Spanish", LanguageCode::ES}, {"French", LanguageCode::FR},
+      {"Spanish", LanguageCode::ES},    {"French", LanguageCode::FR},
       {"Portuguese", LanguageCode::PT}, {"Italian", LanguageCode::IT},
-      {"Russian", LanguageCode::RU}, {"German", LanguageCode::DE},
+      {"Russian", LanguageCode::RU},    {"German", LanguageCode::DE},
       {"Indonesian", LanguageCode::ID}, {"English", LanguageCode::EN},
   };
   for (const auto& [name, code] : kNames) {

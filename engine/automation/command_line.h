@@ -10,6 +10,7 @@ namespace engine {
 
 struct AppOptions {
   bool headless = false;
+  bool offline = false;    // --offline: no network request at all
   std::string scriptPath;  // --script
   std::string eventsPath;  // --events ('-' = standard output)
   std::string dataDir;     // --data-dir (empty = the per-user data directory)

@@ -87,6 +87,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
 
   EngineSettings settings;
   settings.headless = options.headless;
+  settings.offline = options.offline;
   settings.seed =
       options.seed
           ? *options.seed

@@ -30,9 +30,9 @@ struct AppHooks {
 
 /// The process exit statuses (the README's "Command line" lists them).
 enum ExitStatus : int {
-  kExitOk = 0,            // the run ended normally (also on SIGTERM, SIGINT or SIGHUP)
-  kExitNoWindow = 1,      // no window could be opened
-  kExitUsage = 2,         // usage error (also an --events file that cannot be opened) or script error
+  kExitOk = 0,        // the run ended normally (also on SIGTERM, SIGINT or SIGHUP)
+  kExitNoWindow = 1,  // no window could be opened
+  kExitUsage = 2,     // usage error (also an --events file that cannot be opened) or script error
   kExitEventLogLost = 3,  // the event log could not be written whole (full disk, size limit, ...)
   kExitNoDataFolder = 4,  // no --data-dir and no absolute XDG_DATA_HOME or HOME
 };

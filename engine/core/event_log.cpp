@@ -32,8 +32,8 @@ bool EventLog::OpenFile(const std::string& path) {
     return true;
   }
   // O_NONBLOCK: a named pipe with no reader fails at once (ENXIO) instead of waiting for one.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                        0644);
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
   if (fd < 0) {
     const int err = errno;
     const char* why = err == ENXIO    ? "it is a pipe that no program reads"

@@ -242,8 +242,8 @@ TEST_F(AppRun, AnEventLogThatCannotBeWrittenWholeIsOneLineAndStatusThree) {
     fs::remove(dir_ / "events.jsonl");
     const std::string errPath = (dir_ / "stderr.txt").string();
     const std::string cmd = prefix + std::string(RECESS_BINARY) + " --headless --scene Menu " +
-                            "--data-dir " + (dir_ / "data").string() + " --script " + script +
-                            " " + events + " 2>" + errPath;
+                            "--data-dir " + (dir_ / "data").string() + " --script " + script + " " +
+                            events + " 2>" + errPath;
     const int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw)) << "killed by a signal";
     EXPECT_EQ(WEXITSTATUS(raw), 3);
@@ -276,8 +276,8 @@ TEST_F(AppRun, SigtermMidSaveEndsTheRunAsAWindowCloseDoes) {
   ASSERT_EQ(std::fscanf(p, "%ld", &pid), 1);
   ::pclose(p);
   // Well into the saves: the store has been written a few times.
-  for (int i = 0; i < 1000 && ReadText(dir_ / "events.jsonl").find("\"kind\":\"save\"") ==
-                                  std::string::npos;
+  for (int i = 0;
+       i < 1000 && ReadText(dir_ / "events.jsonl").find("\"kind\":\"save\"") == std::string::npos;
        ++i)
     ::usleep(2000);
   ::usleep(50000);
