@@ -356,4 +356,29 @@ TEST_F(AppRun, TheTutorialsButtonIsKnownBeforeTheTutorialFirstShows) {
   EXPECT_TRUE(clicked);
 }
 
+TEST_F(AppRun, EightIdenticalFullLaunchesGiveEightIdenticalLogs) {
+  // From the splash through the loading screen and the menu (with its promotion button) into a
+  // match and back: nothing in the log may depend on the network or the clock.
+  const std::string script = WriteScript(
+      "wait 5\nclick menu.settings\nframes 10\nclick settings.close\nwait 1\n"
+      "click menu.games\nwait 0.5\nclick games.TugWar\nwait 0.5\nclick card.vs_cpu\nwait 0.5\n"
+      "click difficulty.ok\nwait 1\nclick tutorial.ok\nwait 4\nclick tugwar.p1.pull\nwait 1\n"
+      "click match.pause\nframes 5\nclick pause.home\nwait 2\ndump\n");
+  std::string first;
+  for (int run = 0; run < 8; ++run) {
+    fs::remove_all(dir_ / "data");
+    fs::remove(dir_ / "events.jsonl");
+    RunResult r = Run("--seed 11 --locale-country US --script " + script + " " + EventsArg());
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    const std::string log = ReadText(dir_ / "events.jsonl");
+    ASSERT_NE(log.find("\"name\":\"TugWar\""), std::string::npos)
+        << "the walk never reached the match";
+    if (run == 0) {
+      first = log;
+      continue;
+    }
+    EXPECT_EQ(log, first) << "run " << run << " differs from the first";
+  }
+}
+
 }  // namespace
