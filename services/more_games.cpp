@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
@@ -27,6 +28,8 @@ namespace {
 class CrossPromoMemory : public engine::Component {
  public:
   std::map<std::string, engine::Sprite> pictures;
+  /// Addresses a button is downloading now: another button with the same one waits for it.
+  std::set<std::string> downloading;
 
   static CrossPromoMemory& Of(engine::Engine& e) {
     if (auto* memory = e.FindObjectOfType<CrossPromoMemory>()) return *memory;
@@ -42,7 +45,7 @@ class CrossPromoMemory : public engine::Component {
 
 void Ctrl_BotonRemoteConfigMoreGames::Update() {
   if (fetcher_) fetcher_->Poll();
-  if (waitingForConsent_) TryFetch();
+  if (waitingForConsent_ || waitingForOther_) TryFetch();
   if (cargadoRemoteConfig) return;
   FirebaseManager* firebase = FirebaseManager::Instance;
   if (!firebase || !firebase->isFirebaseReady_.load()) return;
@@ -82,6 +85,7 @@ void Ctrl_BotonRemoteConfigMoreGames::TryFetch() {
     return;
   }
   CrossPromoMemory& memory = CrossPromoMemory::Of(e);
+  waitingForOther_ = false;
   if (auto known = memory.pictures.find(address_); known != memory.pictures.end()) {
     // Fetched (or failed) earlier in this run: no second download, no second error line.
     if (known->second) {
@@ -92,6 +96,11 @@ void Ctrl_BotonRemoteConfigMoreGames::TryFetch() {
     return;
   }
   if (goLoading) goLoading->SetActive(true);
+  if (memory.downloading.contains(address_)) {
+    waitingForOther_ = true;  // another button is fetching it: its result serves both
+    return;
+  }
+  memory.downloading.insert(address_);
   // The picture comes from an address we do not control: the fetcher allows http/https only,
   // caps size and time, and decodes and checks the picture off the main thread. Update polls it.
   engine::ImageFetchSettings limits = fetchSettings;
@@ -110,7 +119,9 @@ void Ctrl_BotonRemoteConfigMoreGames::OnPicture(const engine::ImageFetchResult& 
                                                        decoded.height, decoded.rgba);
   }
   // The error event is the fetcher's; the button keeps its shipped picture.
-  CrossPromoMemory::Of(engine()).pictures[result.url] = picture;
+  CrossPromoMemory& memory = CrossPromoMemory::Of(engine());
+  memory.pictures[result.url] = picture;
+  memory.downloading.erase(result.url);
   if (picture) {
     ShowDownloaded(picture);
   } else {
@@ -156,6 +167,11 @@ void Ctrl_BotonRemoteConfigMoreGames::ClickMoreGames() {
 }
 
 void Ctrl_BotonRemoteConfigMoreGames::OnDestroy() {
+  if (request_.valid() && !request_.done()) {
+    // Left unfinished: the next button with this address fetches it itself.
+    if (auto* memory = engine().FindObjectOfType<CrossPromoMemory>())
+      memory->downloading.erase(address_);
+  }
   request_.Cancel();
   fetcher_.reset();
 }

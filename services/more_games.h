@@ -73,6 +73,7 @@ class Ctrl_BotonRemoteConfigMoreGames : public engine::Component {
   bool pictureShown_ = false;
   bool usingPlaceholder_ = true;
   bool waitingForConsent_ = false;
+  bool waitingForOther_ = false;
 };
 
 class CrossPromoButton : public engine::Component {

@@ -238,6 +238,25 @@ TEST_F(MoreGamesTest, OfflineTheGameSendsNothingAndTheLocalServicesKeepWorking) 
   }
 }
 
+TEST_F(MoreGamesTest, TwoButtonsWithOneAddressMakeOneRequest) {
+  LoopbackServer server({});  // every path fails (404)
+  BootWithPicture(server.Url("/missing.png"));
+  settings()->Mostrar();
+  Ctrl_BotonRemoteConfigMoreGames* menu = moreGames("menu.more_games");
+  Ctrl_BotonRemoteConfigMoreGames* panel = moreGames("settings.more_games");
+  ASSERT_TRUE(menu && panel);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while ((!menu->pictureShown() || !panel->pictureShown()) &&
+         std::chrono::steady_clock::now() < deadline) {
+    RunFrames(*e, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(menu->usingPlaceholder());
+  EXPECT_TRUE(panel->usingPlaceholder());
+  EXPECT_EQ(server.requests(), 1);
+  EXPECT_EQ(Errors().size(), 1u) << "one failure, one error line";
+}
+
 TEST_F(MoreGamesTest, APictureIsFetchedOnceARunAndAFailureReportedOnce) {
   LoopbackServer server({{"/good.png", Respond(200, MakePng(60, 30), "image/png")}});
   for (const char* path : {"/good.png", "/missing.png"}) {
