@@ -281,7 +281,7 @@ Ctrl_Peonza* BuildTop(engine::Engine& e, const SpinBattleTunables& t, int player
 // Player 2's copy mirrors it through the screen's centre.
 Vec2 StickAnchor(const SpinBattleTunables& t) {
   const float arenaBottom = 960.0f + (t.arenaRadius + kRimWidth) * (960.0f / t.cameraSize);
-  const float free = 1920.0f - style::kBannerReserve;
+  const float free = 1920.0f - style::kControlReserve;
   return {0.5f, std::min((arenaBottom + free) * 0.5f, free - t.stickSize * 0.5f) / 1920.0f};
 }
 

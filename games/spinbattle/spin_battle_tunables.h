@@ -37,7 +37,7 @@ struct SpinBattleTunables {
   /// Half the height of the one view, world units (9.6 = 100 canvas units per world unit).
   float cameraSize = 9.6f;
   /// Side of each stick's square touch region, canvas units.
-  float stickSize = 380.0f;
+  float stickSize = 320.0f;
   /// Radius of each stick's knob travel, canvas units (full steering at this deflection).
   float stickTravel = 110.0f;
   /// Keyboard hints beside the sticks: "auto" (shown unless headless), "on" or "off".

@@ -163,7 +163,12 @@ void Ctrl_CorredorTag::MostrarLodo(bool visible) {
 void Ctrl_CorredorTag::SeguirCamara() {
   if (!cameraPlayer) return;
   engine::Transform& cam = cameraPlayer->transform();
-  cam.SetPosition(transform().position() + engine::Vec2{vMovCamara.x, vMovCamara.y});
+  const engine::Vec2 follow = transform().position() + engine::Vec2{vMovCamara.x, vMovCamara.y};
+  auto limit = [](float v, float lo, float hi) {
+    return lo <= hi ? std::clamp(v, lo, hi) : 0.5f * (lo + hi);
+  };
+  cam.SetPosition(
+      {limit(follow.x, camaraMin.x, camaraMax.x), limit(follow.y, camaraMin.y, camaraMax.y)});
   cam.localZ = transform().localZ + vMovCamara.z;
 }
 

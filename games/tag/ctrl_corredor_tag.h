@@ -37,6 +37,10 @@ class Ctrl_CorredorTag : public engine::Component {
   engine::Rigidbody2D* body = nullptr;
   /// Camera position minus runner position, taken at start.
   Vec3 vMovCamara;
+  /// Where the camera may stand (world x/y), so the view never runs far past the fence; a
+  /// range narrower than nothing holds the camera at its middle. Unlimited by default.
+  engine::Vec2 camaraMin{-1e9f, -1e9f};
+  engine::Vec2 camaraMax{1e9f, 1e9f};
   /// Mud areas ("barro_tag") overlapped now; >= 0.
   int numBarrosTocando = 0;
   /// Kept for scene data: the per-frame step always halves the speed in mud.

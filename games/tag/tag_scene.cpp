@@ -234,6 +234,13 @@ void BuildTree(engine::Engine& e, GameObject& parent, const Tree& t, int index) 
        Color::Hex(0x7BC86C), 16);
 }
 
+/// Side of each stick's touch region, canvas units.
+constexpr float kStickSize = 380.0f;
+/// World units of grass a view may show beyond the fence.
+constexpr float kViewPastFence = 1.2f;
+/// The fence's thickness, world units.
+constexpr float kFence = 0.8f;
+
 void BuildFloorAndFence(engine::Engine& e, GameObject& parent) {
   const Vec2 size = kMax - kMin;
   const Vec2 mid = (kMin + kMax) * 0.5f;
@@ -259,7 +266,7 @@ void BuildFloorAndFence(engine::Engine& e, GameObject& parent) {
     ring->fillColor = kFloorLine;
   }
   // The fence: four static walls just outside the rectangle, drawn as planks with posts.
-  const float t = 0.8f;
+  const float t = kFence;
   struct Wall {
     Vec2 at, size;
   };
@@ -498,6 +505,21 @@ GameObject* BuildRadar(engine::Engine& e, GameObject& parent) {
   return go;
 }
 
+/// Keeps `camera`'s view on the playground: it may show a strip of grass beyond the fence, and
+/// at the player's own edge as much more as the controls cover there, so that a runner at that
+/// fence still stands above the stick.
+void LimitCamera(Ctrl_CorredorTag& runner, const engine::Camera& camera) {
+  const float halfH = camera.orthographicSize;
+  const float canvasH = 1920.0f * camera.viewport.h;
+  const float halfW = halfH * 1080.0f * camera.viewport.w / canvasH;
+  const float controls = (style::kControlReserve + kStickSize) * 2.0f * halfH / canvasH;
+  const float edge = kFence + kViewPastFence;
+  // Each player's own edge of the screen shows the playground's bottom: player 2's view is turned,
+  // and they sit at the top.
+  runner.camaraMin = {kMin.x - edge + halfW, kMin.y - edge - controls + halfH};
+  runner.camaraMax = {kMax.x + edge - halfW, kMax.y + edge - halfH};
+}
+
 Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int player) {
   GameObject* go = e.CreateObject("Corredor" + std::to_string(player));
   go->tag = "jugador_tag";
@@ -550,7 +572,7 @@ Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int playe
   // The view keeps its runner above the stick: in a half it sits well above the centre; alone
   // against the CPU the view is twice as tall and the runner stays near its middle.
   const bool two = match_kit::TwoPlayers();
-  const float lift = two ? 2.6f : 1.0f;
+  const float lift = two ? 3.4f : 1.0f;
   // Player 2's camera is turned, so the same offset puts its runner above the centre as they see
   // it.
   const Vec2 offset{0.0f, -lift};
@@ -563,6 +585,7 @@ Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int playe
   runner->goChar = figure;
   runner->goCharRot = rot;
   runner->cameraPlayer = camera;
+  if (camera) LimitCamera(*runner, *camera);
   runner->body = body;
   runner->goGorraOro = cap;
   runner->numJugador = player;
@@ -582,16 +605,13 @@ Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int playe
 
 // ---- hud --------------------------------------------------------------------------------------
 
-constexpr float kStickSize = 440.0f;
-
 Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, int player, bool hints) {
   GameObject* half = match_kit::PlayerHalf(e, canvas, player, "Mitad" + std::to_string(player));
   const Color color = player == 1 ? style::kPlayer1 : style::kPlayer2;
   Ctrl_JoyStick* stick = BuildJoystick(
       e, *half,
       {.id = "tag.p" + std::to_string(player) + ".stick",
-       .rect = style::Centered({0.5f, 1.0f},
-                               {0.0f, -(style::kBannerReserve + kStickSize * 0.5f - 10.0f)},
+       .rect = style::Centered({0.5f, 1.0f}, {0.0f, -(style::kControlReserve + kStickSize * 0.5f)},
                                {kStickSize, kStickSize}),
        .color = color,
        .movMax = 100.0f,
@@ -636,7 +656,8 @@ void BuildCapBadges(engine::Engine& e, GameObject& canvas,
     GameObject* badge =
         engine::CreateUIObject(e, "Gorra" + std::to_string(p + 1), *root,
                                style::Centered(anchors[p], {-230.0f, 0.0f}, {110.0f, 110.0f}));
-    if (p == 1) badge->transform().localRotation = 180.0f;
+    // Turned with player 2's score, which faces the far player only when there is one.
+    if (p == 1 && match_kit::TwoPlayers()) badge->transform().localRotation = 180.0f;
     engine::CreateImage(
         e, "Fondo", *badge,
         {.color = style::kInk.WithAlpha(0.85f), .cornerRadius = 55.0f, .raycastTarget = false});
