@@ -87,7 +87,8 @@ GameObject* BuildArena(engine::Engine& e, const SpinBattleTunables& t) {
 
   // Tufts of darker grass around the arena, none under it.
   for (int i = 0; i < 90; ++i) {
-    const Vec2 at{(Hash01(i) - 0.5f) * 11.0f, (Hash01(i + 500) - 0.5f) * 2.0f * t.cameraSize};
+    const Vec2 at{(Hash01(i) - 0.5f) * 2.0f * t.cameraSize * (1080.0f / 1920.0f),
+                  (Hash01(i + 500) - 0.5f) * 2.0f * t.cameraSize};
     if (at.Length() < r + 0.9f) continue;
     auto* tuft = Shape(e, arena, "Mata", at, -30);
     tuft->radius = 0.12f + Hash01(i + 900) * 0.22f;

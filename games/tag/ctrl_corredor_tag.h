@@ -77,6 +77,14 @@ class Ctrl_CorredorTag : public engine::Component {
 
   /// Takes the golden cap off this runner and stuns it.
   void QuitarCorona();
+  /// Takes the cap from `other` when `other` wears it unprotected, as a bump does: `other` is
+  /// robbed and stunned, this runner wears it and cannot be robbed for tInvencible. False when
+  /// there is nothing to take.
+  bool Robar(Ctrl_CorredorTag& other);
+  /// Centre distance (world units) at which this runner's body and `other`'s touch.
+  float DistanciaToque(const Ctrl_CorredorTag& other) const;
+  /// True while this runner's body touches `other`'s.
+  bool Tocando(const Ctrl_CorredorTag& other) const;
   engine::Routine EsperarQuitarInvencible();
   engine::Routine EsperarQuitarStunned();
   /// Puts the golden cap on this runner's head (its pick-up from the ground or a steal).

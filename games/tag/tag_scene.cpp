@@ -63,10 +63,10 @@ struct Block {
   Vec2 center;
   Vec2 size;
 };
-// The sandbox in the middle is the loop to run round; benches, slides and hedges make corners
-// to cut and lanes to dodge through.
+// The sandbox in the middle is the loop to run round (8 × 8: long enough to keep a chaser at bay
+// for a while); benches, slides and hedges make corners to cut and lanes to dodge through.
 constexpr Block kBlocks[] = {
-    {"sandbox", {0.0f, 0.0f}, {6.0f, 6.0f}}, {"bench", {-8.0f, 11.0f}, {5.0f, 1.2f}},
+    {"sandbox", {0.0f, 0.0f}, {8.0f, 8.0f}}, {"bench", {-8.0f, 11.0f}, {5.0f, 1.2f}},
     {"bench", {8.0f, -11.0f}, {5.0f, 1.2f}}, {"slide", {-9.0f, -2.0f}, {2.4f, 5.0f}},
     {"slide", {9.0f, 3.0f}, {2.4f, 5.0f}},   {"hedge", {-12.0f, 6.0f}, {1.2f, 5.0f}},
     {"hedge", {12.0f, -7.0f}, {1.2f, 5.0f}}, {"hedge", {-4.0f, -14.5f}, {5.0f, 1.2f}},
@@ -88,13 +88,30 @@ struct Mud {
 // Two patches overlap north-west of the sandbox: a runner can stand in both at once.
 constexpr Mud kMud[] = {{{-7.0f, 15.0f}, {4.0f, 3.0f}}, {{-4.2f, 14.5f}, {3.2f, 2.6f}},
                         {{6.0f, -15.0f}, {4.5f, 3.0f}}, {{-13.0f, -8.0f}, {3.2f, 4.0f}},
-                        {{13.0f, 9.0f}, {3.2f, 4.0f}},  {{-4.6f, 0.0f}, {2.2f, 4.6f}}};
+                        {{13.0f, 9.0f}, {3.2f, 4.0f}},  {{-5.6f, 0.0f}, {2.2f, 4.6f}}};
 
 // Where the golden cap and the boots may appear (and where the CPU wanders while searching).
-constexpr Vec2 kSpots[] = {{-12.0f, 18.5f}, {0.0f, 18.5f},    {12.0f, 18.0f}, {-5.0f, 7.5f},
-                           {5.0f, 9.5f},    {-12.5f, 0.5f},   {12.5f, -1.0f}, {-5.0f, -9.0f},
-                           {5.0f, -7.5f},   {-12.0f, -18.5f}, {0.0f, -18.5f}, {12.0f, -18.0f},
-                           {0.0f, 10.5f},   {0.0f, -10.5f},   {6.5f, 0.5f}};
+constexpr Vec2 kSpots[] = {{-12.0f, 18.5f},
+                           {0.0f, 18.5f},
+                           {12.0f, 18.0f},
+                           {-5.0f, 7.5f},
+                           {5.0f, 9.5f},
+                           {-12.5f, 0.5f},
+                           {12.5f, -1.0f},
+                           {-5.0f, -9.0f},
+                           {5.0f, -7.5f},
+                           {-12.0f, -18.5f},
+                           {0.0f, -18.5f},
+                           {12.0f, -18.0f},
+                           {0.0f, 10.5f},
+                           {0.0f, -10.5f},
+                           {6.5f, 0.5f},
+                           // A second spot near each far corner: a CPU wandering between spots
+                           // passes within sight of a cap lying in a corner about twice as often.
+                           {-13.5f, 12.5f},
+                           {13.5f, -12.5f},
+                           {7.0f, 17.5f},
+                           {-7.0f, -17.5f}};
 // Where the CPU runs to while it wears the cap: the far corners and edges.
 constexpr Vec2 kEscapes[] = {{-13.5f, 19.5f}, {13.5f, 19.5f}, {-13.5f, -19.5f}, {13.5f, -19.5f},
                              {0.0f, 20.0f},   {0.0f, -20.0f}, {-13.5f, -2.5f},  {13.5f, 3.0f}};
