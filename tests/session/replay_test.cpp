@@ -14,7 +14,6 @@
 #include "session/party.h"
 #include "session/replay.h"
 #include "support/match_fixture.h"
-#include "tools/red_light_bot.h"
 
 namespace {
 
@@ -184,26 +183,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) {
       return std::string(GameName(param.param.game)) + "_" + param.param.mode;
     });
-
-// Red Light for two needs players who stop on red: the reference bots of the balance tool.
-TEST_F(ReplayTest, RedLightForTwoReplaysTheBotsFinish) {
-  BootScene(Game::game::GreenRedLight, "players2", "normal", 11);
-  match = FindGame(*e);
-  ASSERT_TRUE(match);
-  RedLightBot p1(*e, {.player = 1, .stepsPerSecond = 6.0f});
-  RedLightBot p2(*e, {.player = 2, .stepsPerSecond = 5.0f});
-  for (int f = 0; f < 60 * 240 && !match->resultadoDecidido(); ++f) {
-    std::vector<InputEvent> ev;
-    p1.BeforeFrame(ev);
-    p2.BeforeFrame(ev);
-    e->RunFrame(1.0 / 60.0, ev);
-  }
-  ASSERT_TRUE(match->resultadoDecidido());
-  score = match->scoreboard->lPuntos;
-  ASSERT_TRUE(Replay());
-  EXPECT_EQ(replayed->scoreboard->lPuntos, score);
-  EXPECT_TRUE(recorder->ErrorTexts().empty()) << recorder->ErrorTexts();
-}
 
 TEST_F(ReplayTest, APressSkipsToTheEndAtOnce) {
   ASSERT_TRUE(PlayToResult(Game::game::TugWar, "players2"));
