@@ -63,6 +63,10 @@ CONTROL
 chmod 0644 "$ROOT/DEBIAN/control" "$ROOT/DEBIAN/md5sums"
 find "$ROOT" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
+if grep -q '^RECESS_BUILD_TREE_ASSETS:BOOL=ON$' "$BUILD/CMakeCache.txt" 2>/dev/null; then
+  echo "make_deb.sh: note: this build also looks for assets in its source tree, whose path it holds;" \
+       "a release package is built with -DRECESS_BUILD_TREE_ASSETS=OFF" >&2
+fi
 mkdir -p "$OUT"
 DEB="$OUT/recess_${VERSION}_${ARCH}.deb"
 dpkg-deb --root-owner-group -Zxz --build "$ROOT" "$DEB.tmp" > /dev/null
