@@ -188,7 +188,9 @@ TEST(Script, ErrorMessagesEscapeControlBytesAndCutLongWords) {
   const std::string longWord(5000, 'z');
   EXPECT_FALSE(ParseScript(longWord + "\n", "c.txt", e));
   EXPECT_LT(e.size(), 300u) << "an error line repeats at most 200 bytes of a word";
-  EXPECT_NE(e.find(std::string(200, 'z') + "..."), std::string::npos);
+  std::string cut(200, 'z');
+  cut += "...";
+  EXPECT_NE(e.find(cut), std::string::npos);
 }
 
 TEST(Script, AFolderOrAPipeIsNotAScript) {
