@@ -17,6 +17,8 @@ ROOT="$WORK/root"
 
 DESTDIR="$ROOT" cmake --install "$BUILD" --prefix /usr > "$WORK/install.log" ||
   { cat "$WORK/install.log"; exit 1; }
+[ -e "$ROOT/usr/share/man/man6/recess.6.gz" ] ||
+  { echo "make_deb.sh: the build has no manual page: install help2man (scripts/setup) and reconfigure" >&2; exit 1; }
 install -D -m 0644 "$HERE/lintian-overrides" "$ROOT/usr/share/lintian/overrides/recess"
 # As Debian strips: the symbols a debugger wants go, the dynamic ones the program needs stay.
 strip --remove-section=.comment --remove-section=.note --strip-unneeded "$ROOT/usr/games/recess"
