@@ -16,8 +16,14 @@ shoot() {
   printf '%b' "$script" > "$WORK/$name.txt"
   env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 "$RECESS" --headless \
     --script "$WORK/$name.txt" --screenshot-dir "$WORK" --data-dir "$WORK/data-$name" --seed 1 \
-    --system-language English --locale-country '' "$@" > "$WORK/$name.log" 2>&1 ||
+    --system-language English --locale-country '' --events "$WORK/$name.jsonl" "$@" \
+    > "$WORK/$name.log" 2>&1 ||
     { echo "take_screenshots: the run for $name failed:"; cat "$WORK/$name.log"; exit 1; }
+  # A picture that could not be fetched over the network is not in these screens; anything else
+  # amiss (a missing asset) would be.
+  if grep '"kind":"error"' "$WORK/$name.jsonl" | grep -v 'image fetch failed (network)'; then
+    echo "take_screenshots: the run for $name reported errors"; exit 1
+  fi
   mv "$WORK/$name.png" "$OUT/$name.png"
 }
 
