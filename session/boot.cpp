@@ -55,6 +55,9 @@ void CreateFocusNavigator(engine::Engine& e) {
        {"challenge_win.close", "ranking.close", "rate.yes", "consent.accept", "tutorial.ok",
         "settings.lang_prev", "pause.continue", "result.replay", "ad.close"})
     nav->preferred.push_back(id);
+  // Enter and Space pull in Tug of War, and pads' face buttons play every game: a key still
+  // mashed or held when the match ends must not replay it or leave it.
+  nav->settleFirst = {"result."};
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ struct RedLightTunables {
   /// Half the height each player's camera shows, world units.
   float cameraSize = 4.6f;
   /// How far ahead of its runner a camera looks, world units (the runner sits below the centre).
-  float cameraAhead = -0.9f;
+  float cameraAhead = -1.3f;
   /// Keyboard hints on the step buttons: "auto" (shown unless headless), "on" or "off".
   std::string keyHints = "auto";
 };

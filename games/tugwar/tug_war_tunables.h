@@ -24,10 +24,11 @@ struct TugWarTunables {
   /// 90 N for one 1/60 s step each) moves it about 7.5 / (mass × drag) world units: 0.56 here.
   float cuerdaMasa = 3.0f;
   float cuerdaDrag = 4.5f;
-  /// World units from the centre to each win line (one unit is 100 canvas units on screen).
+  /// World units from the centre to each win line (one unit is 80 canvas units on screen).
   float distanciaMeta = 1.2f;
-  /// Half the height of the world the screen shows, world units (9.6: 100 canvas units a unit).
-  float cameraSize = 9.6f;
+  /// Half the height of the world the screen shows, world units (10.8: about 89 canvas units a
+  /// unit, so the field fits between the two bars).
+  float cameraSize = 12.0f;
   /// Keyboard hints on the pull buttons: "auto" (shown unless headless), "on" or "off".
   std::string keyHints = "auto";
 };
