@@ -12,7 +12,9 @@ WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 unset SOURCE_DATE_EPOCH
 export CCACHE_DISABLE=1
-COMMIT="$(git -C "$SOURCE" rev-parse HEAD)"
+# A source tree outside git (an unpacked tarball) has no commit to build twice: skipped (77).
+COMMIT="$(git -C "$SOURCE" rev-parse HEAD 2>/dev/null)" ||
+  { echo "$SOURCE is not a git checkout: no commit to build twice"; exit 77; }
 A="$WORK/a/recess"
 B="$WORK/second-checkout/recess"
 
