@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_system.h"
 #include "localisation/game_texts_container.h"
 #include "services/ads/admob_ads_manager.h"
 #include "services/ads/ads_setup.h"
@@ -99,6 +100,8 @@ bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
   manager->dificultadAct = difficulty;
   // Built the first time a tutorial shows: most runs never show one.
   manager->tutorial.make = [&e] { return BuildTutorialOverlay(e); };
+  // The overlay lives for the whole run, so a script may name its button before it first shows.
+  e.ui().DeclareIds({"tutorial.ok"});
   // The first scene is built before the session's Start runs; it already reads the mode from
   // the session (one camera or two), so the session is reachable from here on.
   if (!GameManager::Instance) GameManager::Instance = manager;
