@@ -1,8 +1,8 @@
 #!/bin/sh
 # take_screenshots.sh RECESS OUT_DIR: the game photographs itself, headless, for its AppStream
 # metadata: the game list, and a moment of Tug of War, Spin Battle and Cap Race against the CPU.
-# Seed, language and locale are fixed and each run starts on fresh data, so the pictures are the
-# same on every machine.
+# Seed, language and locale are fixed, nothing is fetched and each run starts on fresh data, so the
+# pictures are the same on every machine.
 set -eu
 RECESS="$1" OUT="$2"
 WORK="$(mktemp -d)"
@@ -16,7 +16,7 @@ shoot() {
   printf '%b' "$script" > "$WORK/$name.txt"
   env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 "$RECESS" --headless \
     --script "$WORK/$name.txt" --screenshot-dir "$WORK" --data-dir "$WORK/data-$name" --seed 1 \
-    --system-language English --locale-country '' --events "$WORK/$name.jsonl" "$@" \
+    --offline --system-language English --locale-country '' --events "$WORK/$name.jsonl" "$@" \
     > "$WORK/$name.log" 2>&1 ||
     { echo "take_screenshots: the run for $name failed:"; cat "$WORK/$name.log"; exit 1; }
   # A picture that could not be fetched over the network is not in these screens; anything else
