@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/event_log.h"
+#include "engine/core/frame_tap.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -48,6 +49,8 @@ struct EngineSettings {
   std::string assetDir;
   /// Pretend system language (an English name such as "Spanish"); empty = from the environment.
   std::string systemLanguage;
+  /// Nothing leaves the machine (--offline): the game makes no network request.
+  bool offline = false;
   /// Pretend locale country ("" = none); unset = from the environment.
   std::optional<std::string> localeCountry;
   int windowWidth = 540;
@@ -64,6 +67,7 @@ struct EngineSettings {
 class Engine {
  public:
   explicit Engine(EngineSettings settings = {});
+  /// Shutdown, then the subsystems go.
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -123,8 +127,11 @@ class Engine {
   void RemoveSceneLoadedListener(int handle);
 
   // ---- the frame ------------------------------------------------------------------------------
-  /// Runs steps 1–7 of a frame that lasted `realSeconds`, with these input events.
+  /// Runs steps 1–7 of a frame that lasted `realSeconds`, with these input events; with a frame
+  /// tap set, runs the frames the tap plans for them instead.
   void RunFrame(double realSeconds, const std::vector<InputEvent>& events);
+  /// Sets (or with null removes) the frame tap; it must outlive its use or be removed first.
+  void SetFrameTap(FrameTap* tap) { tap_ = tap; }
   /// Step 8: draws the current state into `renderer` (whose output size is the window size).
   void Render(SDL_Renderer* renderer);
   /// What Render would draw now, as a fingerprint (see RenderSystem::Fingerprint).
@@ -135,6 +142,10 @@ class Engine {
   /// Set when something asked the app to end (a quit event, Platform::Quit).
   bool quitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
+  /// Ends the run as closing the window does: every object is destroyed (components see
+  /// OnDisable/OnDestroy) and unsaved preferences are saved. The subsystems stay, so the event
+  /// log can still be asked how its writes went. Once; the destructor calls it too.
+  void Shutdown();
 
   // ---- subsystems -------------------------------------------------------------------------------
   Time& time() { return time_; }
@@ -170,9 +181,12 @@ class Engine {
   void DestroyNow(GameObject* object);
   void DestroyComponentNow(Component* c);
   void DoLoadScene(const std::string& name);
+  void RunOneFrame(double realSeconds, const std::vector<InputEvent>& events);
 
   EngineSettings settings_;
   Time time_;
+  FrameTap* tap_ = nullptr;
+  std::vector<TapFrame> tapFrames_;
   Random random_;
   EventLog events_;
   Input input_;
@@ -232,6 +246,7 @@ class Engine {
   bool framesMaySlow_ = true;
   bool eventsOpen_ = true;
   bool inFrame_ = false;
+  bool shutDown_ = false;
 };
 
 }  // namespace engine

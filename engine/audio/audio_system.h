@@ -41,6 +41,8 @@ class AudioSystem {
   /// not rendered yet (AudioClip::Deferred): a window that is about to play its sounds gets them
   /// off the thread that draws. Headless, where nothing is heard, it does nothing. Once.
   void PrerenderClips();
+  /// While set, sources that start play silently (frames nobody sees: a fast-forward).
+  bool silent = false;
   /// Sources currently playing or paused.
   int activeSources() const { return static_cast<int>(active_.size()); }
 

@@ -1,68 +1,83 @@
 // A player who never touches the screen loses every match to the CPU, at every difficulty, well
-// inside two minutes of play: on the real scenes, headless, over a few seeds. A game joins the
-// table below with its catalogue entry; the balance tools play the same idle rows over 200 seeds.
+// inside two minutes of play: no match against the CPU can stall or be won by standing still.
+// One row per game, a few seeds each; the balance tools play 200 seeds per difficulty.
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
 #include "session/game.h"
 #include "session/game_catalogue.h"
 #include "support/match_fixture.h"
 
 namespace {
 
+/// Seconds of play (from the end of the countdown) within which the CPU must have won.
+constexpr double kLimitSeconds = 120.0;
+
 struct IdleCase {
   Game::game game;
   const char* difficulty;
+  std::vector<uint64_t> seeds;
 };
 
 void PrintTo(const IdleCase& c, std::ostream* os) {
-  *os << GameInfoOf(c.game).name << " " << c.difficulty;
+  *os << GameName(c.game) << " " << c.difficulty;
 }
-
-/// Seconds of play within which the CPU must have won.
-constexpr double kLimitSeconds = 120.0;
-constexpr uint64_t kSeeds[] = {1, 2, 3};
 
 std::vector<IdleCase> Cases() {
-  std::vector<IdleCase> cases;
-  for (Game::game g : {Game::game::SpinBattle, Game::game::Tag})
-    for (const char* d : {"facil", "normal", "dificil"}) cases.push_back({g, d});
-  return cases;
+  // Add a game's row here when it joins the catalogue.
+  const std::vector<std::pair<Game::game, std::vector<uint64_t>>> games = {
+      {Game::game::GreenRedLight, {1, 7, 42}}, {Game::game::TugWar, {1, 7, 42}},
+      {Game::game::JumpRope, {1, 7, 42}},      {Game::game::CapRace, {1, 7, 42}},
+      {Game::game::SpinBattle, {1, 2, 3}},     {Game::game::Tag, {1, 2, 3}},
+  };
+  std::vector<IdleCase> out;
+  for (const auto& [game, seeds] : games) {
+    for (const char* difficulty : {"facil", "normal", "dificil"})
+      out.push_back({game, difficulty, seeds});
+  }
+  return out;
 }
 
-class IdlePlayerTest : public testing_support::MatchFixture,
-                       public ::testing::WithParamInterface<IdleCase> {};
+class IdlePlayer : public testing_support::MatchFixture,
+                   public ::testing::WithParamInterface<IdleCase> {};
 
-TEST_P(IdlePlayerTest, TheCpuWinsEveryMatchWellInsideTwoMinutes) {
-  const IdleCase c = GetParam();
-  for (const uint64_t seed : kSeeds) {
+TEST_P(IdlePlayer, LosesEveryMatchToTheCpuWellInsideTwoMinutes) {
+  const IdleCase& c = GetParam();
+  for (uint64_t seed : c.seeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     BootScene(c.game, "solo", c.difficulty, seed);
     if (HasFatalFailure()) return;
-    const Game* game = e->FindObjectOfType<Game>();
-    ASSERT_NE(game, nullptr);
-    for (int i = 0; i < 60 * 15 && !game->iniciado; ++i) e->RunFrame(1.0 / 60.0, {});
-    ASSERT_TRUE(game->iniciado) << "the countdown never finished";
-    const double startedAt = e->time().time();
-    while (recorder->OfKind("result").empty() &&
-           e->time().time() - startedAt < kLimitSeconds + 1.0) {
+    std::optional<double> startedAt;
+    std::optional<nlohmann::json> result;
+    // The countdown and a little over the limit, in frames.
+    const int maxFrames = static_cast<int>((kLimitSeconds + 15.0) * 60.0);
+    size_t seen = 0;
+    for (int frame = 0; frame < maxFrames && !result; ++frame) {
       e->RunFrame(1.0 / 60.0, {});
+      const Game* game = e->FindObjectOfType<Game>();
+      if (!startedAt && game && game->iniciado) startedAt = e->time().time();
+      for (; seen < recorder->events.size() && !result; ++seen) {
+        if (recorder->events[seen]["kind"] == "result") result = recorder->events[seen];
+      }
     }
-    const auto results = recorder->OfKind("result");
-    ASSERT_EQ(results.size(), 1u) << "no result after " << kLimitSeconds << " s of play";
-    EXPECT_EQ(results[0]["winner"], 2) << "the idle player won";
-    EXPECT_LT(results[0]["gt"].get<double>() - startedAt, kLimitSeconds);
+    ASSERT_TRUE(startedAt.has_value()) << "the countdown never ended";
+    ASSERT_TRUE(result.has_value()) << "no result within " << kLimitSeconds << " s of play";
+    EXPECT_EQ((*result)["winner"], 2) << "the idle player did not lose";
+    EXPECT_LT((*result)["gt"].get<double>() - *startedAt, kLimitSeconds);
     TearDown();
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, IdlePlayerTest, ::testing::ValuesIn(Cases()),
-                         [](const auto& param) {
-                           return std::string(GameInfoOf(param.param.game).name) + "_" +
+INSTANTIATE_TEST_SUITE_P(EveryGame, IdlePlayer, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<IdleCase>& param) {
+                           return std::string(GameName(param.param.game)) + "_" +
                                   param.param.difficulty;
                          });
 
