@@ -90,7 +90,7 @@ void KeyTaps::Update() {
   engine::Input& input = engine().input();
   for (const Binding& binding : bindings) {
     const bool pressed =
-        std::ranges::any_of(binding.keys, [&](engine::Key k) { return input.GetKeyDown(k); }) ||
+        std::any_of(binding.keys.begin(), binding.keys.end(), [&](engine::Key k) { return input.GetKeyDown(k); }) ||
         match_input::PadPressed(input, binding.pad);
     if (pressed && match_input::TapWouldBeTaken(engine(), *binding.button)) binding.button->Click();
   }

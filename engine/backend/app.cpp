@@ -13,6 +13,7 @@
 #include "engine/backend/backend.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/threads.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screenshot.h"
@@ -77,7 +78,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   // The engine opens the event log before anything can report into it.
   settings.eventsPath = options.eventsPath;
   // The window must not wait for the sound card.
-  settings.openAudioInBackground = !options.headless;
+  settings.openAudioInBackground = !options.headless && kThreadsAvailable;
   Engine engine(settings);
   if (!engine.eventsOpen()) return 1;
   if (opening) engine.platform().SetDisplayPending(true);
@@ -89,6 +90,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     }
   }
   if (hooks.boot && !hooks.boot(engine, options)) return 2;
+  AttachPage(engine);
 
   const std::string first = options.scene.empty() ? hooks.firstScene : options.scene;
   // An unknown scene is reported (stderr and the event log) by the engine itself.
@@ -136,15 +138,17 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   constexpr double kRedrawAtLeastEvery = 2.0;
   constexpr double kStillAfter = 0.5;
   constexpr double kStillFrame = 0.1;
-  while (!engine.quitRequested()) {
+  // One frame; false ends the run. The browser calls it once per animation frame of the page.
+  auto frame = [&]() -> bool {
+    if (engine.quitRequested()) return false;
     events.clear();
     double dt = backend->BeginFrame();
     backend->PollEvents(events);
     if (runner) {
       runner->BeforeFrame(events);
-      if (runner->failed()) break;
+      if (runner->failed()) return false;
       // A headless run ends with its script; a window stays open for the player.
-      if (runner->finished() && options.headless && events.empty()) break;
+      if (runner->finished() && options.headless && events.empty()) return false;
     }
     engine.RunFrame(dt, events);
     if (runner) runner->AfterFrame();
@@ -175,10 +179,10 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
       }
       backend->WaitForNextFrame(idle);
     }
-    if (options.maxSeconds > 0.0 &&
-        engine.time().realtimeSinceStartup() + 1e-6 >= options.maxSeconds)
-      break;
-  }
+    return !(options.maxSeconds > 0.0 &&
+             engine.time().realtimeSinceStartup() + 1e-6 >= options.maxSeconds);
+  };
+  RunFrames(frame);
   if (runner && runner->failed()) {
     std::fprintf(stderr, "recess: %s\n", runner->error().c_str());
     return 2;

@@ -1,5 +1,7 @@
 #include "engine/platform/file_io.h"
 
+#include "engine/platform/file_io_platform.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,7 +18,7 @@
 
 namespace engine {
 
-namespace {
+namespace fileio {
 
 std::string ErrnoText(int err) {
   return std::strerror(err);
@@ -44,31 +46,9 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-bool SyncFolder(const std::string& dir, std::string* error) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    *error = "cannot open folder " + dir + ": " + ErrnoText(errno);
-    return false;
-  }
-  bool ok = ::fsync(fd) == 0;
-  int err = errno;
-  ::close(fd);
-  if (!ok) *error = "cannot sync folder " + dir + ": " + ErrnoText(err);
-  return ok;
-}
+}  // namespace fileio
 
-// Renames without ever replacing `to`. Returns 0, or the errno (EEXIST when `to` is taken).
-int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // The file system lacks RENAME_NOREPLACE: check, then rename (racy only against another
-  // process creating that exact name in between).
-  struct stat st;
-  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-}  // namespace
+using namespace fileio;
 
 FileReadResult ReadWholeFile(const std::string& path, size_t maxBytes) {
   FileReadResult result;
@@ -155,7 +135,7 @@ bool WriteFileDurably(const std::string& path, std::string_view contents, std::s
     return false;
   }
   // Without this the rename itself may be lost in a power cut, bringing the old file back.
-  return SyncFolder(dir, error);
+  return MakeLasting(path, error);
 }
 
 void RemoveStaleTemporaries(const std::string& path) {
@@ -198,7 +178,7 @@ std::optional<std::string> WriteCopyAside(const std::string& path, std::string_v
     int renameErr = RenameNoReplace(temp, candidate);
     if (renameErr == 0) {
       std::string syncError;
-      SyncFolder(dir, &syncError);  // the copy is there either way; the sync only makes it last
+      MakeLasting(candidate, &syncError);  // the copy is there either way; this makes it last
       return candidate;
     }
     if (renameErr == EEXIST || renameErr == ENOTEMPTY) continue;
@@ -225,48 +205,6 @@ std::optional<std::string> SetFileAside(const std::string& path, const std::stri
   *error =
       "every name from " + path + "." + tag + "-1 to -" + std::to_string(maxCopies) + " is taken";
   return std::nullopt;
-}
-
-DataDirLock::DataDirLock(const std::string& dir) {
-  if (!MakeDirectories(dir, &error_)) return;
-  const std::string path = JoinPath(dir, kFileName);
-  // O_NOFOLLOW and O_NONBLOCK: whatever sits under the lock's name (a link, a pipe) is refused
-  // rather than followed or waited on.
-  fd_ =
-      ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
-  if (fd_ < 0) {
-    error_ = "cannot open " + path + ": " + ErrnoText(errno);
-    return;
-  }
-  struct stat st;
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error_ = path + " is not a regular file";
-    ::close(fd_);
-    fd_ = -1;
-    return;
-  }
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    const int err = errno;
-    if (err == EWOULDBLOCK) {
-      state_ = State::kInUse;
-      error_ = "another running game uses " + dir;
-    } else {
-      error_ = "cannot lock " + path + ": " + ErrnoText(err);
-    }
-    ::close(fd_);
-    fd_ = -1;
-    return;
-  }
-  state_ = State::kHeld;
-  // The holder's process id, for a person wondering which game holds the folder.
-  const std::string pid = std::to_string(::getpid()) + "\n";
-  if (::ftruncate(fd_, 0) == 0) {
-    (void)WriteAll(fd_, pid);
-  }
-}
-
-DataDirLock::~DataDirLock() {
-  if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the flock
 }
 
 ProblemReport::ProblemReport(std::string file, std::function<void(const std::string&)> report)
