@@ -71,8 +71,8 @@ void PadHub::OpenDevice(int deviceIndex, std::vector<InputEvent>& out) {
   const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
   if (id < 0) return;
   if (std::any_of(open_.begin(), open_.end(), [&](const Open& o) { return o.id == id; })) return;
-  if (virtualOnly_ &&
-      !std::any_of(virtual_.begin(), virtual_.end(), [&](const auto& v) { return v.second.id == id; }))
+  if (virtualOnly_ && !std::any_of(virtual_.begin(), virtual_.end(),
+                                   [&](const auto& v) { return v.second.id == id; }))
     return;
   SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
   if (!controller) return;

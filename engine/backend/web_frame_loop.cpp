@@ -24,7 +24,9 @@ void OneFrame(void* arg) {
   RecordFrameTime(emscripten_get_now() - start);
   if (!more) {
     emscripten_cancel_main_loop();
-    EM_ASM({ if (Module.recessEnded) Module.recessEnded(); });
+    EM_ASM({
+      if (Module.recessEnded) Module.recessEnded();
+    });
   }
 }
 

@@ -50,8 +50,10 @@ EMSCRIPTEN_KEEPALIVE const char* recess_web_button(const char* id) {
   engine::UISystem& ui = engine::g_engine->ui();
   engine::Button* button = ui.FindButton(id);
   if (!button) return answer.c_str();
-  const engine::Vec2 f = engine::g_engine->screen().ScreenToWindowFraction(ui.ScreenCenter(*button));
-  answer = std::to_string(f.x) + " " + std::to_string(f.y) + (ui.IsClickable(*button) ? " 1" : " 0");
+  const engine::Vec2 f =
+      engine::g_engine->screen().ScreenToWindowFraction(ui.ScreenCenter(*button));
+  answer =
+      std::to_string(f.x) + " " + std::to_string(f.y) + (ui.IsClickable(*button) ? " 1" : " 0");
   return answer.c_str();
 }
 
@@ -60,5 +62,4 @@ EMSCRIPTEN_KEEPALIVE void recess_web_visible(int visible) {
   ev.type = visible ? SDL_APP_DIDENTERFOREGROUND : SDL_APP_WILLENTERBACKGROUND;
   SDL_PushEvent(&ev);
 }
-
 }

@@ -14,8 +14,8 @@ template <typename T, typename Convert>
 bool ParseDecimal(std::string_view text, T* out, Convert convert) {
   if (text.empty()) return false;
   for (char c : text) {
-    const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' ||
-                         c == '+';
+    const bool allowed =
+        (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+';
     if (!allowed) return false;
   }
   if (text[0] == '+' || text[0] == 'e' || text[0] == 'E') return false;

@@ -199,7 +199,8 @@ bool Input::PadConnected(int slot) const {
 }
 
 int Input::padCount() const {
-  return static_cast<int>(std::count_if(pads_.begin(), pads_.end(), [](const Pad& p) { return p.connected; }));
+  return static_cast<int>(
+      std::count_if(pads_.begin(), pads_.end(), [](const Pad& p) { return p.connected; }));
 }
 
 int Input::PadSlotOf(int id) const {

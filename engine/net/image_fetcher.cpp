@@ -228,14 +228,15 @@ void ImageFetcher::StartWithoutThreads() {
     running_.push_back(state);
     // The token lives in the state, which the callback keeps alive; a cancelled token (the
     // handle or the fetcher went away) means the callback never runs.
-    HttpGetWithoutThread(state->url, settings_.http, state->cancel, [this, state](HttpGetResult got) {
-      running_.erase(std::find(running_.begin(), running_.end(), state));
-      ImageFetchResult result =
-          got.ok() ? DecodeImage(got.body, settings_) : Failed(got.error, std::move(got.message));
-      result.url = state->url;
-      finished_.push_back({state, std::move(result)});
-      StartWithoutThreads();
-    });
+    HttpGetWithoutThread(
+        state->url, settings_.http, state->cancel, [this, state](HttpGetResult got) {
+          running_.erase(std::find(running_.begin(), running_.end(), state));
+          ImageFetchResult result = got.ok() ? DecodeImage(got.body, settings_)
+                                             : Failed(got.error, std::move(got.message));
+          result.url = state->url;
+          finished_.push_back({state, std::move(result)});
+          StartWithoutThreads();
+        });
   }
 }
 

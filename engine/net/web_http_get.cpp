@@ -29,7 +29,7 @@ std::map<int, Pending>& PendingFetches() {
 int g_nextFetch = 1;
 
 EM_JS(void, StartFetch, (int id, const char* url, double maxBytes, int timeoutMs, int allowHttp), {
-  const finish = (error, status, bytes, message) => {
+  const finish = (error, status, bytes, message) = > {
     let ptr = 0;
     if (bytes && bytes.length) {
       ptr = _malloc(bytes.length);
@@ -41,44 +41,61 @@ EM_JS(void, StartFetch, (int id, const char* url, double maxBytes, int timeoutMs
   // Error numbers: 2 network, 3 HTTP status, 4 too large, 5 timeout, 1 refused address.
   const controller = new AbortController();
   let timedOut = false;
-  const timer = setTimeout(() => { timedOut = true; controller.abort(); }, timeoutMs);
+  const timer = setTimeout(() = >
+                                {
+                                  timedOut = true;
+                                  controller.abort();
+                                },
+                           timeoutMs);
   (Module.recessFetches = Module.recessFetches || {})[id] = controller;
-  const done = (...args) => {
+  const done = (... args) = > {
     clearTimeout(timer);
     delete Module.recessFetches[id];
-    finish(...args);
+    finish(... args);
   };
-  fetch(UTF8ToString(url), {signal: controller.signal, credentials: "omit", redirect: "follow",
-                            referrerPolicy: "no-referrer"})
-      .then(async (response) => {
-        const final = String(response.url || "");
-        if (!(final.startsWith("https://") || (allowHttp && final.startsWith("http://"))))
-          return done(1, 0, null, "redirected to an address that is not allowed");
-        if (!response.ok) return done(3, response.status, null, "HTTP status " + response.status);
-        const declared = Number(response.headers.get("Content-Length") || -1);
-        if (declared > maxBytes) {
-          controller.abort();
-          return done(4, response.status, null, "body larger than " + maxBytes + " bytes");
-        }
-        const reader = response.body.getReader();
-        const chunks = [];
-        let total = 0;
-        for (;;) {
-          const part = await reader.read();
-          if (part.done) break;
-          total += part.value.length;
-          if (total > maxBytes) {
-            controller.abort();
-            return done(4, response.status, null, "body larger than " + maxBytes + " bytes");
-          }
-          chunks.push(part.value);
-        }
-        const body = new Uint8Array(total);
-        let at = 0;
-        for (const c of chunks) { body.set(c, at); at += c.length; }
-        done(0, response.status, body, "");
-      })
-      .catch((e) => {
+  fetch(UTF8ToString(url), {
+    signal : controller.signal,
+    credentials : "omit",
+    redirect : "follow",
+    referrerPolicy : "no-referrer"
+  })
+      .then(async(response) =
+                >
+                {
+                  const final = String(response.url || "");
+                  if (!(final.startsWith("https://") || (allowHttp && final.startsWith("http://"))))
+                    return done(1, 0, null, "redirected to an address that is not allowed");
+                  if (!response.ok)
+                    return done(3, response.status, null, "HTTP status " + response.status);
+                  const declared = Number(response.headers.get("Content-Length") || -1);
+                  if (declared > maxBytes) {
+                    controller.abort();
+                    return done(4, response.status, null,
+                                "body larger than " + maxBytes + " bytes");
+                  }
+                  const reader = response.body.getReader();
+                  const chunks = [];
+                  let total = 0;
+                  for (;;) {
+                    const part = await reader.read();
+                    if (part.done) break;
+                    total += part.value.length;
+                    if (total > maxBytes) {
+                      controller.abort();
+                      return done(4, response.status, null,
+                                  "body larger than " + maxBytes + " bytes");
+                    }
+                    chunks.push(part.value);
+                  }
+                  const body = new Uint8Array(total);
+                  let at = 0;
+                  for (const c of chunks) {
+                    body.set(c, at);
+                    at += c.length;
+                  }
+                  done(0, response.status, body, "");
+                })
+      .catch((e) = > {
         if (!(id in Module.recessFetches)) return;  // already answered
         if (timedOut) return done(5, 0, null, "no answer within " + timeoutMs + " ms");
         done(2, 0, null, "network error: " + String((e && e.message) || e));
@@ -112,11 +129,13 @@ FetchError ErrorOf(int code) {
 }
 
 EM_JS(void, RefuseLater, (int id), {
-  const timer = setTimeout(() => {
-    delete Module.recessFetches[id];
-    _recess_fetch_done(id, 1, 0, 0, 0, 0);
-  }, 0);
-  (Module.recessFetches = Module.recessFetches || {})[id] = {abort: () => clearTimeout(timer)};
+  const timer = setTimeout(() = >
+                                {
+                                  delete Module.recessFetches[id];
+                                  _recess_fetch_done(id, 1, 0, 0, 0, 0);
+                                },
+                           0);
+  (Module.recessFetches = Module.recessFetches || {})[id] = {abort : () = > clearTimeout(timer)};
 });
 
 }  // namespace
@@ -194,8 +213,8 @@ void HttpGetWithoutThread(const std::string& url, const HttpGetSettings& setting
 extern "C" {
 
 /// The browser's answer to download `id`; `body` and `message` were allocated for us.
-EMSCRIPTEN_KEEPALIVE void recess_fetch_done(int id, int error, int status, uint8_t* body,
-                                            int size, char* message) {
+EMSCRIPTEN_KEEPALIVE void recess_fetch_done(int id, int error, int status, uint8_t* body, int size,
+                                            char* message) {
   using namespace engine;
   std::unique_ptr<uint8_t, decltype(&std::free)> ownedBody(body, &std::free);
   std::unique_ptr<char, decltype(&std::free)> ownedMessage(message, &std::free);
@@ -216,5 +235,4 @@ EMSCRIPTEN_KEEPALIVE void recess_fetch_done(int id, int error, int status, uint8
 EMSCRIPTEN_KEEPALIVE void recess_fetch_forget(int id) {
   engine::PendingFetches().erase(id);
 }
-
 }

@@ -1,6 +1,6 @@
-// Whether this build may start threads, and who paces the frames. The page in a browser has none (threads there need
-// cross-origin isolation, which a plain static host does not give): the engine and the local
-// services then do on the main thread, in order, what they would hand to a thread.
+// Whether this build may start threads, and who paces the frames. The page in a browser has none
+// (threads there need cross-origin isolation, which a plain static host does not give): the engine
+// and the local services then do on the main thread, in order, what they would hand to a thread.
 #pragma once
 
 namespace engine {

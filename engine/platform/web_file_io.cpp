@@ -38,7 +38,7 @@ EM_JS(void, MoveStoredFile, (const char* from, const char* to), {
   try {
     const store = window.localStorage;
     const value = store.getItem("recess:" + UTF8ToString(from));
-    if (value === null) return;
+    if (value == = null) return;
     store.setItem("recess:" + UTF8ToString(to), value);
     store.removeItem("recess:" + UTF8ToString(from));
   } catch (e) {
@@ -68,8 +68,8 @@ bool MakeLasting(const std::string& path, std::string* error) {
   const std::string reason = why ? why : "unknown";
   std::free(why);
   if (reason.empty()) return true;
-  *error = "the browser refused to keep " + path + " (" + reason +
-           "); it lasts until the page closes";
+  *error =
+      "the browser refused to keep " + path + " (" + reason + "); it lasts until the page closes";
   return false;
 }
 

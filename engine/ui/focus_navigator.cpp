@@ -89,7 +89,8 @@ void FocusNavigator::SetFocus(const std::string& id) {
 
 void FocusNavigator::Refocus(const std::vector<Candidate>& now) {
   auto has = [&](const std::string& id) {
-    return std::any_of(now.begin(), now.end(), [&](const Candidate& c) { return c.widget->id == id; });
+    return std::any_of(now.begin(), now.end(),
+                       [&](const Candidate& c) { return c.widget->id == id; });
   };
   std::string appeared;
   for (const std::string& p : preferred) {
@@ -139,8 +140,8 @@ void FocusNavigator::Refocus(const std::vector<Candidate>& now) {
 }
 
 void FocusNavigator::Move(const std::vector<Candidate>& now, float dx, float dy) {
-  const auto self =
-      std::find_if(now.begin(), now.end(), [&](const Candidate& c) { return c.widget->id == focused_; });
+  const auto self = std::find_if(now.begin(), now.end(),
+                                 [&](const Candidate& c) { return c.widget->id == focused_; });
   if (self == now.end()) return;
   UISystem& ui = engine().ui();
   const std::optional<Rect> own = ui.ScreenRect(self->widget->gameObject());

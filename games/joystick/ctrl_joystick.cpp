@@ -106,7 +106,8 @@ void Ctrl_JoyStick::Release() {
 
 void Ctrl_JoyStick::OnEnable() {
   PlaceKnob({});
-  if (std::find(LiveSticks().begin(), LiveSticks().end(), this) == LiveSticks().end()) LiveSticks().push_back(this);
+  if (std::find(LiveSticks().begin(), LiveSticks().end(), this) == LiveSticks().end())
+    LiveSticks().push_back(this);
 }
 
 void Ctrl_JoyStick::OnDisable() {
