@@ -49,6 +49,12 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), random
 }
 
 Engine::~Engine() {
+  Shutdown();
+}
+
+void Engine::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
   // Components see OnDisable/OnDestroy while every subsystem is still alive. Every root goes,
   // so objects already queued by Destroy must not be queued twice.
   destroyQueue_.clear();
@@ -59,6 +65,7 @@ Engine::~Engine() {
   destroyQueue_.clear();
   for (GameObject* root : roots) DestroyNow(root);
   routines_.Purge();
+  if (prefs_) prefs_->SaveIfChanged();
 }
 
 // ---- objects ----------------------------------------------------------------------------------

@@ -48,6 +48,8 @@ struct EngineSettings {
   std::string assetDir;
   /// Pretend system language (an English name such as "Spanish"); empty = from the environment.
   std::string systemLanguage;
+  /// Nothing leaves the machine (--offline): the game makes no network request.
+  bool offline = false;
   /// Pretend locale country ("" = none); unset = from the environment.
   std::optional<std::string> localeCountry;
   int windowWidth = 540;
@@ -64,6 +66,7 @@ struct EngineSettings {
 class Engine {
  public:
   explicit Engine(EngineSettings settings = {});
+  /// Shutdown, then the subsystems go.
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -135,6 +138,10 @@ class Engine {
   /// Set when something asked the app to end (a quit event, Platform::Quit).
   bool quitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
+  /// Ends the run as closing the window does: every object is destroyed (components see
+  /// OnDisable/OnDestroy) and unsaved preferences are saved. The subsystems stay, so the event
+  /// log can still be asked how its writes went. Once; the destructor calls it too.
+  void Shutdown();
 
   // ---- subsystems -------------------------------------------------------------------------------
   Time& time() { return time_; }
@@ -230,6 +237,7 @@ class Engine {
   bool framesMaySlow_ = true;
   bool eventsOpen_ = true;
   bool inFrame_ = false;
+  bool shutDown_ = false;
 };
 
 }  // namespace engine

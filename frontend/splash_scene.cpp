@@ -34,12 +34,11 @@ void BuildSplash(engine::Engine& e) {
   engine::GameObject& root = canvas->gameObject();
   engine::CreateImage(e, "Background", root, {.color = style::kPaper});
 
-  // Slowly turning sunburst behind the logo.
+  // A big star turning slowly behind the logo, in its own colours and outline.
   engine::GameObject* rays = engine::CreateUIObject(
-      e, "Rays", root, RectSettings::At({0.5f, 0.42f}, {}, {1500.0f, 1500.0f}));
+      e, "Rays", root, RectSettings::At({0.5f, 0.42f}, {}, {1300.0f, 1300.0f}));
   engine::CreateImage(e, "Burst", *rays,
-                      {.color = style::kGold.WithAlpha(0.35f),
-                       .sprite = e.renderer().sprites().Load("star"),
+                      {.sprite = e.renderer().sprites().Load("splash_star"),
                        .preserveAspect = true,
                        .aspectRatio = 1.0f,
                        .raycastTarget = false});
@@ -68,7 +67,11 @@ void BuildSplash(engine::Engine& e) {
   tagline->AddComponent<engine::CanvasGroup>();
   engine::CreateLabel(e, "Text", *tagline,
                       {.text = "\xE2\x98\x85  \xE2\x98\x85  \xE2\x98\x85",
-                       .style = {.size = 80.0f, .color = style::kGold, .bold = true}});
+                       .style = {.size = 80.0f,
+                                 .color = style::kGold,
+                                 .bold = true,
+                                 .outline = style::kInk,
+                                 .outlineWidth = 6.0f}});
 
   // Built inactive so that the component's creation sees its scene values.
   engine::GameObject* director = e.CreateObject("Splash");
@@ -95,14 +98,15 @@ void BuildSplash(engine::Engine& e) {
   loading->m_StopApp = {[skip] { skip->interactable = false; }};
 
   auto* animator = root.AddComponent<engine::Animator>();
-  AnimClip intro = AnimClip::Make(kLength)
-                       .Scale("Logo", {{0.0f, {0.2f, 0.2f}}, {0.55f, {1.0f, 1.0f}}}, Ease::kOutBack)
-                       .Rotation("Logo", {{0.0f, -12.0f}, {0.55f, 0.0f}}, Ease::kOut)
-                       .Alpha("Title", {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.9f, 1.0f}})
-                       .Position("Title", {{0.5f, {0.0f, 60.0f}}, {0.9f, {0.0f, 0.0f}}}, Ease::kOut)
-                       .Alpha("Tagline", {{0.0f, 0.0f}, {0.9f, 0.0f}, {1.2f, 1.0f}})
-                       .Event(kChimeAt, [functions] { functions->PlaySound(); })
-                       .Event(kLength, finish);
+  AnimClip intro =
+      AnimClip::Make(kLength)
+          .Scale("Logo", {{0.0f, {0.2f, 0.2f}}, {0.55f, {1.0f, 1.0f}}}, Ease::kOutBack)
+          .Rotation("Logo", {{0.0f, -12.0f}, {0.55f, 0.0f}}, Ease::kOut)
+          .Alpha("Title", {{0.0f, 0.0f}, {0.15f, 0.0f}, {0.45f, 1.0f}})
+          .Position("Title", {{0.15f, {0.0f, 60.0f}}, {0.5f, {0.0f, 0.0f}}}, Ease::kOut)
+          .Alpha("Tagline", {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.8f, 1.0f}})
+          .Event(kChimeAt, [functions] { functions->PlaySound(); })
+          .Event(kLength, finish);
   animator->AddState("Intro", intro);
 }
 

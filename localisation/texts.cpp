@@ -168,14 +168,27 @@ std::string Texts::GetText(LanguageCode language, const std::string& textCode) c
   return result;
 }
 
-LanguageCode Texts::GetSystemLanguage(std::string_view systemLanguageName) {
-  auto contains = [&](std::string_view word) {
-    return systemLanguageName.find(word) != std::string_view::npos;
+std::optional<LanguageCode> Texts::LanguageOfName(std::string_view systemLanguageName) {
+  static constexpr std::pair<std::string_view, LanguageCode> kNames[] = {
+      {"Spanish", LanguageCode::ES},    {"French", LanguageCode::FR},
+      {"Portuguese", LanguageCode::PT}, {"Italian", LanguageCode::IT},
+      {"Russian", LanguageCode::RU},    {"German", LanguageCode::DE},
+      {"Indonesian", LanguageCode::ID}, {"English", LanguageCode::EN},
   };
-  if (contains("Spanish")) return LanguageCode::ES;
-  if (contains("French")) return LanguageCode::FR;
-  if (contains("Portuguese")) return LanguageCode::PT;
-  if (contains("Italian")) return LanguageCode::IT;
+  for (const auto& [name, code] : kNames) {
+    if (systemLanguageName.find(name) != std::string_view::npos) return code;
+  }
+  return std::nullopt;
+}
+
+LanguageCode Texts::GetSystemLanguage(std::string_view systemLanguageName) {
+  return LanguageOfName(systemLanguageName).value_or(LanguageCode::EN);
+}
+
+LanguageCode Texts::GetSystemLanguage(const std::vector<std::string>& systemLanguageNames) {
+  for (const std::string& name : systemLanguageNames) {
+    if (std::optional<LanguageCode> code = LanguageOfName(name)) return *code;
+  }
   return LanguageCode::EN;
 }
 

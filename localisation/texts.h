@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,12 +59,18 @@ class Texts {
   /// The text of `textCode` in `language`, with the fall-backs above. Two hash look-ups.
   std::string GetText(LanguageCode language, const std::string& textCode) const;
 
+  /// The game's language named by a system language's English name: a name containing
+  /// "Spanish" gives ES, then "French" FR, "Portuguese" PT, "Italian" IT, "Russian" RU,
+  /// "German" DE, "Indonesian" ID, "English" EN; nullopt for any other language.
+  static std::optional<LanguageCode> LanguageOfName(std::string_view systemLanguageName);
   /// The default language for a device whose player chose none, from the device's system language
-  /// as its English name (the engine's `platform().SystemLanguage()`): a name containing "Spanish"
-  /// gives ES, then "French" FR, "Portuguese" PT, "Italian" IT; anything else EN. Russian, German
-  /// and Indonesian devices therefore start in English although the table has their columns.
+  /// as its English name (the engine's `platform().SystemLanguage()`): LanguageOfName, and EN for
+  /// a language the game does not speak.
   static LanguageCode GetSystemLanguage(std::string_view systemLanguageName);
-  /// The same for this device: `platform.SystemLanguage()` (the --system-language flag when set).
+  /// The first of `systemLanguageNames` (most wanted first) that the game speaks; EN when none.
+  static LanguageCode GetSystemLanguage(const std::vector<std::string>& systemLanguageNames);
+  /// The same for this device: `platform.SystemLanguages()` (the --system-language flag when
+  /// set; else LANGUAGE, LC_ALL, LC_MESSAGES and LANG as the C library reads them).
   static LanguageCode GetSystemLanguage(const engine::Platform& platform);
 
   /// The stored text of `textCode` in `language` exactly as in the table (no fall-back), or null

@@ -6,7 +6,7 @@
 namespace Texts {
 
 LanguageCode Texts::GetSystemLanguage(const engine::Platform& platform) {
-  return GetSystemLanguage(platform.SystemLanguage());
+  return GetSystemLanguage(platform.SystemLanguages());
 }
 
 }  // namespace Texts

@@ -1,6 +1,11 @@
 // The cross-promotion buttons. Ctrl_BotonRemoteConfigMoreGames shows a picture and opens a store
 // link that both come from remote configuration; it starts loading once the analytics service is
-// ready. CrossPromoButton is switched by the scene from its loading look to its active look.
+// ready. Until (and unless) the remote picture arrives it shows the promotion picture shipped
+// with the game, so the box is never blank; the download waits for the network policy
+// (services/network_policy.h: offline, consent, headless). A picture fetched once, or an address
+// that failed once, is remembered for the run: later buttons (every return to the menu) neither
+// download it again nor report the failure again. CrossPromoButton is switched by the scene from
+// its loading look to its active look.
 #pragma once
 
 #include <memory>
@@ -22,41 +27,53 @@ class GameObject;
 
 class Ctrl_BotonRemoteConfigMoreGames : public engine::Component {
  public:
-  /// The button's picture; receives the downloaded image (or the placeholder when it fails).
+  /// The button's picture: the shipped one (placeholder) until the downloaded image replaces it.
   engine::Image* img = nullptr;
   /// Loading has started (once per button).
   bool cargadoRemoteConfig = false;
   /// The store link to open; empty until the remote value has been read.
   std::string sLink;
-  /// Shown until the picture is in place.
+  /// Shown (a small spinner over the shipped picture) until the final picture is in place.
   engine::GameObject* goLoading = nullptr;
-  /// Drawn instead of a picture that could not be downloaded or decoded, at placeholderRect,
-  /// with goPlaceholder (a caption) shown beside it.
+  /// The promotion picture shipped with the game, drawn at placeholderRect with goPlaceholder (a
+  /// caption) beside it until a downloaded picture replaces it, and for good when there is none.
   engine::Sprite placeholder;
   engine::RectSettings placeholderRect;
   engine::GameObject* goPlaceholder = nullptr;
+  /// Where a downloaded picture is drawn.
+  engine::RectSettings pictureRect;
   /// Limits of the picture download (size, time, dimensions).
   engine::ImageFetchSettings fetchSettings;
 
   /// Opens sLink (after telling the ads manager the pause is ours) once the link is known.
   void ClickMoreGames();
 
-  /// True once the picture (or the placeholder) is shown.
+  /// True once the final picture is in place: the downloaded one, or the shipped one when the
+  /// download failed or is not made (offline, headless).
   bool pictureShown() const { return pictureShown_; }
-  /// True when the download failed and the placeholder is shown.
+  /// True while the shipped picture is shown (no downloaded picture).
   bool usingPlaceholder() const { return usingPlaceholder_; }
+  /// True while the download waits for the consent window to be answered.
+  bool waitingForConsent() const { return waitingForConsent_; }
 
   void Update() override;
   void OnDestroy() override;
 
  private:
   engine::Routine CargarRemoteConfigCross();
+  /// Starts the download when the network policy allows it now.
+  void TryFetch();
   void OnPicture(const engine::ImageFetchResult& result);
+  void ShowDownloaded(const engine::Sprite& picture);
+  void KeepShippedPicture();
 
   std::unique_ptr<engine::ImageFetcher> fetcher_;
   engine::ImageRequest request_;
+  std::string address_;
   bool pictureShown_ = false;
-  bool usingPlaceholder_ = false;
+  bool usingPlaceholder_ = true;
+  bool waitingForConsent_ = false;
+  bool waitingForOther_ = false;
 };
 
 class CrossPromoButton : public engine::Component {

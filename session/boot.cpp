@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_system.h"
 #include "localisation/game_texts_container.h"
 #include "services/ads/admob_ads_manager.h"
 #include "services/ads/ads_setup.h"
@@ -55,6 +56,9 @@ void CreateFocusNavigator(engine::Engine& e) {
        {"challenge_win.close", "ranking.close", "rate.yes", "consent.accept", "tutorial.ok",
         "settings.lang_prev", "pause.continue", "result.replay", "ad.close"})
     nav->preferred.push_back(id);
+  // Enter and Space pull in Tug of War, and pads' face buttons play every game: a key still
+  // mashed or held when the match ends must not replay it or leave it.
+  nav->settleFirst = {"result."};
 }
 
 }  // namespace
@@ -96,6 +100,8 @@ bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
   manager->dificultadAct = difficulty;
   // Built the first time a tutorial shows: most runs never show one.
   manager->tutorial.make = [&e] { return BuildTutorialOverlay(e); };
+  // The overlay lives for the whole run, so a script may name its button before it first shows.
+  e.ui().DeclareIds({"tutorial.ok"});
   // The first scene is built before the session's Start runs; it already reads the mode from
   // the session (one camera or two), so the session is reachable from here on.
   if (!GameManager::Instance) GameManager::Instance = manager;

@@ -67,7 +67,7 @@ void GameManager::Start() {
   textsContainer_ = GetComponent<GameTextsContainer>();
 
   const std::string systemDefault(
-      Texts::LanguageCodeName(Texts::Texts::GetSystemLanguage(e.platform().SystemLanguage())));
+      Texts::LanguageCodeName(Texts::Texts::GetSystemLanguage(e.platform())));
   const std::string stored = e.prefs().GetString(PP_language, systemDefault);
   if (auto code = Texts::ParseLanguageCode(stored)) {
     language_ = *code;

@@ -16,6 +16,7 @@
 #include "session/ctrl_tutorial.h"
 #include "session/game.h"
 #include "session/game_catalogue.h"
+#include "session/game_manager.h"
 #include "session/match_screens.h"
 #include "session/ui_style.h"
 
@@ -46,8 +47,12 @@ void BuildScoreboard(engine::Engine& e, GameObject& root, Game& game, float y) {
       Panel(e, root, "Scoreboard", RectSettings::At({1.0f, y}, {-20.0f, 0.0f}, {150.0f, 260.0f}));
   style::Card(e, *board, "Back", RectSettings::Stretch(), style::kInk.WithAlpha(0.85f), 75.0f);
   auto* sb = board->AddComponent<Ctrl_Scoreboard>();
-  GameObject* p2 =
-      FarSide(Panel(e, *board, "P2", style::Centered({0.5f, 0.26f}, {}, {150.0f, 120.0f})));
+  // Player 2's score faces the far player; against the CPU nobody sits there, so the lone player
+  // reads both scores upright.
+  const GameManager* session = GameManager::Instance;
+  const bool farPlayer = !session || session->modoJuegoAct == GameManager::modoJuego::players2;
+  GameObject* p2 = Panel(e, *board, "P2", style::Centered({0.5f, 0.26f}, {}, {150.0f, 120.0f}));
+  if (farPlayer) FarSide(p2);
   GameObject* p1 = Panel(e, *board, "P1", style::Centered({0.5f, 0.74f}, {}, {150.0f, 120.0f}));
   engine::Text* t1 =
       style::Label(e, *p1, "Score", RectSettings::Stretch(), "0", 88.0f, style::kPlayer1);

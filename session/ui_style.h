@@ -33,9 +33,15 @@ inline constexpr engine::Color kGrey = engine::Color::Hex(0x8D99AE);
 inline constexpr engine::Color kGrass = engine::Color::Hex(0x8CCB5E);
 inline constexpr engine::Color kGrassDark = engine::Color::Hex(0x6DAE48);
 
-/// Canvas units a match keeps clear at each player's edge: the banner ad sits at the bottom
-/// during play (about 180 units on a phone), and player 2's controls mirror player 1's.
+/// Canvas units the banner ad may take at the bottom of the screen during play (about 180 on a
+/// phone).
 inline constexpr float kBannerReserve = 200.0f;
+/// Room between the banner and the nearest control, so that a thumb on a control never lands on
+/// the ad (ad networks count controls closer than this as a fault).
+inline constexpr float kBannerClearance = 120.0f;
+/// Canvas units at each player's edge that no control of a match enters: the banner and its
+/// clearance at player 1's edge, mirrored at player 2's.
+inline constexpr float kControlReserve = kBannerReserve + kBannerClearance;
 
 inline constexpr float kTitle = 96.0f;
 inline constexpr float kBody = 56.0f;

@@ -1,12 +1,13 @@
 // What every balance tool shares: its command line, one seeded headless match on a freshly booted
-// game, a touch driver for the scripted reference player, the tally per CPU difficulty and the
-// Markdown table. A game's tool only writes its reference player.
+// game, a touch driver for scripted players, the three reference people, the tally per CPU
+// difficulty and the Markdown tables. A game's tool only writes how a person plays it.
 //
 //   int main(int argc, char** argv) {
-//     return balance::RunVsCpu(argc, argv, {
+//     return balance::RunPeople(argc, argv, {
 //         .title = "Tug of War", .scene = "TugWar", .game = "TugWar",
-//         .player = "taps once per sweep, 0.12 s late on average (sd 0.05 s)",
-//         .makePlayer = [](engine::Engine& e, uint64_t seed) { return MyBot(e, seed); }});
+//         .player = "taps once per sweep at the centre crossing, off by the person's timing error",
+//         .makePlayer = [](engine::Engine& e, uint64_t seed, const balance::Person& who,
+//                          int side) { return MyBot(e, seed, who, side); }});
 //   }
 #pragma once
 
@@ -73,6 +74,7 @@ struct Tally {
   int losses = 0;
   int unfinished = 0;
   double secondsSum = 0.0;
+  double longest = 0.0;
   int finished = 0;
 
   void Add(const MatchResult& r);
@@ -94,6 +96,51 @@ struct VsCpuSettings {
 /// against the CPU; prints a Markdown table (player wins / draws / CPU wins, mean match length).
 /// Returns the process exit code.
 int RunVsCpu(int argc, char** argv, const VsCpuSettings& settings);
+
+/// A reference person: what a human brings to any of the games. The same three people play every
+/// game; a game's bot uses the abilities that game asks for.
+struct Person {
+  std::string name;        // "first-timer", "casual", "skilled"
+  double reactionSeconds;  // from a change on screen to the first act on it
+  double timingSdSeconds;  // standard deviation of a tap aimed at a moment
+  double tapsPerSecond;    // sustained tapping rate
+  double aimSdDegrees;     // standard deviation of an aimed direction
+};
+/// The three reference people, in that order: first-timer, casual, skilled.
+const std::vector<Person>& People();
+
+struct PeopleSettings {
+  /// The game's name in the table's title, its scene, and the catalogue name (tutorial key).
+  std::string title, scene, game;
+  /// One line: how the bot plays the game (printed under the tables).
+  std::string player;
+  /// The per-frame player for side 1 or 2 (players2 mode puts the same person on both sides,
+  /// with unrelated seeds). `seed` differs per match so the person's errors vary.
+  std::function<Player(engine::Engine&, uint64_t seed, const Person&, int side)> makePlayer;
+  /// A match still running after this many seconds of game time counts as unfinished.
+  double maxSeconds = 300.0;
+  /// An idle player must lose every match within this many seconds of play.
+  double idleLimitSeconds = 120.0;
+};
+
+/// Options of a people run: --matches N (default 200), --seed S (default 1), --jobs J (worker
+/// processes, default 4; 1 plays in this process).
+struct PeopleOptions {
+  Options run;
+  int jobs = 4;
+};
+std::optional<PeopleOptions> ParsePeopleOptions(int argc, char** argv);
+
+/// Plays every person against every CPU difficulty, two equal people against each other (mode
+/// players2), and an idle player (no input at all) against every difficulty, `matches` seeded
+/// matches each (seeds S..S+N-1, the same seeds in every row). Prints one Markdown table (person ×
+/// difficulty: wins / draws / losses / unfinished / mean and longest match), the equal-people split
+/// and the idle rows.
+///
+/// Returns 0 when every match finished and the idle player lost every match within
+/// `idleLimitSeconds`; 1 otherwise (a line under the tables says which row failed); 2 on a bad
+/// command line. Win rates never change the exit code: they are what the table is for.
+int RunPeople(int argc, char** argv, const PeopleSettings& settings);
 
 /// Touch helpers for reference players, in window fractions as InputEvent wants them.
 /// The centre of `button` as a window fraction.

@@ -3,7 +3,9 @@
 // same mistakes a draw apart).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "balance_harness.h"
@@ -43,6 +45,48 @@ TEST(PlayerRandom, UniformStaysInItsRangeAndNormalCentresOnItsMean) {
     sum += r.Normal(0.25, 0.05);
   }
   EXPECT_NEAR(sum / 20000.0, 0.25, 0.005);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(People, AreTheFirstTimerTheCasualAndTheSkilledInThatOrderEachBetterThanTheLast) {
+  const std::vector<balance::Person>& p = balance::People();
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[0].name, "first-timer");
+  EXPECT_EQ(p[1].name, "casual");
+  EXPECT_EQ(p[2].name, "skilled");
+  for (size_t i = 1; i < p.size(); ++i) {
+    EXPECT_LT(p[i].reactionSeconds, p[i - 1].reactionSeconds);
+    EXPECT_LT(p[i].timingSdSeconds, p[i - 1].timingSdSeconds);
+    EXPECT_GT(p[i].tapsPerSecond, p[i - 1].tapsPerSecond);
+    EXPECT_LT(p[i].aimSdDegrees, p[i - 1].aimSdDegrees);
+  }
+}
+
+std::optional<balance::PeopleOptions> Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "tool");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return balance::ParsePeopleOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(ParsePeopleOptions, TakesMatchesSeedAndJobsInAnyOrderAndRefusesBadOnes) {
+  const auto defaults = Parse({});
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->run.matches, 200);
+  EXPECT_EQ(defaults->run.seed, 1u);
+  EXPECT_EQ(defaults->jobs, 4);
+  const auto given = Parse({"--jobs", "2", "--matches", "5", "--seed", "9"});
+  ASSERT_TRUE(given);
+  EXPECT_EQ(given->run.matches, 5);
+  EXPECT_EQ(given->run.seed, 9u);
+  EXPECT_EQ(given->jobs, 2);
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"--jobs", "0"}, {"--jobs", "x"}, {"--jobs"}, {"--matches", "0"}, {"--what"}}) {
+    EXPECT_FALSE(Parse(bad)) << bad[0];
+  }
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
-// Balance of Jump Rope, headless and seeded: for each CPU difficulty, the CPU against a scripted
-// player who sees every jump of their lanes slide down, taps its lane when its centre should
-// meet the button's centre with a human timing error, and now and then lets one through.
+// Balance of Jump Rope, headless and seeded: the three reference people against every CPU
+// difficulty, two equal people against each other and an idle player (balance::RunPeople).
 //
-//   recess_jumprope_balance [--matches N] [--seed S]
-#include <cmath>
-#include <cstdio>
+// A person sees every jump of their lanes from where it appears (it is in sight for 1.7 s at the
+// start down to about 0.7 s at top speed, longer than any reaction time) and taps its lane when
+// its centre should meet the button's centre, off that moment by their timing error.
+//
+//   recess_jumprope_balance [--matches N] [--seed S] [--jobs J]
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,17 +21,6 @@
 
 namespace {
 
-/// How a scripted person plays.
-struct Style {
-  /// Standard deviation of the tap time around the perfect moment, seconds.
-  double timingSd = 0.07;
-  /// Chance of letting a jump through untapped.
-  double skip = 0.03;
-};
-/// The reference player of the table; the casual one only measures two people's match length.
-constexpr Style kReference{};
-constexpr Style kCasual{.timingSd = 0.10, .skip = 0.08};
-
 struct PlannedTap {
   double at = 0.0;  // game time of the press
   int lane = 1;
@@ -40,8 +29,8 @@ struct PlannedTap {
 class ReferencePlayer {
  public:
   /// Plays player `player`'s lanes (1 or 2).
-  ReferencePlayer(uint64_t seed, int player, Style style)
-      : random_(seed * 2 + static_cast<uint64_t>(player)), player_(player), style_(style) {}
+  ReferencePlayer(uint64_t seed, int player, double timingSd)
+      : random_(seed), player_(player), timingSd_(timingSd) {}
 
   void BeforeFrame(engine::Engine& e, std::vector<engine::InputEvent>& events) {
     Ctrl_gameJumpRope* game = Ctrl_gameJumpRope::Instance;
@@ -62,12 +51,11 @@ class ReferencePlayer {
       for (Ctrl_SaltoJumpRope* salto : carril->lSaltos) {
         if (seen_.count(salto)) continue;
         seen_[salto] = true;
-        if (random_.Uniform() < style_.skip) continue;
         // Distance still to slide, along the lane (player 2's lanes run the other way on screen).
         const float dy =
             salto->transform().localPosition.y - carril->goBoton->transform().localPosition.y;
         const double arrive = now + dy / salto->fVelocidad;
-        plan_.push_back({arrive + random_.Normal(0.0, style_.timingSd), carril->iCalle});
+        plan_.push_back({arrive + random_.Normal(0.0, timingSd_), carril->iCalle});
       }
     }
     // A finger presses in the frame whose game time first passes the planned moment.
@@ -99,59 +87,27 @@ class ReferencePlayer {
 
   balance::PlayerRandom random_;
   int player_;
-  Style style_;
+  double timingSd_;
   std::map<const void*, bool> seen_;
   std::vector<PlannedTap> plan_;
   std::vector<int> down_;
 };
 
-/// Mean length of `matches` seeded matches between two scripted people of `style`, seconds.
-double TwoPeople(const balance::Options& options, Style style) {
-  double sum = 0.0;
-  int finished = 0;
-  for (int m = 0; m < options.matches; ++m) {
-    const uint64_t seed = options.seed + static_cast<uint64_t>(m);
-    const balance::MatchResult r = balance::PlayMatch(
-        {.scene = "JumpRope", .mode = "players2", .seed = seed, .prefs = {"tutorial_JumpRope=1"}},
-        [seed, style](engine::Engine&) {
-          auto one = std::make_shared<ReferencePlayer>(seed, 1, style);
-          auto two = std::make_shared<ReferencePlayer>(seed, 2, style);
-          return balance::Player(
-              [one, two](engine::Engine& e, std::vector<engine::InputEvent>& events) {
-                one->BeforeFrame(e, events);
-                two->BeforeFrame(e, events);
-              });
-        });
-    if (r.winner < 0) continue;
-    sum += r.seconds;
-    ++finished;
-  }
-  return finished ? sum / finished : 0.0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int code = balance::RunVsCpu(
+  return balance::RunPeople(
       argc, argv,
       {.title = "Jump Rope",
        .scene = "JumpRope",
        .game = "JumpRope",
-       .player = "sees each jump from where it appears and taps its lane when its centre meets the "
-                 "button, timing error normal with sd 0.07 s, lets 3 % of the jumps through",
-       .makePlayer = [](engine::Engine&, uint64_t seed) {
-         auto player = std::make_shared<ReferencePlayer>(seed, 1, kReference);
-         return balance::Player(
-             [player](engine::Engine& e, std::vector<engine::InputEvent>& events) {
-               player->BeforeFrame(e, events);
-             });
+       .player = "sees each jump from where it appears and taps its lane when its centre should "
+                 "meet the button's centre, off by the person's timing error",
+       .makePlayer = [](engine::Engine&, uint64_t seed, const balance::Person& person,
+                        int side) -> balance::Player {
+         auto player = std::make_shared<ReferencePlayer>(seed, side, person.timingSdSeconds);
+         return [player](engine::Engine& e, std::vector<engine::InputEvent>& events) {
+           player->BeforeFrame(e, events);
+         };
        }});
-  if (code != 0) return code;
-  const std::optional<balance::Options> options = balance::ParseOptions(argc, argv);
-  if (!options) return 2;
-  std::printf(
-      "\nTwo people, %d matches: two reference players %.1f s on average; two casual players "
-      "(sd 0.10 s, 8 %% let through) %.1f s.\n",
-      options->matches, TwoPeople(*options, kReference), TwoPeople(*options, kCasual));
-  return 0;
 }

@@ -1,24 +1,20 @@
-// Balance of Spin Battle, headless and seeded: for each CPU difficulty, the CPU against a scripted
-// reference player, then two reference players against each other (how long a match between two
-// people lasts).
+// Balance of Spin Battle, headless and seeded: the three reference people against every CPU
+// difficulty, two equal people against each other and an idle player (balance::RunPeople).
 //
-// The reference player keeps a thumb on their stick for the whole match and acts on what they saw
-// 0.25 s ago (a human reaction time): they steer at where the other top will be by then (its seen
-// position moved on by its seen speed), with the thumb at 90 % of the stick's travel and an aiming
-// error drawn every 0.5 s (normal, sd 15°). They steer back to the centre while the other top is
-// off the floor, and brake (steer against their own top's motion) when, braking at 8 units/s²
-// once their thumb can act, it would come to rest past 90 % of the floor's radius (unless they
-// are pushing the other top out: touching it and further in than it).
+// A person keeps a thumb on their stick for the whole match and acts on what they saw one
+// reaction time ago: they steer at where the other top will be by then (its seen position moved
+// on by its seen speed), with the thumb at 90 % of the stick's travel and their aiming error
+// redrawn every 0.5 s. They steer back to the centre while the other top is off the floor, and
+// brake (steer against their own top's motion) when, braking at 8 units/s² once their thumb can
+// act, it would come to rest past 90 % of the floor's radius (unless they are pushing the other
+// top out: touching it and further in than it).
 //
-//   recess_spinbattle_balance [--matches N] [--seed S]
+//   recess_spinbattle_balance [--matches N] [--seed S] [--jobs J]
 #include <cmath>
-#include <cstdio>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
 #include "engine/scene/game_object.h"
@@ -26,21 +22,21 @@
 #include "games/joystick/ctrl_joystick.h"
 #include "games/spinbattle/ctrl_game_spin_battle.h"
 #include "games/spinbattle/ctrl_peonza.h"
+#include "games/spinbattle/spin_battle_tunables.h"
 #include "tools/balance_harness.h"
 
 namespace {
 
 using engine::Vec2;
 
-constexpr double kReaction = 0.25;    // seconds between seeing and acting
 constexpr double kAimEvery = 0.5;     // seconds between two draws of the aiming error
-constexpr double kAimErrorSd = 15.0;  // degrees
 constexpr float kDeflection = 0.9f;   // share of the stick's travel the thumb uses
-constexpr float kArenaRadius =
-    3.4f;  // the default floor radius: "off the floor" as a person sees it
 constexpr float kRescueShare = 0.9f;  // coming to rest past this share of the radius: brake
 constexpr float kBraking = 8.0f;      // units/s² they expect their top to brake at
 constexpr float kEngaged = 1.6f;      // tops closer than this, the other one further out: pushing
+constexpr float kBeyond = 0.6f;       // how far past the other top (from the centre) they aim
+constexpr float kInside = 0.2f;       // further out than the other top by this: they are outside
+constexpr float kSidestep = 0.7f;     // how hard they veer away from the other top going home
 
 struct Seen {
   double at = 0.0;
@@ -48,11 +44,16 @@ struct Seen {
   bool otherOut = false;
 };
 
-/// One scripted person on the stick of `player` (1 or 2).
+/// One reference person on the stick of `player` (1 or 2).
 class ReferencePlayer {
  public:
-  ReferencePlayer(int player, uint64_t seed)
-      : player_(player), random_(seed * 2 + static_cast<uint64_t>(player)) {}
+  ReferencePlayer(engine::Engine& e, int player, uint64_t seed, const balance::Person& person)
+      : player_(player),
+        random_(seed * 2 + static_cast<uint64_t>(player)),
+        reaction_(person.reactionSeconds),
+        aimSd_(person.aimSdDegrees),
+        // The floor's edge as the person sees it on screen.
+        arenaRadius_(LoadSpinBattleTunables(e).arenaRadius) {}
 
   void operator()(engine::Engine& e, std::vector<engine::InputEvent>& events) {
     const Ctrl_GameSpinBattle* game = Ctrl_GameSpinBattle::Instance;
@@ -65,8 +66,8 @@ class ReferencePlayer {
 
     const Vec2 otherAt = other->transform().position();
     seen_.push_back({now, own->transform().position(), otherAt,
-                     otherAt.Length() > kArenaRadius || !other->img->activeInHierarchy()});
-    while (seen_.size() > 1 && seen_[1].at <= now - kReaction) seen_.pop_front();
+                     otherAt.Length() > arenaRadius_ || !other->img->activeInHierarchy()});
+    while (seen_.size() > 1 && seen_[1].at <= now - reaction_) seen_.pop_front();
     const Seen& view = seen_.front();
     // How their own top was moving when they saw it: from the sight a tenth of a second before.
     past_.push_back(view);
@@ -77,11 +78,13 @@ class ReferencePlayer {
       ownVelocity = (view.own - past_.front().own) * per;
       otherVelocity = (view.other - past_.front().other) * per;
     }
-    // Where they expect the other top to be by the time their thumb acts.
-    const Vec2 target = view.other + otherVelocity * static_cast<float>(kReaction);
+    // Where they expect the other top to be by the time their thumb acts, and a little beyond
+    // it as seen from the centre: a hit from the inside sends the other top towards the edge.
+    const Vec2 ahead = view.other + otherVelocity * static_cast<float>(reaction_);
+    const Vec2 target = ahead + ahead.Normalized() * kBeyond;
 
     if (now >= nextAim_) {
-      aimError_ = static_cast<float>(random_.Normal(0.0, kAimErrorSd) * 3.14159265358979 / 180.0);
+      aimError_ = static_cast<float>(random_.Normal(0.0, aimSd_) * 3.14159265358979 / 180.0);
       nextAim_ = now + kAimEvery;
     }
     // Near the edge and sliding outwards they save their own top first.
@@ -91,11 +94,21 @@ class ReferencePlayer {
     // Where their top would come to rest if they braked once their thumb can act.
     const float speed = ownVelocity.Length();
     const float stopping =
-        speed * static_cast<float>(kReaction) + speed * speed / (2.0f * kBraking);
+        speed * static_cast<float>(reaction_) + speed * speed / (2.0f * kBraking);
     const Vec2 rest = speed > 0.0f ? view.own + ownVelocity * (stopping / speed) : view.own;
-    const bool rescue = !pushing && rest.Length() > kRescueShare * kArenaRadius &&
+    const bool rescue = !pushing && rest.Length() > kRescueShare * arenaRadius_ &&
                         Vec2::Dot(view.own, ownVelocity) > 0.0f;
-    Vec2 dir = view.otherOut ? -view.own : rescue ? -ownVelocity : target - view.own;
+    // Hitting the other top only pays from the inside: from the outside they first get back
+    // between it and the centre, sidestepping it.
+    const bool outside = view.own.Length() > ahead.Length() + kInside;
+    Vec2 dir = target - view.own;
+    if (view.otherOut) {
+      dir = -view.own;
+    } else if (rescue) {
+      dir = -ownVelocity;
+    } else if (outside) {
+      dir = (-view.own).Normalized() + (view.own - view.other).Normalized() * kSidestep;
+    }
     if (dir.SqrLength() < 1e-6f) dir = {0.0f, player_ == 1 ? 1.0f : -1.0f};
     dir = dir.Normalized();
     const float c = std::cos(aimError_), s = std::sin(aimError_);
@@ -119,6 +132,9 @@ class ReferencePlayer {
 
   int player_;
   balance::PlayerRandom random_;
+  double reaction_;
+  double aimSd_;
+  float arenaRadius_;
   std::deque<Seen> seen_;
   std::deque<Seen> past_;
   double nextAim_ = 0.0;
@@ -126,67 +142,21 @@ class ReferencePlayer {
   bool down_ = false;
 };
 
-const char* kPlayerLine =
-    "reaction time 0.25 s; thumb at 90 % of the stick's travel, steering at where the other top "
-    "is heading, aiming error redrawn every 0.5 s (sd 15°); back to the centre while the other top "
-    "is off the floor; brakes when their own top would not stop before 90 % of the floor's radius "
-    "(unless pushing the other out)";
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int code = balance::RunVsCpu(
+  return balance::RunPeople(
       argc, argv,
       {.title = "Spin Battle",
        .scene = "SpinBattle",
        .game = "SpinBattle",
-       .player = kPlayerLine,
-       .makePlayer = [](engine::Engine&, uint64_t seed) -> balance::Player {
-         auto p = std::make_shared<ReferencePlayer>(1, seed);
-         return [p](engine::Engine& e, std::vector<engine::InputEvent>& ev) { (*p)(e, ev); };
+       .player = "thumb at 90 % of the stick's travel, steering at where the other top will be "
+                 "after the person's reaction time, aiming error redrawn every 0.5 s; back to the "
+                 "centre while the other top is off the floor; brakes when their own top would not "
+                 "stop before 90 % of the floor's radius (unless pushing the other out)",
+       .makePlayer = [](engine::Engine& e, uint64_t seed, const balance::Person& person,
+                        int side) -> balance::Player {
+         auto p = std::make_shared<ReferencePlayer>(e, side, seed, person);
+         return [p](engine::Engine& en, std::vector<engine::InputEvent>& ev) { (*p)(en, ev); };
        }});
-  if (code != 0) return code;
-
-  // Two people: both sticks scripted, same reference player on each side.
-  const std::optional<balance::Options> o = balance::ParseOptions(argc, argv);
-  balance::Tally tally;
-  // A point "from a hit" came within 2.5 s of an impact (1.4 s of it are the leave sequence).
-  int points = 0, fromHits = 0;
-  for (int m = 0; m < o->matches; ++m) {
-    const uint64_t seed = o->seed + static_cast<uint64_t>(m);
-    balance::MatchSetup setup{.scene = "SpinBattle",
-                              .mode = "players2",
-                              .seed = seed,
-                              .prefs = {"tutorial_SpinBattle=1"}};
-    double lastImpact = -100.0;
-    int lastTotal = 0;
-    const auto observe = [&](engine::Engine&, const std::string& kind, const std::string& line) {
-      if (kind != "sound" && kind != "score") return;
-      const engine::Json ev = engine::Json::parse(line);
-      if (kind == "sound" && ev["clip"] == "audio_choque") lastImpact = ev["gt"].get<double>();
-      if (kind != "score") return;
-      const int total = ev.value("p1", 0) + ev.value("p2", 0);
-      if (total <= lastTotal) return;
-      points += total - lastTotal;
-      if (ev["gt"].get<double>() - lastImpact < 2.5) fromHits += total - lastTotal;
-      lastTotal = total;
-    };
-    tally.Add(balance::PlayMatch(
-        setup,
-        [seed](engine::Engine&) -> balance::Player {
-          auto p1 = std::make_shared<ReferencePlayer>(1, seed);
-          auto p2 = std::make_shared<ReferencePlayer>(2, seed);
-          return [p1, p2](engine::Engine& e, std::vector<engine::InputEvent>& ev) {
-            (*p1)(e, ev);
-            (*p2)(e, ev);
-          };
-        },
-        observe));
-  }
-  std::printf(
-      "\nTwo reference players: player 1 wins %d, draws %d, player 2 wins %d, unfinished %d, "
-      "mean match %.1f s; %d of %d points within 2.5 s of an impact\n",
-      tally.wins, tally.draws, tally.losses, tally.unfinished, tally.MeanSeconds(), fromHits,
-      points);
-  return 0;
 }

@@ -1,16 +1,18 @@
-// Balance of Tag, headless and seeded: per CPU difficulty, the CPU runner against a scripted
-// reference player who steers player 1's stick through real touches. The player goes for the cap
-// while it lies on the ground and for the CPU while the CPU wears it, along the playground's
-// navigation mesh, and runs to the spot furthest from the CPU while it wears the cap itself. It
-// decides on what it saw 0.25 s earlier, re-plans five times a second and aims with a normal
-// error of 10 degrees; it ignores boots and mud.
+// Balance of Tag, headless and seeded: the three reference people against every CPU difficulty,
+// two equal people against each other and an idle player (balance::RunPeople). A person steers
+// their stick through real touches: they go for the cap while it lies on the ground and for the
+// other runner while it wears the cap, along the playground's navigation mesh, and run to the
+// spot furthest from the other runner while they wear it themselves. They decide on what they saw
+// one reaction time earlier, re-plan five times a second, aim off by their aiming error (redrawn
+// at each plan) and ignore boots and mud.
 //
-//   recess_tag_balance [--matches N] [--seed S]
+//   recess_tag_balance [--matches N] [--seed S] [--jobs J]
 #include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -27,23 +29,31 @@ namespace {
 
 using engine::Vec2;
 
-constexpr int kReactionFrames = 15;      // 0.25 s at 60 frames a second
-constexpr int kReplanFrames = 12;        // five decisions a second
-constexpr double kAimErrorDegrees = 10;  // standard deviation of the aim
-constexpr float kStickTravel = 100.0f;   // the stick's knob travel, canvas units
-constexpr int64_t kFinger = 41;
+constexpr int kReplanFrames = 12;       // five decisions a second
+constexpr float kStickTravel = 100.0f;  // the stick's knob travel, canvas units
+// The sandbox in the middle of the playground, and the loop they run round it (world units).
+constexpr Vec2 kSandbox{0.0f, 0.0f};
+constexpr float kLoop = 7.0f;
+// A boot this close (world units) draws them off their way unless they wear the cap.
+constexpr float kBootDetour = 6.0f;
 
 /// What the player saw in one frame.
 struct Seen {
-  Vec2 self, cpu, cap;
+  Vec2 self, rival, cap;
   bool capOnGround = true;
   bool selfWears = false;
-  bool cpuWears = false;
+  bool rivalWears = false;
+  /// The nearest boot on the ground, when there is one.
+  std::optional<Vec2> boot;
 };
 
 class TagPlayer {
  public:
-  explicit TagPlayer(uint64_t seed) : random_(seed) {}
+  TagPlayer(uint64_t seed, const balance::Person& person, int side)
+      : random_(seed),
+        reactionFrames_(static_cast<int>(std::lround(person.reactionSeconds * 60.0))),
+        aimSd_(person.aimSdDegrees),
+        side_(side) {}
 
   void operator()(engine::Engine& e, std::vector<engine::InputEvent>& events) {
     Ctrl_GameTag* game = Ctrl_GameTag::Instance;
@@ -52,13 +62,14 @@ class TagPlayer {
       return;
     }
     if (!stick_ && !FindStick(e)) return;
-    const Ctrl_CorredorTag* self = game->lCorredores[0];
-    const Ctrl_CorredorTag* cpu = game->lCorredores[1];
-    history_.push_back({self->transform().position(), cpu->transform().position(),
+    const Ctrl_CorredorTag* self = game->lCorredores[static_cast<size_t>(side_ - 1)];
+    const Ctrl_CorredorTag* rival = game->lCorredores[static_cast<size_t>(2 - side_)];
+    history_.push_back({self->transform().position(), rival->transform().position(),
                         game->goGorra->transform().position(), game->goGorra->activeSelf(),
-                        self->conGorra, cpu->conGorra});
-    if (static_cast<int>(history_.size()) > kReactionFrames + 1) history_.pop_front();
-    if (static_cast<int>(history_.size()) <= kReactionFrames) return;
+                        self->conGorra, rival->conGorra,
+                        NearestBoot(self->transform().position())});
+    if (static_cast<int>(history_.size()) > reactionFrames_ + 1) history_.pop_front();
+    if (static_cast<int>(history_.size()) <= reactionFrames_) return;
 
     if (--untilReplan_ <= 0) {
       untilReplan_ = kReplanFrames;
@@ -70,7 +81,7 @@ class TagPlayer {
  private:
   bool FindStick(engine::Engine& e) {
     for (const auto& w : e.ui().Dump()) {
-      if (w.value("id", "") != "tag.p1.stick") continue;
+      if (w.value("id", "") != "tag.p" + std::to_string(side_) + ".stick") continue;
       const auto& r = w["rect"];
       stick_ = Vec2{r[0].get<float>() + r[2].get<float>() * 0.5f,
                     r[1].get<float>() + r[3].get<float>() * 0.5f};
@@ -82,28 +93,21 @@ class TagPlayer {
   /// Chooses where to go from what was seen, and the path there.
   void Plan(engine::Engine& e, const Seen& seen, Vec2 here) {
     const auto* surface = e.FindObjectOfType<engine::NavSurface>();
-    Ctrl_GameTag* game = Ctrl_GameTag::Instance;
     if (!surface || !surface->navMesh().built()) return;
     Vec2 goal = seen.cap;
     if (seen.selfWears) {
-      // Run to the open spot furthest from the CPU, keeping it until another is clearly better.
-      float best = -1.0f;
-      for (engine::GameObject* spot : game->lPuntosPosibles) {
-        const Vec2 p = spot->transform().position();
-        const float d = Vec2::Distance(p, seen.cpu);
-        if (d > best) {
-          best = d;
-          goal = p;
-        }
-      }
-      if (fleeGoal_ && Vec2::Distance(*fleeGoal_, seen.cpu) > best - 3.0f) goal = *fleeGoal_;
-      fleeGoal_ = goal;
+      // Keep the sandbox between them and the other runner: run for the point of a loop round
+      // it opposite the other runner, which moves on ahead of them as the other runner comes.
+      const Vec2 from = seen.rival - kSandbox;
+      const Vec2 away = from.SqrLength() > 1e-4f ? -from.Normalized() : Vec2{0.0f, -1.0f};
+      goal = kSandbox + away * kLoop;
     } else {
-      fleeGoal_.reset();
-      if (seen.cpuWears || !seen.capOnGround) goal = seen.cpu;
+      if (seen.rivalWears || !seen.capOnGround) goal = seen.rival;
+      // A boot close by is worth the detour: it doubles their speed for a while.
+      if (seen.boot && Vec2::Distance(*seen.boot, seen.self) <= kBootDetour) goal = *seen.boot;
     }
     path_ = surface->navMesh().FindPath(here, goal).corners;
-    aimError_ = static_cast<float>(random_.Normal(0.0, kAimErrorDegrees));
+    aimError_ = static_cast<float>(random_.Normal(0.0, aimSd_));
   }
 
   void Steer(engine::Engine& e, std::vector<engine::InputEvent>& events, Vec2 here) {
@@ -119,30 +123,45 @@ class TagPlayer {
       return;
     }
     dir = dir.Normalized().Rotated(aimError_);
+    // Player 2's half is turned towards them: their stick's up is the world's down.
+    if (side_ == 2) dir = -dir;
     const engine::Screen& screen = e.screen();
     const Vec2 knob = *stick_ + Vec2{dir.x, -dir.y} * (kStickTravel * screen.canvasScale());
     const Vec2 centre = screen.ScreenToWindowFraction(*stick_);
     const Vec2 to = screen.ScreenToWindowFraction(knob);
     if (!down_) {
-      events.push_back(balance::TouchDown(kFinger, centre));
+      events.push_back(balance::TouchDown(finger(), centre));
       down_ = true;
     } else {
-      events.push_back(balance::TouchMove(kFinger, to));
+      events.push_back(balance::TouchMove(finger(), to));
     }
     last_ = to;
   }
 
+  static std::optional<Vec2> NearestBoot(Vec2 from) {
+    std::optional<Vec2> best;
+    for (const engine::GameObject* b : Ctrl_GameTag::Instance->lGOBotas) {
+      const Vec2 p = b->transform().position();
+      if (!best || Vec2::Distance(p, from) < Vec2::Distance(*best, from)) best = p;
+    }
+    return best;
+  }
+
   void Lift(std::vector<engine::InputEvent>& events) {
     if (!down_) return;
-    events.push_back(balance::TouchUp(kFinger, last_));
+    events.push_back(balance::TouchUp(finger(), last_));
     down_ = false;
   }
 
+  int64_t finger() const { return 40 + side_; }
+
   balance::PlayerRandom random_;
+  int reactionFrames_;
+  double aimSd_;
+  int side_;
   std::optional<Vec2> stick_;
   std::deque<Seen> history_;
   std::vector<Vec2> path_;
-  std::optional<Vec2> fleeGoal_;
   int untilReplan_ = 0;
   float aimError_ = 0.0f;
   bool down_ = false;
@@ -152,18 +171,18 @@ class TagPlayer {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return balance::RunVsCpu(
+  return balance::RunPeople(
       argc, argv,
       {.title = "Tag",
        .scene = "Tag",
        .game = "Tag",
-       .player =
-           "goes for the cap, or for the CPU while it wears it, along the navigation mesh, and "
-           "runs to "
-           "the spot furthest from the CPU while wearing it; reacts to what it saw 0.25 s earlier, "
-           "re-plans 5 times a second, aims with a 10 degree normal error, ignores boots and mud",
-       .makePlayer = [](engine::Engine&, uint64_t seed) -> balance::Player {
-         auto player = std::make_shared<TagPlayer>(seed);
+       .player = "goes for the cap, or for the other runner while it wears it, along the "
+                 "navigation mesh, and runs to the spot furthest from the other runner while "
+                 "wearing it; decides on what it saw one reaction time earlier, re-plans 5 times a "
+                 "second, aims off by the person's aiming error, ignores boots and mud",
+       .makePlayer = [](engine::Engine&, uint64_t seed, const balance::Person& person,
+                        int side) -> balance::Player {
+         auto player = std::make_shared<TagPlayer>(seed, person, side);
          return [player](engine::Engine& e, std::vector<engine::InputEvent>& events) {
            (*player)(e, events);
          };

@@ -33,6 +33,7 @@ std::string UsageText(const std::string& matchOptions) {
 )";
   return R"(usage: recess [options]
   --headless              no window and no audio device; frames advance by exactly 1/60 s
+  --offline               send nothing over the network (local services keep working)
   --script FILE           run the commands of FILE; with --headless the app exits at its end
   --events FILE           append the event log (JSON Lines) to FILE; '-' = standard output
   --data-dir DIR          where the preference store and the local service files live
@@ -66,6 +67,10 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
     }
     if (arg == "--headless") {
       o.headless = true;
+      continue;
+    }
+    if (arg == "--offline") {
+      o.offline = true;
       continue;
     }
     if (arg == "--help" || arg == "-h") {
@@ -136,11 +141,13 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
 }
 
 std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+  // The base-directory rules: a relative XDG_DATA_HOME is invalid and ignored. A relative HOME
+  // would put the data in whatever folder the game was started from, so it counts as unset.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
     return std::string(xdg) + "/recess";
-  if (const char* home = std::getenv("HOME"); home && *home)
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/')
     return std::string(home) + "/.local/share/recess";
-  return "recess-data";
+  return "";
 }
 
 }  // namespace engine

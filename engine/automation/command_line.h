@@ -10,6 +10,7 @@ namespace engine {
 
 struct AppOptions {
   bool headless = false;
+  bool offline = false;    // --offline: no network request at all
   std::string scriptPath;  // --script
   std::string eventsPath;  // --events ('-' = standard output)
   std::string dataDir;     // --data-dir (empty = the per-user data directory)
@@ -32,7 +33,8 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
                                            std::string& error);
 /// The --help text; `matchOptions` are the game's lines for --mode and --difficulty.
 std::string UsageText(const std::string& matchOptions = {});
-/// $XDG_DATA_HOME/recess, else $HOME/.local/share/recess, else ./recess-data.
+/// $XDG_DATA_HOME/recess, else $HOME/.local/share/recess; each only when the variable holds an
+/// absolute path (a relative one is ignored). "" when neither does: there is no data folder.
 std::string DefaultDataDir();
 
 }  // namespace engine

@@ -31,9 +31,16 @@ bool ToNumber(const std::string& s, double& out) {
   return !s.empty() && end && *end == '\0' && std::isfinite(out);
 }
 
-// A whole number within [min, max], so that the conversion to an integer is exact.
-bool IsWholeWithin(double v, double min, double max) {
-  return v >= min && v <= max && v == std::trunc(v);
+// A whole number written as one: an optional '-' and decimal digits only ("0x1", "+1", "1e3"
+// and "1.0" are not), within [min, max].
+bool ToWhole(const std::string& s, int64_t min, int64_t max, int64_t& out) {
+  const size_t digits = !s.empty() && s.front() == '-' ? 1 : 0;
+  if (s.size() == digits || s.size() - digits > 18) return false;
+  for (size_t i = digits; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+  }
+  out = std::stoll(s);
+  return out >= min && out <= max;
 }
 
 // Longest stretch of an outside word (an id, a command) an error message repeats.
@@ -82,12 +89,16 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
     auto argc = w.size() - 1;
     auto want = [&](size_t n) { return argc == n; };
     if (cmd == "wait") {
-      if (!want(1) || !ToNumber(w[1], c.number) || c.number < 0) return fail("usage: wait SECONDS");
+      if (!want(1) || !ToNumber(w[1], c.number) || c.number < 0 || c.number > kMaxWaitSeconds)
+        return fail("usage: wait SECONDS (from 0 to " +
+                    std::to_string(static_cast<long>(kMaxWaitSeconds)) + ")");
       c.op = Op::kWait;
     } else if (cmd == "frames") {
-      if (!want(1) || !ToNumber(w[1], c.number) || !IsWholeWithin(c.number, 0, kMaxFrames))
-        return fail("usage: frames N (a whole number from 0 to " +
-                    std::to_string(static_cast<long>(kMaxFrames)) + ")");
+      int64_t frames = 0;
+      if (!want(1) || !ToWhole(w[1], 0, kMaxFrames, frames))
+        return fail("usage: frames N (a whole number from 0 to " + std::to_string(kMaxFrames) +
+                    ")");
+      c.number = static_cast<double>(frames);
       c.op = Op::kFrames;
     } else if (cmd == "click") {
       if (!want(1)) return fail("usage: click ID");
@@ -102,14 +113,12 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
       c.op = Op::kSlider;
       c.id = w[1];
     } else if (cmd == "touch") {
-      double finger = 0;
       if (!want(4) || (w[1] != "down" && w[1] != "move" && w[1] != "up") ||
-          !ToNumber(w[2], finger) || !IsWholeWithin(finger, -kMaxFinger, kMaxFinger) ||
-          !ToFraction(w[3], c.x) || !ToFraction(w[4], c.y))
+          !ToWhole(w[2], -kMaxFinger, kMaxFinger, c.finger) || !ToFraction(w[3], c.x) ||
+          !ToFraction(w[4], c.y))
         return fail("usage: touch down|move|up FINGER X Y (X and Y from 0 to 1)");
       c.op = Op::kTouch;
       c.action = w[1];
-      c.finger = static_cast<int64_t>(finger);
     } else if (cmd == "mouse") {
       if (!want(3) || (w[1] != "down" && w[1] != "move" && w[1] != "up") ||
           !ToFraction(w[2], c.x) || !ToFraction(w[3], c.y))
@@ -129,11 +138,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
       constexpr const char* kUsage =
           "usage: pad attach|detach N, pad press N BUTTON, pad button N BUTTON down|up, "
           "pad axis N AXIS VALUE (N from 1 to 8)";
-      double number = 0;
-      if (argc < 2 || !ToNumber(w[2], number) || number != static_cast<int>(number) || number < 1 ||
-          number > 8)
-        return fail(kUsage);
-      c.finger = static_cast<int64_t>(number);
+      if (argc < 2 || !ToWhole(w[2], 1, 8, c.finger)) return fail(kUsage);
       const std::string& sub = w[1];
       if (sub == "attach" || sub == "detach") {
         if (!want(2)) return fail(kUsage);

@@ -51,9 +51,11 @@ struct Script {
   std::vector<ScriptCommand> commands;
 };
 
-/// Longest `frames` count and largest |finger| id a script may give.
-inline constexpr double kMaxFrames = 1e9;
-inline constexpr double kMaxFinger = 1e15;
+/// Longest `frames` count, longest `wait` (as long as the longest `frames` headless) and largest
+/// |finger| id a script may give.
+inline constexpr int64_t kMaxFrames = 1'000'000'000;
+inline constexpr double kMaxWaitSeconds = static_cast<double>(kMaxFrames) / 60.0;
+inline constexpr int64_t kMaxFinger = 1'000'000'000'000'000;
 /// Largest script file read.
 inline constexpr size_t kMaxScriptBytes = size_t{16} << 20;
 

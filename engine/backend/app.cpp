@@ -1,10 +1,12 @@
 #include "engine/backend/app.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -20,18 +22,58 @@
 
 namespace engine {
 
+namespace {
+
+volatile std::sig_atomic_t endSignal = 0;
+
+extern "C" void OnEndSignal(int signal) {
+  endSignal = signal;
+}
+
+// A logout (SIGHUP), systemctl or kill (SIGTERM) and Ctrl-C (SIGINT) end the game as closing the
+// window does: the frame finishes, saves are written and the exit status is 0. A second one
+// while the game is ending kills it at once (SA_RESETHAND). Writing past a file-size limit and
+// into a closed pipe are errors the writer sees (EFBIG, EPIPE), never a kill.
+void InstallSignalHandlers() {
+  // SDL would turn SIGINT and SIGTERM into a quit event of its own, but only with a window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  struct sigaction action {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+const char* SignalName(int signal) {
+  switch (signal) {
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGINT:
+      return "SIGINT";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      return "a signal";
+  }
+}
+
+}  // namespace
+
 int RunApp(const AppOptions& options, const AppHooks& hooks) {
+  InstallSignalHandlers();
   if (options.help) {
     std::fputs(UsageText(hooks.matchOptionsUsage).c_str(), stdout);
-    return 0;
+    return kExitOk;
   }
   if (options.version) {
     std::printf("recess %s\n", RECESS_VERSION);
-    return 0;
+    return kExitOk;
   }
   if (std::string error; hooks.checkOptions && !hooks.checkOptions(options, error)) {
     std::fprintf(stderr, "recess: %s\n", error.c_str());
-    return 2;
+    return kExitUsage;
   }
 
   std::optional<Script> script;
@@ -40,17 +82,25 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     script = LoadScript(options.scriptPath, error);
     if (!script) {
       std::fprintf(stderr, "recess: %s\n", error.c_str());
-      return 2;
+      return kExitUsage;
     }
   }
 
   EngineSettings settings;
   settings.headless = options.headless;
+  settings.offline = options.offline;
   settings.seed =
       options.seed
           ? *options.seed
           : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   settings.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  if (settings.dataDir.empty()) {
+    // Never a folder of our own choosing in whatever folder the game was started from.
+    std::fprintf(stderr,
+                 "recess: no folder for the game's data: neither XDG_DATA_HOME nor HOME is an "
+                 "absolute path; set HOME, or give --data-dir DIR\n");
+    return kExitNoDataFolder;
+  }
   settings.systemLanguage = options.systemLanguage;
   settings.localeCountry = options.localeCountry;
 
@@ -62,7 +112,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   auto noWindow = [] {
     std::fprintf(stderr,
                  "recess: no window could be opened; run with --headless to play without one\n");
-    return 1;
+    return kExitNoWindow;
   };
   if (options.headless) {
     backend = MakeHeadlessBackend(bs);
@@ -80,21 +130,22 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   // The window must not wait for the sound card.
   settings.openAudioInBackground = !options.headless && kThreadsAvailable;
   Engine engine(settings);
-  if (!engine.eventsOpen()) return 1;
+  // The engine has said why on stderr (a folder, a pipe nobody reads, no such folder, ...).
+  if (!engine.eventsOpen()) return kExitUsage;
   if (opening) engine.platform().SetDisplayPending(true);
   for (const std::string& p : options.prefs) {
     if (!engine.prefs().ApplyOverride(p)) {
       std::fprintf(stderr, "recess: --pref needs KEY=VALUE, not '%s'\n",
                    ShownScriptWord(p).c_str());
-      return 2;
+      return kExitUsage;
     }
   }
-  if (hooks.boot && !hooks.boot(engine, options)) return 2;
+  if (hooks.boot && !hooks.boot(engine, options)) return kExitUsage;
   AttachPage(engine);
 
   const std::string first = options.scene.empty() ? hooks.firstScene : options.scene;
   // An unknown scene is reported (stderr and the event log) by the engine itself.
-  if (!engine.LoadSceneImmediately(first)) return 2;
+  if (!engine.LoadSceneImmediately(first)) return kExitUsage;
   if (opening) {
     // While the window is still opening, the first frame's art and text are rasterised here.
     if (!opening->Ready()) engine.renderer().PrepareFirstFrame(bs.width, bs.height);
@@ -179,15 +230,28 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
       }
       backend->WaitForNextFrame(idle);
     }
-    return !(options.maxSeconds > 0.0 &&
-             engine.time().realtimeSinceStartup() + 1e-6 >= options.maxSeconds);
+    if (options.maxSeconds > 0.0 &&
+        engine.time().realtimeSinceStartup() + 1e-6 >= options.maxSeconds)
+      return false;
+    if (endSignal != 0 && !engine.quitRequested()) {
+      engine.Log(std::string("ending on ") + SignalName(endSignal));
+      engine.RequestQuit();
+    }
+    return true;
   };
   RunFrames(frame);
-  if (runner && runner->failed()) {
-    std::fprintf(stderr, "recess: %s\n", runner->error().c_str());
-    return 2;
+  // Everything a window close does (components' OnDestroy, the last save) while the event log
+  // can still report how its writes went.
+  const std::string scriptError = runner && runner->failed() ? runner->error() : "";
+  runner.reset();
+  engine.Shutdown();
+  if (!scriptError.empty()) {
+    std::fprintf(stderr, "recess: %s\n", scriptError.c_str());
+    return kExitUsage;
   }
-  return 0;
+  // The log lost a line: EventLog has said so on stderr, once.
+  if (engine.events().writeFailed()) return kExitEventLogLost;
+  return kExitOk;
 }
 
 int RunAppFromCommandLine(int argc, char** argv, const AppHooks& hooks) {
@@ -196,7 +260,7 @@ int RunAppFromCommandLine(int argc, char** argv, const AppHooks& hooks) {
   std::optional<AppOptions> options = ParseCommandLine(args, error);
   if (!options) {
     std::fprintf(stderr, "recess: %s\n", error.c_str());
-    return 2;
+    return kExitUsage;
   }
   return RunApp(*options, hooks);
 }

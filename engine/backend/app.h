@@ -28,8 +28,16 @@ struct AppHooks {
   std::string matchOptionsUsage;
 };
 
-/// Runs the app; returns the process exit status (0 normal, 1 cannot start, 2 usage or script
-/// error).
+/// The process exit statuses (the README's "Command line" lists them).
+enum ExitStatus : int {
+  kExitOk = 0,        // the run ended normally (also on SIGTERM, SIGINT or SIGHUP)
+  kExitNoWindow = 1,  // no window could be opened
+  kExitUsage = 2,     // usage error (also an --events file that cannot be opened) or script error
+  kExitEventLogLost = 3,  // the event log could not be written whole (full disk, size limit, ...)
+  kExitNoDataFolder = 4,  // no --data-dir and no absolute XDG_DATA_HOME or HOME
+};
+
+/// Runs the app; returns the process exit status (ExitStatus).
 int RunApp(const AppOptions& options, const AppHooks& hooks);
 
 /// Parses argv and runs the app (what main() does).

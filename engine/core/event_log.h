@@ -2,7 +2,6 @@
 // automation section). Every event carries frame, t (real seconds), gt (game time) and kind.
 #pragma once
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,9 +23,15 @@ class EventLog {
   EventLog(const EventLog&) = delete;
   EventLog& operator=(const EventLog&) = delete;
 
-  /// Appends to `path` ("-" = standard output). Returns false (and logs to stderr) when the file
-  /// cannot be opened.
+  /// Appends to `path` ("-" = standard output). Returns false (and writes one line to stderr)
+  /// when it cannot be opened: a folder, a missing folder, no permission, or a named pipe that
+  /// no program reads (the open never waits for one). A pipe with a reader, a device such as
+  /// /dev/null, or a regular file is taken.
   bool OpenFile(const std::string& path);
+  /// True once a line could not be written whole (a full disk, a file-size limit, a closed
+  /// pipe, an I/O error). The first failure writes one line to stderr; the log stops there, and
+  /// a regular file is cut back to its last whole line.
+  bool writeFailed() const { return writeFailed_; }
   /// The clock that stamps events; must outlive the log.
   void SetClock(const Time* time) { time_ = time; }
 
@@ -49,9 +54,14 @@ class EventLog {
   bool echoErrors = true;
 
  private:
+  void WriteLine(const std::string& line);
+
   const Time* time_ = nullptr;
-  std::FILE* file_ = nullptr;
-  bool ownsFile_ = false;
+  int fd_ = -1;
+  bool ownsFd_ = false;
+  bool regularFile_ = false;
+  bool writeFailed_ = false;
+  std::string path_;
   struct Entry {
     int handle;
     Observer fn;

@@ -1,24 +1,57 @@
 #include "engine/platform/file_io.h"
 
-#include "engine/platform/file_io_platform.h"
-
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
-namespace fileio {
+// ---- the file system --------------------------------------------------------------------------
+
+int FileSystem::Open(const char* path, int flags, mode_t mode) {
+  return ::open(path, flags, mode);
+}
+ssize_t FileSystem::Write(int fd, const void* data, size_t size) {
+  return ::write(fd, data, size);
+}
+int FileSystem::Fsync(int fd) {
+  return ::fsync(fd);
+}
+int FileSystem::Close(int fd) {
+  return ::close(fd);
+}
+int FileSystem::Rename(const char* from, const char* to) {
+  return ::rename(from, to);
+}
+// RenameNoReplace and DataDirLock differ by platform: file_io_posix.cpp (the browser's in
+// web_file_io.cpp).
+int FileSystem::Unlink(const char* path) {
+  return ::unlink(path);
+}
+int FileSystem::Mkdir(const char* path, mode_t mode) {
+  return ::mkdir(path, mode);
+}
+
+namespace {
+
+FileSystem realFileSystem;
+FileSystem* currentFileSystem = &realFileSystem;
+
+FileSystem& Fs() {
+  return *currentFileSystem;
+}
 
 std::string ErrnoText(int err) {
   return std::strerror(err);
@@ -38,7 +71,7 @@ std::string BaseName(const std::string& path) {
 
 bool WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
+    ssize_t n = Fs().Write(fd, data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     data.remove_prefix(static_cast<size_t>(n));
@@ -46,9 +79,57 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-}  // namespace fileio
+bool SyncFolder(const std::string& dir, std::string* error) {
+  int fd = Fs().Open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) {
+    *error = "cannot open folder " + dir + ": " + ErrnoText(errno);
+    return false;
+  }
+  bool ok = Fs().Fsync(fd) == 0;
+  int err = errno;
+  Fs().Close(fd);
+  if (!ok) *error = "cannot sync folder " + dir + ": " + ErrnoText(err);
+  return ok;
+}
 
-using namespace fileio;
+// Renames without ever replacing `to`. Returns 0, or the errno (EEXIST when `to` is taken).
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  return Fs().RenameNoReplace(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// mkostemp through Fs(): "<path>.tmp-XXXXXX", created exclusively, owner-only. Returns the
+// descriptor (and the name in `temp`), or -1 with errno set.
+int MakeTemporary(const std::string& path, std::string& temp) {
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static thread_local uint64_t state = 0;
+  if (state == 0) {
+    state = static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
+            static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&temp)) ^
+            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = path + ".tmp-";
+    for (int i = 0; i < 6; ++i) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      temp.push_back(kLetters[(state >> 33) % (sizeof kLetters - 1)]);
+    }
+    const int fd = Fs().Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
+FileSystem& CurrentFileSystem() {
+  return Fs();
+}
+
+void UseFileSystem(FileSystem* fs) {
+  currentFileSystem = fs ? fs : &realFileSystem;
+}
 
 FileReadResult ReadWholeFile(const std::string& path, size_t maxBytes) {
   FileReadResult result;
@@ -97,17 +178,39 @@ FileReadResult ReadWholeFile(const std::string& path, size_t maxBytes) {
 
 bool MakeDirectories(const std::string& dir, std::string* error) {
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!ec && std::filesystem::is_directory(dir, ec)) return true;
-  *error = "cannot create folder " + dir + ": " + (ec ? ec.message() : "not a folder");
+  if (std::filesystem::is_directory(dir, ec)) return true;
+  if (dir.empty()) {
+    *error = "cannot create a folder with no name";
+    return false;
+  }
+  // The missing folders, outermost first.
+  std::vector<std::string> missing;
+  for (std::string at = dir; !at.empty() && at != "/" && at != ".";) {
+    while (at.size() > 1 && at.back() == '/') at.pop_back();
+    struct stat st;
+    if (::stat(at.c_str(), &st) == 0) break;
+    missing.push_back(at);
+    at = ParentOf(at);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (Fs().Mkdir(it->c_str(), 0755) != 0 && errno != EEXIST) {
+      *error = "cannot create folder " + *it + ": " + ErrnoText(errno);
+      return false;
+    }
+    // The new folder's name lives in its parent: without this a power cut may take the folder
+    // away, and every file saved in it, however well those were synced.
+    if (!SyncFolder(ParentOf(*it), error)) return false;
+  }
+  if (std::filesystem::is_directory(dir, ec)) return true;
+  *error = "cannot create folder " + dir + ": not a folder";
   return false;
 }
 
 bool WriteFileDurably(const std::string& path, std::string_view contents, std::string* error) {
   const std::string dir = ParentOf(path);
   if (!MakeDirectories(dir, error)) return false;
-  std::string temp = path + ".tmp-XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  std::string temp;
+  int fd = MakeTemporary(path, temp);
   if (fd < 0) {
     *error = "cannot create a temporary file in " + dir + ": " + ErrnoText(errno);
     return false;
@@ -115,27 +218,27 @@ bool WriteFileDurably(const std::string& path, std::string_view contents, std::s
   // write(2) leaves nothing in a user-space buffer, so fsync alone makes the bytes durable.
   bool ok = WriteAll(fd, contents);
   int err = errno;
-  if (ok && ::fsync(fd) != 0) {
+  if (ok && Fs().Fsync(fd) != 0) {
     ok = false;
     err = errno;
   }
-  if (::close(fd) != 0 && ok) {
+  if (Fs().Close(fd) != 0 && ok) {
     ok = false;
     err = errno;
   }
   if (!ok) {
-    ::unlink(temp.c_str());
+    Fs().Unlink(temp.c_str());
     *error = "cannot write " + temp + ": " + ErrnoText(err);
     return false;
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
+  if (Fs().Rename(temp.c_str(), path.c_str()) != 0) {
     err = errno;
-    ::unlink(temp.c_str());
+    Fs().Unlink(temp.c_str());
     *error = "cannot replace " + path + ": " + ErrnoText(err);
     return false;
   }
   // Without this the rename itself may be lost in a power cut, bringing the old file back.
-  return MakeLasting(path, error);
+  return SyncFolder(dir, error);
 }
 
 void RemoveStaleTemporaries(const std::string& path) {
@@ -156,20 +259,20 @@ std::optional<std::string> WriteCopyAside(const std::string& path, std::string_v
                                           const std::string& tag, int maxCopies,
                                           std::string* error) {
   const std::string dir = ParentOf(path);
-  std::string temp = path + ".tmp-XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  std::string temp;
+  int fd = MakeTemporary(path, temp);
   if (fd < 0) {
     *error = "cannot create a temporary file in " + dir + ": " + ErrnoText(errno);
     return std::nullopt;
   }
-  bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, contents) && Fs().Fsync(fd) == 0;
   int err = errno;
-  if (::close(fd) != 0 && ok) {
+  if (Fs().Close(fd) != 0 && ok) {
     ok = false;
     err = errno;
   }
   if (!ok) {
-    ::unlink(temp.c_str());
+    Fs().Unlink(temp.c_str());
     *error = "cannot write " + temp + ": " + ErrnoText(err);
     return std::nullopt;
   }
@@ -178,15 +281,15 @@ std::optional<std::string> WriteCopyAside(const std::string& path, std::string_v
     int renameErr = RenameNoReplace(temp, candidate);
     if (renameErr == 0) {
       std::string syncError;
-      MakeLasting(candidate, &syncError);  // the copy is there either way; this makes it last
+      SyncFolder(dir, &syncError);  // the copy is there either way; the sync only makes it last
       return candidate;
     }
     if (renameErr == EEXIST || renameErr == ENOTEMPTY) continue;
-    ::unlink(temp.c_str());
+    Fs().Unlink(temp.c_str());
     *error = "cannot rename " + temp + " to " + candidate + ": " + ErrnoText(renameErr);
     return std::nullopt;
   }
-  ::unlink(temp.c_str());
+  Fs().Unlink(temp.c_str());
   *error =
       "every name from " + path + "." + tag + "-1 to -" + std::to_string(maxCopies) + " is taken";
   return std::nullopt;
@@ -197,7 +300,11 @@ std::optional<std::string> SetFileAside(const std::string& path, const std::stri
   for (int n = 1; n <= maxCopies; ++n) {
     std::string candidate = path + "." + tag + "-" + std::to_string(n);
     int err = RenameNoReplace(path, candidate);
-    if (err == 0) return candidate;
+    if (err == 0) {
+      std::string syncError;
+      SyncFolder(ParentOf(path), &syncError);  // set aside either way; the sync makes it last
+      return candidate;
+    }
     if (err == EEXIST || err == ENOTEMPTY) continue;
     *error = "cannot rename " + path + " to " + candidate + ": " + ErrnoText(err);
     return std::nullopt;

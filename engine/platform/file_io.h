@@ -3,6 +3,8 @@
 // file, and setting a damaged file aside under a numbered name so that nothing is ever lost.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -10,6 +12,31 @@
 #include <string_view>
 
 namespace engine {
+
+/// The calls through which the writes below reach the disk: creating, writing, syncing,
+/// renaming and removing files and folders. The real one is the system's; a test or a tool puts
+/// a simulated disk under them (SimulatedDisk in engine/platform/simulated_disk.h) to see what a
+/// power cut would leave. Each call returns what its system call does (-1 with errno set).
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual int Open(const char* path, int flags, mode_t mode);
+  virtual ssize_t Write(int fd, const void* data, size_t size);
+  /// fsync(2) of a file or of an open folder.
+  virtual int Fsync(int fd);
+  virtual int Close(int fd);
+  virtual int Rename(const char* from, const char* to);
+  /// Renames without ever replacing `to` (EEXIST when it is taken).
+  virtual int RenameNoReplace(const char* from, const char* to);
+  virtual int Unlink(const char* path);
+  virtual int Mkdir(const char* path, mode_t mode);
+};
+
+/// The file system the writes below use: the real one unless UseFileSystem set another.
+FileSystem& CurrentFileSystem();
+/// Puts `fs` under every write below (null: the real one again). Only while no engine runs;
+/// `fs` must outlive its use.
+void UseFileSystem(FileSystem* fs);
 
 struct FileReadResult {
   enum class Status { kOk, kMissing, kUnreadable };
@@ -26,7 +53,9 @@ struct FileReadResult {
 /// in the file's place is refused at once instead of waiting for a writer.
 FileReadResult ReadWholeFile(const std::string& path, size_t maxBytes = size_t{64} << 20);
 
-/// Creates `dir` and its missing parents. Returns false with `error` set on failure.
+/// Creates `dir` and its missing parents, each made durable (its parent folder synced), so that
+/// a power cut cannot take a new folder away with the files saved in it. Returns false with
+/// `error` set on failure.
 bool MakeDirectories(const std::string& dir, std::string* error);
 
 /// Replaces the file at `path` with `contents` so that a crash or kill at any moment leaves

@@ -1,3 +1,5 @@
+// The parts of file_io that differ by platform, for the desktop: a rename that never replaces,
+// and the data folder's lock as an advisory flock.
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -5,49 +7,25 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "engine/platform/file_io.h"
-#include "engine/platform/file_io_platform.h"
 
 namespace engine {
 
-namespace fileio {
-
-namespace {
-
-bool SyncFolder(const std::string& dir, std::string* error) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    *error = "cannot open folder " + dir + ": " + ErrnoText(errno);
-    return false;
-  }
-  bool ok = ::fsync(fd) == 0;
-  int err = errno;
-  ::close(fd);
-  if (!ok) *error = "cannot sync folder " + dir + ": " + ErrnoText(err);
-  return ok;
-}
-
-}  // namespace
-
-int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
+int FileSystem::RenameNoReplace(const char* from, const char* to) {
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
   // The file system lacks RENAME_NOREPLACE: check, then rename (racy only against another
   // process creating that exact name in between).
   struct stat st;
-  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  if (::lstat(to, &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::rename(from, to);
 }
-
-bool MakeLasting(const std::string& path, std::string* error) {
-  // The file's bytes were synced before the rename; the folder's sync keeps the rename itself.
-  return SyncFolder(ParentOf(path), error);
-}
-
-}  // namespace fileio
-
-using namespace fileio;
 
 DataDirLock::DataDirLock(const std::string& dir) {
   if (!MakeDirectories(dir, &error_)) return;
@@ -57,7 +35,7 @@ DataDirLock::DataDirLock(const std::string& dir) {
   fd_ =
       ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
   if (fd_ < 0) {
-    error_ = "cannot open " + path + ": " + ErrnoText(errno);
+    error_ = "cannot open " + path + ": " + std::strerror(errno);
     return;
   }
   struct stat st;
@@ -73,7 +51,7 @@ DataDirLock::DataDirLock(const std::string& dir) {
       state_ = State::kInUse;
       error_ = "another running game uses " + dir;
     } else {
-      error_ = "cannot lock " + path + ": " + ErrnoText(err);
+      error_ = "cannot lock " + path + ": " + std::strerror(err);
     }
     ::close(fd_);
     fd_ = -1;
@@ -83,7 +61,7 @@ DataDirLock::DataDirLock(const std::string& dir) {
   // The holder's process id, for a person wondering which game holds the folder.
   const std::string pid = std::to_string(::getpid()) + "\n";
   if (::ftruncate(fd_, 0) == 0) {
-    (void)WriteAll(fd_, pid);
+    (void)!::write(fd_, pid.data(), pid.size());
   }
 }
 

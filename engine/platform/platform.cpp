@@ -119,12 +119,20 @@ std::string_view ChineseVariant(const LocaleParts& parts) {
   return "Chinese";
 }
 
+// The locale of the messages category as the C library resolves it: LC_ALL outranks
+// LC_MESSAGES, which outranks LANG; an empty variable counts as unset.
 std::string LocaleFromEnvironment() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
     if (value && *value) return value;
   }
   return "";
+}
+
+// "C", "POSIX" (with or without a codeset, "C.UTF-8") or nothing: the untranslated locale.
+bool IsCLocale(std::string_view locale) {
+  const std::string_view name = locale.substr(0, locale.find('.'));
+  return name.empty() || name == "C" || name == "POSIX";
 }
 
 }  // namespace
@@ -180,9 +188,31 @@ std::string Platform::CountryOfLocale(std::string_view locale) {
   return SplitLocale(locale).region;
 }
 
+std::vector<std::string> Platform::SystemLanguages() const {
+  if (!engine_.settings().systemLanguage.empty()) return {SystemLanguage()};
+  const std::string locale = LocaleFromEnvironment();
+  // As gettext does: LANGUAGE, a colon-separated list, names the languages of messages in the
+  // order the user wants them, unless the locale is the untranslated "C" one; the locale itself
+  // is then not consulted. An entry "C" stands for the untranslated texts.
+  const char* list = std::getenv("LANGUAGE");
+  if (!IsCLocale(locale) && list && *list) {
+    std::vector<std::string> languages;
+    std::string_view rest = list;
+    while (!rest.empty()) {
+      const size_t colon = rest.find(':');
+      const std::string_view entry = rest.substr(0, colon);
+      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+      if (entry.empty()) continue;
+      languages.push_back(IsCLocale(entry) ? std::string("English") : LanguageOfLocale(entry));
+    }
+    if (!languages.empty()) return languages;
+  }
+  return {LanguageOfLocale(locale)};
+}
+
 std::string Platform::SystemLanguage() const {
   const std::string& pretend = engine_.settings().systemLanguage;
-  if (pretend.empty()) return LanguageOfLocale(LocaleFromEnvironment());
+  if (pretend.empty()) return SystemLanguages().front();
   for (const LanguageCode& entry : kLanguages) {
     if (EqualsIgnoringCase(pretend, entry.name)) return std::string(entry.name);
   }

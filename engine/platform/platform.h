@@ -37,8 +37,14 @@ class Platform {
 
   /// The device's language as an English name ("English", "Spanish", "Portuguese",
   /// "ChineseSimplified", ... or "Unknown"): the engine's systemLanguage setting when set, else
-  /// from LC_ALL, LC_MESSAGES or LANG (the first one set).
+  /// the first of SystemLanguages().
   std::string SystemLanguage() const;
+  /// The languages the user wants texts in, most wanted first, as English names (never empty).
+  /// The systemLanguage setting when set; else, as the C library finds the language of
+  /// messages: the locale is the first set of LC_ALL, LC_MESSAGES and LANG; unless that locale
+  /// is "C" or "POSIX" (or none), a non-empty LANGUAGE ("sv:de_DE:en") gives the list, an entry
+  /// "C" reading "English" (the untranslated texts); otherwise the locale's language alone.
+  std::vector<std::string> SystemLanguages() const;
   /// The locale's country as two upper-case letters ("BR"), or "" when there is none: the
   /// engine's localeCountry setting when set (even to ""), else from the same variables.
   std::string LocaleCountry() const;

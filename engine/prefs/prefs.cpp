@@ -105,7 +105,7 @@ Prefs::Prefs(Engine& engine) : engine_(engine) {
 }
 
 Prefs::~Prefs() {
-  if (dirty_) Save();
+  SaveIfChanged();
 }
 
 void Prefs::Load() {

@@ -65,6 +65,10 @@ class Prefs {
   /// only; false (with an `error` event) when writing failed or a damaged store that could not
   /// be set aside is in the way.
   bool Save();
+  /// Save when something changed since the last save (what the destructor does).
+  void SaveIfChanged() {
+    if (dirty_) Save();
+  }
 
   /// Applies a command-line "KEY=VALUE" before start: an integer when VALUE is one in full
   /// (optional sign, decimal digits, within int), else the string VALUE (which may be empty).

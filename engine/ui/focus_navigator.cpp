@@ -175,8 +175,24 @@ void FocusNavigator::Move(const std::vector<Candidate>& now, float dx, float dy)
   if (best) SetFocus(best->widget->id);
 }
 
+bool FocusNavigator::NeedsSettling(const std::string& id) const {
+  return std::ranges::any_of(settleFirst, [&](const std::string& entry) {
+    return entry == id || (entry.ends_with('.') && id.starts_with(entry));
+  });
+}
+
 void FocusNavigator::Update() {
   Input& input = engine().input();
+  // How long the press keys have been still before this frame: a mashed or held key keeps it
+  // near zero.
+  const double realNow = engine().time().realtimeSinceStartup();
+  const double stillFor = realNow - pressKeysLastDown_;
+  bool pressKeyDown = input.GetKey(Key::kEnter) || input.GetKey(Key::kSpace) ||
+                      input.GetKeyDown(Key::kEnter) || input.GetKeyDown(Key::kSpace) ||
+                      input.AnyPadButtonDown(PadButton::kA);
+  for (int slot = 1; slot <= Input::kMaxPads && !pressKeyDown; ++slot)
+    pressKeyDown = input.GetPadButton(slot, PadButton::kA);
+  if (pressKeyDown) pressKeysLastDown_ = realNow;
   for (const Touch& t : input.touches()) {
     if (t.phase == TouchPhase::kBegan) ringShown_ = false;
   }
@@ -238,7 +254,8 @@ void FocusNavigator::Update() {
     for (const Candidate& c : now) {
       auto* button = dynamic_cast<Button*>(c.widget);
       if (button && button->id == focused_) {
-        button->Click();
+        // Too soon after the keys were busy: this press only shows where the focus is.
+        if (!NeedsSettling(focused_) || stillFor >= settleSeconds) button->Click();
         break;
       }
     }

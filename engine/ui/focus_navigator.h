@@ -28,6 +28,12 @@ class FocusNavigator : public Component {
  public:
   /// Ids that take the focus first, in order (a panel's main button).
   std::vector<std::string> preferred;
+  /// Buttons that a press key (Enter, Space, a pad's A) takes only once the press keys have been
+  /// still for `settleSeconds` of real time; an entry ending in '.' names every id it starts.
+  /// A key mashed or held through the moment such a button appears presses nothing; that press
+  /// only shows the ring, and a deliberate press after a short still moment goes through.
+  std::vector<std::string> settleFirst;
+  float settleSeconds = 0.6f;
 
   /// The focused widget's id; empty when none.
   const std::string& focusedId() const { return focused_; }
@@ -48,12 +54,14 @@ class FocusNavigator : public Component {
   void SetFocus(const std::string& id);
   void Move(const std::vector<Candidate>& now, float dx, float dy);
   void PlaceRing();
+  bool NeedsSettling(const std::string& id) const;
 
   std::string focused_;
   std::vector<std::string> seen_;     // candidate ids at the last look
   std::vector<std::string> history_;  // widgets the focus left for a covering panel, latest last
   bool ringShown_ = false;
-  bool stickHeld_ = false;  // the left stick is pushed past its notch (one step per push)
+  bool stickHeld_ = false;           // the left stick is pushed past its notch (one step per push)
+  double pressKeysLastDown_ = -1e9;  // real time a press key was last down (pressed or held)
   GameObject* ring_ = nullptr;
   std::vector<GameObject*> bars_;
 };

@@ -450,9 +450,15 @@ Ctrl_TiradorChapas* BuildShooter(engine::Engine& e, GameObject& canvas, const Ca
                                  std::vector<Ctrl_MiniMapa*>& minis) {
   const bool two = match_kit::TwoPlayers();
   // Each player's region is their own half, also alone against the CPU (a drag may start
-  // anywhere there: only its length and direction count).
-  GameObject* pad = match_kit::PlayerHalf(e, canvas, player, "Tirador" + std::to_string(player));
-  // The region's picture: a strip in the player's colour along their own edge.
+  // anywhere there: only its length and direction count), short of the band at the player's
+  // edge where the banner sits.
+  GameObject* half = match_kit::PlayerHalf(e, canvas, player, "Mitad" + std::to_string(player));
+  GameObject* pad = engine::CreateUIObject(e, "Tirador" + std::to_string(player), *half,
+                                           {.anchorMin = {0.0f, 0.0f},
+                                            .anchorMax = {1.0f, 1.0f},
+                                            .pivot = {0.5f, 0.0f},
+                                            .sizeDelta = {0.0f, -style::kControlReserve}});
+  // The region's picture: a strip in the player's colour along its edge nearest the player.
   engine::Image* strip =
       engine::CreateImage(e, "Franja", *pad,
                           {.rect = RectSettings::At({0.5f, 1.0f}, {0.0f, -4.0f}, {1080.0f, 14.0f}),
@@ -461,7 +467,7 @@ Ctrl_TiradorChapas* BuildShooter(engine::Engine& e, GameObject& canvas, const Ca
   // The minimap sits at the top of the player's view as they see it: by the line between the
   // halves, or at the top of the screen for the lone player's full view.
   if (two) {
-    minis.push_back(BuildMiniMap(e, *pad, caps));
+    minis.push_back(BuildMiniMap(e, *half, caps));
   } else if (player == 1) {
     GameObject* full = engine::CreateUIObject(
         e, "Vista1", canvas, style::Centered({0.5f, 0.5f}, {}, {1080.0f, 1920.0f}));
@@ -500,7 +506,7 @@ Ctrl_TiradorChapas* BuildShooter(engine::Engine& e, GameObject& canvas, const Ca
                                            engine::PadButton::kDpadRight, engine::PadButton::kA};
   const float widths[3] = {96.0f, 96.0f, 170.0f};
   float x = 40.0f;
-  constexpr float fromEdge = 260.0f;
+  constexpr float fromEdge = 40.0f;
   for (int i = 0; i < 3; ++i) {
     const int k = swap ? 2 - i : i;  // player 2's half is turned: its left is the screen's right
     engine::GameObject* chip = match_kit::KeyChip(

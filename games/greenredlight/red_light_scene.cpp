@@ -279,8 +279,11 @@ Ctrl_CorredorGreenRedLight* BuildRunner(engine::Engine& e, const RedLightTunable
 
 // Between the pause button and the step buttons in player 1's half; the far copy then clears the
 // scoreboard in player 2's half.
-constexpr Vec2 kLightAnchor{150.0f / 1080.0f, 1257.0f / 1920.0f};
-constexpr Vec2 kLightSize{125.0f, 250.0f};
+constexpr Vec2 kLightAnchor{150.0f / 1080.0f, 1225.0f / 1920.0f};
+constexpr Vec2 kLightSize{104.0f, 208.0f};
+/// The light with its word beneath: short enough to fit between the pause button and the step
+/// buttons, and for the far copy to keep clear of the scoreboard.
+constexpr Vec2 kLampSize{220.0f, 270.0f};
 
 /// One copy of a lamp state for each half: the picture and, when `code` is set, its word.
 GameObject* LampState(engine::Engine& e, GameObject& parent, const std::string& name,
@@ -290,7 +293,7 @@ GameObject* LampState(engine::Engine& e, GameObject& parent, const std::string& 
   for (int side = 0; side < copies; ++side) {
     const Vec2 anchor = side == 0 ? kLightAnchor : Far(kLightAnchor);
     GameObject* holder = engine::CreateUIObject(e, side == 0 ? "Cerca" : "Lejos", *state,
-                                                style::Centered(anchor, {}, {220.0f, 330.0f}));
+                                                style::Centered(anchor, {}, kLampSize));
     if (side == 1) holder->transform().localRotation = 180.0f;
     engine::CreateImage(e, "Luz", *holder,
                         {.rect = RectSettings::At({0.5f, 0.0f}, {}, kLightSize),
@@ -300,11 +303,11 @@ GameObject* LampState(engine::Engine& e, GameObject& parent, const std::string& 
                          .raycastTarget = false});
     if (code) {
       engine::Text* word = style::CodeLabel(e, *holder, "Palabra",
-                                            RectSettings::At({0.5f, 1.0f}, {}, {280.0f, 80.0f}),
-                                            code, 56.0f, wordColor);
+                                            RectSettings::At({0.5f, 1.0f}, {}, {280.0f, 62.0f}),
+                                            code, 52.0f, wordColor);
       word->style.outline = style::kInk;
       word->style.outlineWidth = 8.0f;
-      word->style.minSize = 36.0f;
+      word->style.minSize = 32.0f;
     }
   }
   return state;
@@ -355,9 +358,9 @@ Ctrl_CorrerGreenRedLight* BuildStepButtons(engine::Engine& e, GameObject& canvas
     engine::Button* button = engine::CreateButton(
         e, right ? "Derecha" : "Izquierda", *pair,
         {.id = id,
-         .rect = RectSettings::At({right ? 1.0f : 0.0f, 1.0f},
-                                  {right ? -36.0f : 36.0f, -30.0f - style::kBannerReserve},
-                                  {480.0f, 270.0f}),
+         .rect =
+             RectSettings::At({right ? 1.0f : 0.0f, 1.0f},
+                              {right ? -36.0f : 36.0f, -style::kControlReserve}, {480.0f, 240.0f}),
          .color = color,
          .cornerRadius = 60.0f,
          .onClick = [correr] { correr->ClickPaso(); }});
@@ -425,8 +428,8 @@ class RaceProgress : public engine::Component {
 void BuildProgress(engine::Engine& e, GameObject& canvas, const RedLightTunables& t,
                    const std::vector<Ctrl_CorredorGreenRedLight*>& runners) {
   // Between the middle of the screen and the step buttons, clear of both.
-  constexpr Vec2 kAnchor{1040.0f / 1080.0f, 1250.0f / 1920.0f};
-  constexpr float kBar = 280.0f;
+  constexpr Vec2 kAnchor{1040.0f / 1080.0f, 1222.0f / 1920.0f};
+  constexpr float kBar = 200.0f;
   GameObject* root = engine::CreateUIObject(e, "Progreso", canvas);
   auto* progress = root->AddComponent<RaceProgress>();
   progress->runners = runners;

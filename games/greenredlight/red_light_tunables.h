@@ -13,24 +13,26 @@ class Engine;
 }
 
 struct RedLightTunables {
-  /// Bounds of a green phase before the warning blink, seconds of game time (min <= max).
-  float tMinVerde = 2.0f;
-  float tMaxVerde = 4.0f;
+  /// Bounds of a green phase before the warning blink, seconds of game time (min <= max). Short
+  /// phases on both sides make every red count: a CPU that moves on red loses part of the next
+  /// green as well, and a person stops and starts again several times a match.
+  float tMinVerde = 0.8f;
+  float tMaxVerde = 2.0f;
   /// Bounds of a red phase, seconds of game time (min <= max).
-  float tMinRojo = 1.5f;
-  float tMaxRojo = 3.0f;
+  float tMinRojo = 0.4f;
+  float tMaxRojo = 0.9f;
   /// Runner body: kilograms and linear drag (1/s). One push of 170 for one 1/60 s step moves a
   /// runner about (170 / 60 / mass) / drag world units once it has slowed down again.
   float runnerMass = 2.0f;
   float runnerDrag = 4.0f;
   /// World units from the start line to the finish line.
-  float trackLength = 36.0f;
+  float trackLength = 40.0f;
   /// Distance between the two lanes' centres, world units.
   float laneSpacing = 3.2f;
   /// Half the height each player's camera shows, world units.
   float cameraSize = 4.6f;
   /// How far ahead of its runner a camera looks, world units (the runner sits below the centre).
-  float cameraAhead = -0.9f;
+  float cameraAhead = -1.3f;
   /// Keyboard hints on the step buttons: "auto" (shown unless headless), "on" or "off".
   std::string keyHints = "auto";
 };

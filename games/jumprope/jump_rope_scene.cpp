@@ -53,14 +53,17 @@ constexpr Color kGround = Color::Hex(0xF3E6CF);
 constexpr Color kChalk = Color::Hex(0xFFFDF7);
 constexpr Color kMissRed = Color::Hex(0xFF2A4B);
 
-/// Half the height of the world the camera shows: 32 units over the 1920-unit canvas, so one
-/// world unit is 60 canvas units and the screen is 18 units wide.
-constexpr float kCameraSize = 16.0f;
+/// Half the height of the world the camera shows: 38 units over the 1920-unit canvas, so one
+/// world unit is about 50 canvas units and the screen about 21 units wide. That keeps the lane
+/// buttons, whose bottom edge lies 12.5 units below the centre, clear of the banner.
+constexpr float kCameraSize = 19.0f;
 constexpr float kUnit = 1920.0f / (2.0f * kCameraSize);
+/// Half the width of the world the screen shows.
+constexpr float kHalfWidth = 540.0f / kUnit;
 /// Left edge of lane 1 and the column of the character, world units (player 1's side).
-constexpr float kLanesLeft = -8.7f;
+constexpr float kLanesLeft = -kHalfWidth + 0.3f;
 constexpr float kLaneTop = -2.3f;
-constexpr float kCharacterFeet = -12.3f;
+constexpr float kCharacterFeet = -13.4f;
 
 std::string Hex(Color c) {
   char out[8];
@@ -84,7 +87,7 @@ struct Layout {
         spawnY(t.spawnY),
         buttonY(t.buttonY),
         buttonHeight(t.buttonHeight),
-        characterX(0.5f * (LaneX(4) + laneWidth * 0.5f + 8.9f)) {}
+        characterX(0.5f * (LaneX(4) + laneWidth * 0.5f + kHalfWidth - 0.1f)) {}
 
   /// Centre of lane `calle` (1 to 4) on player 1's side, world x.
   float LaneX(int calle) const {
@@ -517,6 +520,8 @@ void BuildHud(engine::Engine& e, GameObject& half, const Layout& l, int player, 
 
   GameObject* card = engine::CreateUIObject(
       e, "Racha", half, style::Centered({0.0f, 0.0f}, {columnX, 272.0f}, {columnW, 236.0f}));
+  // Against the CPU nobody sits at the top: its card reads upright for the lone player.
+  if (vsCpuSide) card->transform().localRotation = 180.0f;
   style::Card(e, *card, "Fondo", RectSettings::Stretch(), style::kPaper.WithAlpha(0.92f), 36.0f)
       ->raycastTarget = false;
   engine::Text* title = style::CodeLabel(

@@ -1,6 +1,7 @@
 // The values of the Jump Rope scene that balancing touches, with their defaults.
 // assets/scenes/JumpRope.json may override any of them (same names). The defaults give a match of
-// about half a minute between two sharp players, longer as misses break the streaks.
+// about half a minute between two people, and make the CPU's three levels fair matches for a
+// first-timer, a casual and a skilled player (see the README's balance note).
 #pragma once
 
 #include <functional>
@@ -14,11 +15,11 @@ class Engine;
 
 struct JumpRopeTunables {
   /// Base sliding speed of a jump, world units per second (the factor of each set multiplies it).
-  float velMov = 4.5f;
+  float velMov = 7.0f;
   /// Base time between two sets of jumps, seconds of game time.
-  float tEntreSaltos = 1.1f;
+  float tEntreSaltos = 1.8f;
   /// Score that wins the match.
-  int puntosGanar = 500;
+  int puntosGanar = 150;
   /// Lane geometry, world units: each lane's width, the distance between neighbouring lanes'
   /// centres, and where along it (y, player 1's half; the screen's centre is 0 and its bottom
   /// edge -16) jumps appear and the button's centre sits.

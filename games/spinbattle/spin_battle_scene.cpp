@@ -87,7 +87,8 @@ GameObject* BuildArena(engine::Engine& e, const SpinBattleTunables& t) {
 
   // Tufts of darker grass around the arena, none under it.
   for (int i = 0; i < 90; ++i) {
-    const Vec2 at{(Hash01(i) - 0.5f) * 11.0f, (Hash01(i + 500) - 0.5f) * 2.0f * t.cameraSize};
+    const Vec2 at{(Hash01(i) - 0.5f) * 2.0f * t.cameraSize * (1080.0f / 1920.0f),
+                  (Hash01(i + 500) - 0.5f) * 2.0f * t.cameraSize};
     if (at.Length() < r + 0.9f) continue;
     auto* tuft = Shape(e, arena, "Mata", at, -30);
     tuft->radius = 0.12f + Hash01(i + 900) * 0.22f;
@@ -281,7 +282,7 @@ Ctrl_Peonza* BuildTop(engine::Engine& e, const SpinBattleTunables& t, int player
 // Player 2's copy mirrors it through the screen's centre.
 Vec2 StickAnchor(const SpinBattleTunables& t) {
   const float arenaBottom = 960.0f + (t.arenaRadius + kRimWidth) * (960.0f / t.cameraSize);
-  const float free = 1920.0f - style::kBannerReserve;
+  const float free = 1920.0f - style::kControlReserve;
   return {0.5f, std::min((arenaBottom + free) * 0.5f, free - t.stickSize * 0.5f) / 1920.0f};
 }
 

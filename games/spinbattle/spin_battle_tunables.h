@@ -1,6 +1,7 @@
 // The values of the Spin Battle scene that balancing touches, with their defaults.
 // assets/scenes/SpinBattle.json may override any of them (same names). The defaults give a match
-// to five of about 30 to 60 seconds between two people (see the README's balance notes).
+// to five of about 20 to 60 seconds between two people, and a top that does nothing is pushed
+// off by the CPU at every difficulty (see the README's balance notes).
 #pragma once
 
 #include <functional>
@@ -17,27 +18,32 @@ struct SpinBattleTunables {
   int puntosGanar = 5;
   /// Steering force at full deflection and the constant pull to the centre, newtons per second
   /// of frame time (both are multiplied by the frame time before they act for one step).
+  /// The pull is a tenth of the steering: below a fifth, even the easy CPU (0.4 of the steering)
+  /// can shove a top that does nothing over the edge against both tops' pull.
   float fuerzaMov = 1000.0f;
-  float fuerzaCentripeta = 300.0f;
+  float fuerzaCentripeta = 100.0f;
   /// Top body: kilograms, linear drag (1/s), bounciness (restitution 0..1) and friction. With
   /// 1000 × 1/60 N of steering a top reaches fuerzaMov / 60 / (mass × drag) units/s at most.
   float topMass = 2.0f;
   float topDrag = 0.5f;
   float topBounciness = 0.8f;
-  /// Grip between two tops: both spin the same way, so their rims rub against each other at a
-  /// contact and a firm grip kicks them apart sideways, which is what makes a clash of tops wild.
-  float topFriction = 0.6f;
+  /// Grip between two tops. Both spin the same way, so with any grip their rims roll them round
+  /// each other at a contact instead of letting one push the other: tops that grip (0.6) circled
+  /// each other for minutes without either leaving. Smooth rims let a push go where it is aimed.
+  float topFriction = 0.0f;
   /// Top radius, world units.
   float topRadius = 0.5f;
   /// Radius of the drawn arena, world units. A top leaves once its centre crosses this edge
   /// (the "terreno" area is smaller by one top radius).
-  float arenaRadius = 3.4f;
+  float arenaRadius = 4.2f;
   /// Distance of each top's start from the centre, world units (player 1 below, player 2 above).
-  float startDistance = 1.8f;
-  /// Half the height of the one view, world units (9.6 = 100 canvas units per world unit).
-  float cameraSize = 9.6f;
+  float startDistance = 2.0f;
+  /// Half the height of the one view, world units (9.6 = 100 canvas units per world unit; 11.6
+  /// draws the floor of radius 4.2 as large as the view drew the old one of 3.4, so the sticks
+  /// keep their room beside it).
+  float cameraSize = 11.6f;
   /// Side of each stick's square touch region, canvas units.
-  float stickSize = 380.0f;
+  float stickSize = 320.0f;
   /// Radius of each stick's knob travel, canvas units (full steering at this deflection).
   float stickTravel = 110.0f;
   /// Keyboard hints beside the sticks: "auto" (shown unless headless), "on" or "off".

@@ -10,6 +10,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/collision_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/physics/shape_colliders_2d.h"
 #include "engine/render/camera.h"
 #include "games/joystick/ctrl_joystick.h"
 #include "games/tag/ctrl_game_tag.h"
@@ -18,6 +19,15 @@ namespace {
 
 void ShowObject(engine::GameObject* go, bool visible) {
   if (go && go->activeSelf() != visible) go->SetActive(visible);
+}
+
+// Two bodies this close past touching still touch: the physics leaves resting bodies overlapping
+// or apart by up to its slop (half a centimetre).
+constexpr float kHolguraToque = 0.005f;
+
+float RadioDe(const Ctrl_CorredorTag& runner) {
+  const auto* circle = runner.GetComponent<engine::CircleCollider2D>();
+  return circle ? circle->radius : 0.0f;
 }
 
 }  // namespace
@@ -73,6 +83,18 @@ void Ctrl_CorredorTag::Update() {
     }
   }
 
+  // A runner still touching the wearer when the wearer's protection runs out takes the cap then,
+  // as a new bump would: a bump is only felt in the step the two bodies start touching.
+  if (game && running && !game->terminado() && !conGorra) {
+    for (Ctrl_CorredorTag* other : game->lCorredores) {
+      if (other && other != this && other->conGorra && !other->invencible && Tocando(*other)) {
+        engine().Log(">>colision con GORRA");
+        Robar(*other);
+        break;
+      }
+    }
+  }
+
   if (game && !game->vsCPU) {
     MostrarLodo(numBarrosTocando >= 1 && body && body->velocity().SqrLength() > 0.0f);
   }
@@ -114,12 +136,31 @@ void Ctrl_CorredorTag::OnCollisionEnter2D(const engine::Collision2D& collision) 
   Ctrl_CorredorTag* other = collision.gameObject->GetComponent<Ctrl_CorredorTag>();
   if (!other || other == this || !other->conGorra || other->invencible) return;
   engine().Log(">>colision con GORRA");
-  other->QuitarCorona();
+  Robar(*other);
+}
+
+bool Ctrl_CorredorTag::Robar(Ctrl_CorredorTag& other) {
+  if (&other == this || !other.conGorra || other.invencible) return false;
+  other.QuitarCorona();
   PonerCorona();
   invencible = true;
   if (rutinaInvencible_) StopCoroutine(rutinaInvencible_);
   rutinaInvencible_ = StartCoroutine(EsperarQuitarInvencible());
   if (Ctrl_GameTag* game = Ctrl_GameTag::Instance) Play(game->audio_choque);
+  return true;
+}
+
+float Ctrl_CorredorTag::DistanciaToque(const Ctrl_CorredorTag& other) const {
+  return RadioDe(*this) + RadioDe(other);
+}
+
+bool Ctrl_CorredorTag::Tocando(const Ctrl_CorredorTag& other) const {
+  const auto* mine = GetComponent<engine::CircleCollider2D>();
+  const auto* theirs = other.GetComponent<engine::CircleCollider2D>();
+  if (!mine || !theirs || !mine->isActiveAndEnabled() || !theirs->isActiveAndEnabled())
+    return false;
+  return engine::Vec2::Distance(transform().position(), other.transform().position()) <=
+         DistanciaToque(other) + kHolguraToque;
 }
 
 void Ctrl_CorredorTag::PonerCorona() {
@@ -163,7 +204,12 @@ void Ctrl_CorredorTag::MostrarLodo(bool visible) {
 void Ctrl_CorredorTag::SeguirCamara() {
   if (!cameraPlayer) return;
   engine::Transform& cam = cameraPlayer->transform();
-  cam.SetPosition(transform().position() + engine::Vec2{vMovCamara.x, vMovCamara.y});
+  const engine::Vec2 follow = transform().position() + engine::Vec2{vMovCamara.x, vMovCamara.y};
+  auto limit = [](float v, float lo, float hi) {
+    return lo <= hi ? std::clamp(v, lo, hi) : 0.5f * (lo + hi);
+  };
+  cam.SetPosition(
+      {limit(follow.x, camaraMin.x, camaraMax.x), limit(follow.y, camaraMin.y, camaraMax.y)});
   cam.localZ = transform().localZ + vMovCamara.z;
 }
 

@@ -37,6 +37,10 @@ class Ctrl_CorredorTag : public engine::Component {
   engine::Rigidbody2D* body = nullptr;
   /// Camera position minus runner position, taken at start.
   Vec3 vMovCamara;
+  /// Where the camera may stand (world x/y), so the view never runs far past the fence; a
+  /// range narrower than nothing holds the camera at its middle. Unlimited by default.
+  engine::Vec2 camaraMin{-1e9f, -1e9f};
+  engine::Vec2 camaraMax{1e9f, 1e9f};
   /// Mud areas ("barro_tag") overlapped now; >= 0.
   int numBarrosTocando = 0;
   /// Kept for scene data: the per-frame step always halves the speed in mud.
@@ -73,6 +77,14 @@ class Ctrl_CorredorTag : public engine::Component {
 
   /// Takes the golden cap off this runner and stuns it.
   void QuitarCorona();
+  /// Takes the cap from `other` when `other` wears it unprotected, as a bump does: `other` is
+  /// robbed and stunned, this runner wears it and cannot be robbed for tInvencible. False when
+  /// there is nothing to take.
+  bool Robar(Ctrl_CorredorTag& other);
+  /// Centre distance (world units) at which this runner's body and `other`'s touch.
+  float DistanciaToque(const Ctrl_CorredorTag& other) const;
+  /// True while this runner's body touches `other`'s.
+  bool Tocando(const Ctrl_CorredorTag& other) const;
   engine::Routine EsperarQuitarInvencible();
   engine::Routine EsperarQuitarStunned();
   /// Puts the golden cap on this runner's head (its pick-up from the ground or a steal).

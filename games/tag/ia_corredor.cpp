@@ -1,5 +1,6 @@
 #include "games/tag/ia_corredor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -12,6 +13,10 @@
 #include "games/tag/ctrl_game_tag.h"
 
 namespace {
+
+// How far a chasing CPU comes into the player's body: enough for the physics to count the two as
+// touching, less than it would push apart (its slop is half a centimetre).
+constexpr float kSolapeToque = 0.0025f;
 
 std::string FormatVec(engine::Vec2 v) {
   char text[64];
@@ -102,6 +107,13 @@ void IA_Corredor::Update() {
     }
   }
   if (agente->remainingDistance() <= 1.0f) RecalcularPosObj();
+  // A chase ends where the two bodies touch, not at the player's centre: running on into them
+  // would shove them across the playground. Touching is enough to take the cap (Ctrl_CorredorTag).
+  const Ctrl_CorredorTag* jugador = game->lCorredores[0];
+  const bool alJugador = estadoAct == estado::persiguiendo && jugador &&
+                         engine::Vec2::Distance(goPosObj, jugador->transform().position()) < 1e-4f;
+  agente->stoppingDistance =
+      alJugador ? std::max(0.0f, corredor->DistanciaToque(*jugador) - kSolapeToque) : 0.0f;
   agente->SetDestination(goPosObj);
   agente->speed = vMultiplicador * corredor->velocidadBase * corredor->fMultiplicadorVelocidad;
   corredor->SetVelocidadAnim(corredor->fMultiplicadorVelocidad);

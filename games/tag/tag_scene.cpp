@@ -63,10 +63,10 @@ struct Block {
   Vec2 center;
   Vec2 size;
 };
-// The sandbox in the middle is the loop to run round; benches, slides and hedges make corners
-// to cut and lanes to dodge through.
+// The sandbox in the middle is the loop to run round (8 × 8: long enough to keep a chaser at bay
+// for a while); benches, slides and hedges make corners to cut and lanes to dodge through.
 constexpr Block kBlocks[] = {
-    {"sandbox", {0.0f, 0.0f}, {6.0f, 6.0f}}, {"bench", {-8.0f, 11.0f}, {5.0f, 1.2f}},
+    {"sandbox", {0.0f, 0.0f}, {8.0f, 8.0f}}, {"bench", {-8.0f, 11.0f}, {5.0f, 1.2f}},
     {"bench", {8.0f, -11.0f}, {5.0f, 1.2f}}, {"slide", {-9.0f, -2.0f}, {2.4f, 5.0f}},
     {"slide", {9.0f, 3.0f}, {2.4f, 5.0f}},   {"hedge", {-12.0f, 6.0f}, {1.2f, 5.0f}},
     {"hedge", {12.0f, -7.0f}, {1.2f, 5.0f}}, {"hedge", {-4.0f, -14.5f}, {5.0f, 1.2f}},
@@ -88,13 +88,30 @@ struct Mud {
 // Two patches overlap north-west of the sandbox: a runner can stand in both at once.
 constexpr Mud kMud[] = {{{-7.0f, 15.0f}, {4.0f, 3.0f}}, {{-4.2f, 14.5f}, {3.2f, 2.6f}},
                         {{6.0f, -15.0f}, {4.5f, 3.0f}}, {{-13.0f, -8.0f}, {3.2f, 4.0f}},
-                        {{13.0f, 9.0f}, {3.2f, 4.0f}},  {{-4.6f, 0.0f}, {2.2f, 4.6f}}};
+                        {{13.0f, 9.0f}, {3.2f, 4.0f}},  {{-5.6f, 0.0f}, {2.2f, 4.6f}}};
 
 // Where the golden cap and the boots may appear (and where the CPU wanders while searching).
-constexpr Vec2 kSpots[] = {{-12.0f, 18.5f}, {0.0f, 18.5f},    {12.0f, 18.0f}, {-5.0f, 7.5f},
-                           {5.0f, 9.5f},    {-12.5f, 0.5f},   {12.5f, -1.0f}, {-5.0f, -9.0f},
-                           {5.0f, -7.5f},   {-12.0f, -18.5f}, {0.0f, -18.5f}, {12.0f, -18.0f},
-                           {0.0f, 10.5f},   {0.0f, -10.5f},   {6.5f, 0.5f}};
+constexpr Vec2 kSpots[] = {{-12.0f, 18.5f},
+                           {0.0f, 18.5f},
+                           {12.0f, 18.0f},
+                           {-5.0f, 7.5f},
+                           {5.0f, 9.5f},
+                           {-12.5f, 0.5f},
+                           {12.5f, -1.0f},
+                           {-5.0f, -9.0f},
+                           {5.0f, -7.5f},
+                           {-12.0f, -18.5f},
+                           {0.0f, -18.5f},
+                           {12.0f, -18.0f},
+                           {0.0f, 10.5f},
+                           {0.0f, -10.5f},
+                           {6.5f, 0.5f},
+                           // A second spot near each far corner: a CPU wandering between spots
+                           // passes within sight of a cap lying in a corner about twice as often.
+                           {-13.5f, 12.5f},
+                           {13.5f, -12.5f},
+                           {7.0f, 17.5f},
+                           {-7.0f, -17.5f}};
 // Where the CPU runs to while it wears the cap: the far corners and edges.
 constexpr Vec2 kEscapes[] = {{-13.5f, 19.5f}, {13.5f, 19.5f}, {-13.5f, -19.5f}, {13.5f, -19.5f},
                              {0.0f, 20.0f},   {0.0f, -20.0f}, {-13.5f, -2.5f},  {13.5f, 3.0f}};
@@ -234,6 +251,13 @@ void BuildTree(engine::Engine& e, GameObject& parent, const Tree& t, int index) 
        Color::Hex(0x7BC86C), 16);
 }
 
+/// Side of each stick's touch region, canvas units.
+constexpr float kStickSize = 380.0f;
+/// World units of grass a view may show beyond the fence.
+constexpr float kViewPastFence = 1.2f;
+/// The fence's thickness, world units.
+constexpr float kFence = 0.8f;
+
 void BuildFloorAndFence(engine::Engine& e, GameObject& parent) {
   const Vec2 size = kMax - kMin;
   const Vec2 mid = (kMin + kMax) * 0.5f;
@@ -259,7 +283,7 @@ void BuildFloorAndFence(engine::Engine& e, GameObject& parent) {
     ring->fillColor = kFloorLine;
   }
   // The fence: four static walls just outside the rectangle, drawn as planks with posts.
-  const float t = 0.8f;
+  const float t = kFence;
   struct Wall {
     Vec2 at, size;
   };
@@ -498,6 +522,21 @@ GameObject* BuildRadar(engine::Engine& e, GameObject& parent) {
   return go;
 }
 
+/// Keeps `camera`'s view on the playground: it may show a strip of grass beyond the fence, and
+/// at the player's own edge as much more as the controls cover there, so that a runner at that
+/// fence still stands above the stick.
+void LimitCamera(Ctrl_CorredorTag& runner, const engine::Camera& camera) {
+  const float halfH = camera.orthographicSize;
+  const float canvasH = 1920.0f * camera.viewport.h;
+  const float halfW = halfH * 1080.0f * camera.viewport.w / canvasH;
+  const float controls = (style::kControlReserve + kStickSize) * 2.0f * halfH / canvasH;
+  const float edge = kFence + kViewPastFence;
+  // Each player's own edge of the screen shows the playground's bottom: player 2's view is turned,
+  // and they sit at the top.
+  runner.camaraMin = {kMin.x - edge + halfW, kMin.y - edge - controls + halfH};
+  runner.camaraMax = {kMax.x + edge - halfW, kMax.y + edge - halfH};
+}
+
 Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int player) {
   GameObject* go = e.CreateObject("Corredor" + std::to_string(player));
   go->tag = "jugador_tag";
@@ -550,7 +589,7 @@ Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int playe
   // The view keeps its runner above the stick: in a half it sits well above the centre; alone
   // against the CPU the view is twice as tall and the runner stays near its middle.
   const bool two = match_kit::TwoPlayers();
-  const float lift = two ? 2.6f : 1.0f;
+  const float lift = two ? 3.4f : 1.0f;
   // Player 2's camera is turned, so the same offset puts its runner above the centre as they see
   // it.
   const Vec2 offset{0.0f, -lift};
@@ -563,6 +602,7 @@ Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int playe
   runner->goChar = figure;
   runner->goCharRot = rot;
   runner->cameraPlayer = camera;
+  if (camera) LimitCamera(*runner, *camera);
   runner->body = body;
   runner->goGorraOro = cap;
   runner->numJugador = player;
@@ -582,16 +622,13 @@ Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int playe
 
 // ---- hud --------------------------------------------------------------------------------------
 
-constexpr float kStickSize = 440.0f;
-
 Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, int player, bool hints) {
   GameObject* half = match_kit::PlayerHalf(e, canvas, player, "Mitad" + std::to_string(player));
   const Color color = player == 1 ? style::kPlayer1 : style::kPlayer2;
   Ctrl_JoyStick* stick = BuildJoystick(
       e, *half,
       {.id = "tag.p" + std::to_string(player) + ".stick",
-       .rect = style::Centered({0.5f, 1.0f},
-                               {0.0f, -(style::kBannerReserve + kStickSize * 0.5f - 10.0f)},
+       .rect = style::Centered({0.5f, 1.0f}, {0.0f, -(style::kControlReserve + kStickSize * 0.5f)},
                                {kStickSize, kStickSize}),
        .color = color,
        .movMax = 100.0f,
@@ -636,7 +673,8 @@ void BuildCapBadges(engine::Engine& e, GameObject& canvas,
     GameObject* badge =
         engine::CreateUIObject(e, "Gorra" + std::to_string(p + 1), *root,
                                style::Centered(anchors[p], {-230.0f, 0.0f}, {110.0f, 110.0f}));
-    if (p == 1) badge->transform().localRotation = 180.0f;
+    // Turned with player 2's score, which faces the far player only when there is one.
+    if (p == 1 && match_kit::TwoPlayers()) badge->transform().localRotation = 180.0f;
     engine::CreateImage(
         e, "Fondo", *badge,
         {.color = style::kInk.WithAlpha(0.85f), .cornerRadius = 55.0f, .raycastTarget = false});

@@ -29,8 +29,10 @@ struct TagTunables {
   float distanciaRadar = 6.0f;
   /// The CPU's vision distance (world units) for a difficulty outside easy, normal and hard.
   float distanciaVision = 11.0f;
-  /// The CPU runner's path agent: how fast it gets up to speed (units / s²).
-  float agentAcceleration = 60.0f;
+  /// The CPU runner's path agent: how fast it gets up to speed (units / s²). 12 takes it most of
+  /// a second to reach full speed after a stun or a stop at the wearer's edge, as a person's
+  /// runner would; at 60 it sprang off at once and no reference person kept the cap from it.
+  float agentAcceleration = 12.0f;
   /// Half the height of the playground each player's camera shows, world units.
   float cameraSize = 8.0f;
   /// Keyboard hints on the sticks: "auto" (shown unless headless), "on" or "off".

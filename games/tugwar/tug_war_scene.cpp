@@ -482,6 +482,9 @@ void Zone(engine::Engine& e, GameObject& track, const std::string& name, float f
   }
 }
 
+/// Height of the pull button, canvas units; the power bar sits just above it.
+constexpr float kPullHeight = 180.0f;
+
 /// Player `player`'s power bar in `half`, with its words for the three tiers.
 Ctrl_FuerzaTugWar* BuildBar(engine::Engine& e, GameObject& half, int player,
                             const TugWarTunables& t, const std::vector<GameObject*>& effects) {
@@ -491,7 +494,8 @@ Ctrl_FuerzaTugWar* BuildBar(engine::Engine& e, GameObject& half, int player,
   const float width = 2.0f * x * kBarScale;
   GameObject* panel = engine::CreateUIObject(
       e, "Barra" + std::to_string(player), half,
-      RectSettings::At({0.5f, 1.0f}, {0.0f, -448.0f}, {width + 80.0f, 176.0f}));
+      RectSettings::At({0.5f, 1.0f}, {0.0f, -(style::kControlReserve + kPullHeight + 14.0f)},
+                       {width + 80.0f, 176.0f}));
   engine::CreateImage(e, "Fondo", *panel,
                       {.color = style::kInk, .cornerRadius = 40.0f, .raycastTarget = false});
   engine::CreateImage(e, "Cara", *panel,
@@ -611,14 +615,14 @@ Ctrl_FuerzaTugWar* BuildBar(engine::Engine& e, GameObject& half, int player,
 engine::Button* BuildPullButton(engine::Engine& e, GameObject& half, int player,
                                 Ctrl_GameTugWar* game, bool showHints) {
   const Color color = player == 1 ? style::kPlayer1 : style::kPlayer2;
-  engine::Button* button = engine::CreateButton(
-      e, "Tirar" + std::to_string(player), half,
-      {.id = "tugwar.p" + std::to_string(player) + ".pull",
-       .rect = RectSettings::At({0.5f, 1.0f}, {0.0f, -(style::kBannerReserve + 14.0f)},
-                                {760.0f, 220.0f}),
-       .color = style::kInk,
-       .cornerRadius = 76.0f,
-       .onClick = [game, player] { game->ClickTirar(player); }});
+  engine::Button* button =
+      engine::CreateButton(e, "Tirar" + std::to_string(player), half,
+                           {.id = "tugwar.p" + std::to_string(player) + ".pull",
+                            .rect = RectSettings::At({0.5f, 1.0f}, {0.0f, -style::kControlReserve},
+                                                     {760.0f, kPullHeight}),
+                            .color = style::kInk,
+                            .cornerRadius = 76.0f,
+                            .onClick = [game, player] { game->ClickTirar(player); }});
   GameObject& go = button->gameObject();
   // The button's own graphic is the dark outline; the face in the player's colour lies on it.
   engine::CreateImage(e, "Cara", go,

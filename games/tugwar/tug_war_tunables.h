@@ -1,6 +1,7 @@
 // The values of the Tug of War scene that balancing touches, with their defaults.
 // assets/scenes/TugWar.json may override any of them (same names). The defaults give a match of
-// about 25 to 40 seconds for two people who tap near the centre (see the README's balance note).
+// about 35 to 45 seconds for two people who tap near the centre, and make the CPU's three levels
+// even matches for a first-timer, a casual and a skilled player (see the README's balance note).
 #pragma once
 
 #include <functional>
@@ -14,20 +15,22 @@ class Engine;
 
 struct TugWarTunables {
   /// Half-width of each arrow's sweep, bar units (the bar is drawn 2 × movXMax wide).
-  float movXMax = 100.0f;
-  /// Starting arrow speed, bar units per second (a first sweep of 2.7 s); bounces raise it.
-  float velMov = 75.0f;
+  float movXMax = 72.0f;
+  /// Starting arrow speed, bar units per second (a first sweep of 3.1 s); bounces raise it. At
+  /// the top speed (300) a sweep from a bound to the centre takes movXMax / 300 = 0.24 s.
+  float velMov = 46.0f;
   /// Where both arrows start, bar units (-movXMax .. movXMax); they first move towards +x. At
   /// -movXMax the first sweep starts at a bound, like every later one.
-  float flechaInicio = -100.0f;
+  float flechaInicio = -72.0f;
   /// The rope: kilograms and linear drag (1/s). A perfect tap at multiplier 1 (five pushes of
-  /// 90 N for one 1/60 s step each) moves it about 7.5 / (mass × drag) world units: 0.56 here.
-  float cuerdaMasa = 3.0f;
+  /// 90 N for one 1/60 s step each) moves it about 7.5 / (mass × drag) world units: 0.28 here.
+  float cuerdaMasa = 6.0f;
   float cuerdaDrag = 4.5f;
-  /// World units from the centre to each win line (one unit is 100 canvas units on screen).
-  float distanciaMeta = 1.2f;
-  /// Half the height of the world the screen shows, world units (9.6: 100 canvas units a unit).
-  float cameraSize = 9.6f;
+  /// World units from the centre to each win line (one unit is 80 canvas units on screen).
+  float distanciaMeta = 2.0f;
+  /// Half the height of the world the screen shows, world units (12: 80 canvas units a unit, so
+  /// the field, lines 2 units out and both teams, fits between the two bars).
+  float cameraSize = 12.0f;
   /// Keyboard hints on the pull buttons: "auto" (shown unless headless), "on" or "off".
   std::string keyHints = "auto";
 };

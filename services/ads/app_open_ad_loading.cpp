@@ -163,8 +163,15 @@ AppOpenAdLoading* BuildAppOpenAdLoading(engine::Engine& e,
                        .aspectRatio = 2.0f,
                        .raycastTarget = false});
 
+  // The game's name under the logo, as the splash before it shows it.
+  engine::Text* name =
+      style::Label(e, screen, "Name", style::Centered({0.5f, 0.6f}, {}, {1000, 220}), "Recess",
+                   170.0f, style::kPlayer2, true);
+  name->style.outline = style::kInk;
+  name->style.outlineWidth = 10.0f;
+
   engine::GameObject* spinner =
-      engine::CreateUIObject(e, "Spinner", screen, style::Centered({0.5f, 0.7f}, {}, {110, 110}));
+      engine::CreateUIObject(e, "Spinner", screen, style::Centered({0.5f, 0.71f}, {}, {110, 110}));
   engine::CreateImage(e, "Star", *spinner,
                       {.color = style::kOrange,
                        .sprite = e.renderer().sprites().Load("star"),

@@ -54,8 +54,10 @@ class FrontTest : public ::testing::Test {
   /// change components before they start. `prefs` are "KEY=VALUE" lines stored first.
   void Boot(std::vector<std::string> prefs = {}) {
     Shutdown();
-    e = std::make_unique<engine::Engine>(engine::EngineSettings{
-        .dataDir = dataDir, .systemLanguage = "English", .localeCountry = localeCountry});
+    e = std::make_unique<engine::Engine>(engine::EngineSettings{.dataDir = dataDir,
+                                                                .systemLanguage = "English",
+                                                                .offline = offline,
+                                                                .localeCountry = localeCountry});
     e->events().echoErrors = false;
     recorder = std::make_unique<EventRecorder>(*e);
     for (const auto& p : prefs) e->prefs().ApplyOverride(p);
@@ -124,6 +126,8 @@ class FrontTest : public ::testing::Test {
 
   /// The locale country the device reports ("" none); the default is outside the list.
   std::optional<std::string> localeCountry = std::string("US");
+  /// The game runs with --offline.
+  bool offline = false;
   std::unique_ptr<engine::Engine> e;
   std::unique_ptr<EventRecorder> recorder;
   std::string dataDir;

@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
+#include "support/scoped_environment.h"
 
 namespace {
 
@@ -52,9 +53,11 @@ TEST(Texts, SystemLanguage) {
       {"French", LanguageCode::FR},
       {"Portuguese", LanguageCode::PT},
       {"Italian", LanguageCode::IT},
-      {"Russian", LanguageCode::EN},
-      {"German", LanguageCode::EN},
-      {"Indonesian", LanguageCode::EN},
+      {"Russian", LanguageCode::RU},
+      {"German", LanguageCode::DE},
+      {"Indonesian", LanguageCode::ID},
+      {"Japanese", LanguageCode::EN},
+      {"Unknown", LanguageCode::EN},
       {"English", LanguageCode::EN},
       {"", LanguageCode::EN},
       {"spanish", LanguageCode::EN},
@@ -64,12 +67,81 @@ TEST(Texts, SystemLanguage) {
     EXPECT_EQ(Texts::Texts::GetSystemLanguage(c.name), c.expected) << c.name;
 }
 
-// The device's language comes from the --system-language setting when it is given.
+// The device's language comes from the --system-language setting when it is given: every one
+// of the eight by its English name.
 TEST(Texts, SystemLanguageOfTheDevice) {
-  engine::Engine spanish(engine::EngineSettings{.systemLanguage = "Spanish"});
-  EXPECT_EQ(Texts::Texts::GetSystemLanguage(spanish.platform()), LanguageCode::ES);
-  engine::Engine russian(engine::EngineSettings{.systemLanguage = "Russian"});
-  EXPECT_EQ(Texts::Texts::GetSystemLanguage(russian.platform()), LanguageCode::EN);
+  const std::pair<const char*, LanguageCode> cases[] = {
+      {"English", LanguageCode::EN}, {"Spanish", LanguageCode::ES},
+      {"French", LanguageCode::FR},  {"Portuguese", LanguageCode::PT},
+      {"Russian", LanguageCode::RU}, {"German", LanguageCode::DE},
+      {"Italian", LanguageCode::IT}, {"Indonesian", LanguageCode::ID},
+      {"german", LanguageCode::DE},  {"de_AT", LanguageCode::DE},
+      {"Klingon", LanguageCode::EN},
+  };
+  testing_support::ScopedEnvironment env;
+  env.Set("LANGUAGE", "fr");
+  env.Set("LANG", "es_ES.UTF-8");
+  for (const auto& [name, code] : cases) {
+    engine::Engine device(engine::EngineSettings{.systemLanguage = name});
+    EXPECT_EQ(Texts::Texts::GetSystemLanguage(device.platform()), code) << name;
+  }
+}
+
+// A desktop's language, from the variables the C library reads for messages: LC_ALL outranks
+// LC_MESSAGES, which outranks LANG; unless that locale is C or POSIX, LANGUAGE's list decides,
+// its first language the game speaks winning.
+TEST(Texts, SystemLanguageFromTheEnvironment) {
+  struct Case {
+    const char* language;  // LANGUAGE; null: unset
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    LanguageCode expected;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, "de_DE.UTF-8", LanguageCode::DE},
+      {nullptr, nullptr, nullptr, "ru_RU.UTF-8", LanguageCode::RU},
+      {nullptr, nullptr, nullptr, "id_ID.UTF-8", LanguageCode::ID},
+      {nullptr, nullptr, nullptr, "in_ID", LanguageCode::ID},
+      {nullptr, nullptr, nullptr, "es_MX.UTF-8", LanguageCode::ES},
+      {nullptr, nullptr, nullptr, "fr_CA.ISO-8859-1", LanguageCode::FR},
+      {nullptr, nullptr, nullptr, "pt_BR.UTF-8", LanguageCode::PT},
+      {nullptr, nullptr, nullptr, "it_IT@euro", LanguageCode::IT},
+      {nullptr, nullptr, nullptr, "en_GB.UTF-8", LanguageCode::EN},
+      {nullptr, nullptr, nullptr, "ja_JP.UTF-8", LanguageCode::EN},
+      {nullptr, nullptr, nullptr, "C.UTF-8", LanguageCode::EN},
+      {nullptr, nullptr, nullptr, nullptr, LanguageCode::EN},
+      // LC_ALL outranks LC_MESSAGES, which outranks LANG; empty counts as unset.
+      {nullptr, "ru_RU.UTF-8", "de_DE.UTF-8", "es_ES.UTF-8", LanguageCode::RU},
+      {nullptr, nullptr, "de_DE.UTF-8", "es_ES.UTF-8", LanguageCode::DE},
+      {nullptr, "", "", "id_ID.UTF-8", LanguageCode::ID},
+      // LANGUAGE comes first, unless the locale is C or POSIX.
+      {"de_DE:fr", nullptr, nullptr, "es_ES.UTF-8", LanguageCode::DE},
+      {"sv:nl:ru", nullptr, nullptr, "es_ES.UTF-8", LanguageCode::RU},
+      {"pt_BR:pt:en", "it_IT.UTF-8", nullptr, nullptr, LanguageCode::PT},
+      {"::id::", nullptr, nullptr, "en_US.UTF-8", LanguageCode::ID},
+      {"en:de", nullptr, nullptr, "de_DE.UTF-8", LanguageCode::EN},
+      {"C:de", nullptr, nullptr, "de_DE.UTF-8", LanguageCode::EN},
+      {"de", nullptr, nullptr, "C", LanguageCode::EN},
+      {"de", "POSIX", nullptr, "fr_FR.UTF-8", LanguageCode::EN},
+      {"de", nullptr, nullptr, nullptr, LanguageCode::EN},
+      {"", nullptr, nullptr, "ru_RU.UTF-8", LanguageCode::RU},
+      // A list none of whose languages the game speaks reads the untranslated texts, as
+      // gettext does; the locale is not consulted then.
+      {"sv:nl", nullptr, nullptr, "de_DE.UTF-8", LanguageCode::EN},
+  };
+  for (const Case& c : cases) {
+    auto shown = [](const char* v) { return std::string(v ? v : "-"); };
+    SCOPED_TRACE("LANGUAGE=" + shown(c.language) + " LC_ALL=" + shown(c.lcAll) +
+                 " LC_MESSAGES=" + shown(c.lcMessages) + " LANG=" + shown(c.lang));
+    testing_support::ScopedEnvironment env;
+    env.Set("LANGUAGE", c.language);
+    env.Set("LC_ALL", c.lcAll);
+    env.Set("LC_MESSAGES", c.lcMessages);
+    env.Set("LANG", c.lang);
+    engine::Engine device;
+    EXPECT_EQ(Texts::Texts::GetSystemLanguage(device.platform()), c.expected);
+  }
 }
 
 // What a broken asset does: the table keeps what it can, and every problem names its line.

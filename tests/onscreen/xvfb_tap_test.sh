@@ -27,8 +27,9 @@ for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$WORK/display")"
 
 EVENTS="$WORK/events.jsonl"
+# A window is not headless: --offline keeps its promotion picture off the internet.
 env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
-  "$BIN" --data-dir "$WORK/data" --events "$EVENTS" --seed 7 --max-seconds 30 >"$WORK/game.log" 2>&1 &
+  "$BIN" --offline --data-dir "$WORK/data" --events "$EVENTS" --seed 7 --max-seconds 30 >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
 
 WIN=""

@@ -167,12 +167,112 @@ TEST_F(MoreGamesTest, SettingsStayUsableWhileThePictureTrickles) {
   EXPECT_FALSE(moreGames()->pictureShown()) << "the download is still under way";
 }
 
-TEST_F(MoreGamesTest, AnAddressOtherThanHttpIsRefusedAndThePlaceholderShown) {
-  for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/x.png", ""}) {
+TEST_F(MoreGamesTest, AnAddressBeyondLoopbackIsNotFetchedInAHeadlessRun) {
+  // Tests and tools run headless: the picture of the shipped remote values (a web address), or
+  // anything that is not http(s) to this machine, is never asked for.
+  for (const char* address : {"https://storage.googleapis.com/x/promo.png", "file:///etc/passwd",
+                              "ftp://127.0.0.1/x.png", "http://127.0.0.1.example.com/x.png", ""}) {
     BootWithPicture(address);
     FramesUntilShown();
     EXPECT_TRUE(moreGames()->usingPlaceholder()) << address;
-    EXPECT_FALSE(Errors().empty()) << address;
+    EXPECT_EQ(moreGames()->img->sprite, moreGames()->placeholder);
+    EXPECT_TRUE(Errors().empty()) << address;
+    EXPECT_EQ(LogCount("cross-promotion picture: not fetched (headless run); showing the shipped "
+                       "one"),
+              1)
+        << address;
+  }
+}
+
+TEST_F(MoreGamesTest, TheShippedPictureShowsFromTheFirstFrame) {
+  Boot();
+  Ctrl_BotonRemoteConfigMoreGames* more = moreGames();
+  ASSERT_TRUE(more->placeholder && more->placeholder->valid);
+  EXPECT_EQ(more->img->sprite, more->placeholder);
+  EXPECT_EQ(more->img->color.a, 1.0f);
+  EXPECT_TRUE(more->goPlaceholder->activeSelf()) << "its caption beside it";
+  EXPECT_TRUE(more->usingPlaceholder());
+}
+
+// ---- when the game may use the network -------------------------------------------------------
+
+TEST_F(MoreGamesTest, NothingIsFetchedUntilTheConsentWindowIsAnswered) {
+  LoopbackServer server({{"/good.png", Respond(200, MakePng(60, 30), "image/png")}});
+  localeCountry = "ES";
+  BootWithPicture(server.Url("/good.png"));
+  RunFrames(*e, 90);
+  EXPECT_EQ(PanelState("consent"), true);
+  EXPECT_TRUE(moreGames()->waitingForConsent());
+  EXPECT_TRUE(moreGames()->usingPlaceholder());
+  EXPECT_EQ(server.requests(), 0) << "a request went out before the consent window was answered";
+  EXPECT_EQ(LogCount("cross-promotion picture: waiting for the consent window"), 1);
+
+  ASSERT_TRUE(RunScript(*e, "click consent.accept"));
+  FramesUntilShown();
+  EXPECT_EQ(server.requests(), 1);
+  EXPECT_FALSE(moreGames()->usingPlaceholder());
+  EXPECT_FALSE(moreGames()->waitingForConsent());
+}
+
+TEST_F(MoreGamesTest, OfflineTheGameSendsNothingAndTheLocalServicesKeepWorking) {
+  LoopbackServer server({{"/good.png", Respond(200, MakePng(60, 30), "image/png")}});
+  for (bool byOption : {true, false}) {
+    SCOPED_TRACE(byOption ? "--offline" : "PP_offline=1");
+    offline = byOption;
+    WriteRemoteConfig(R"({"pinwick_cross_promo_img_android": ")" + server.Url("/good.png") +
+                      R"(", "pinwick_cross_promo_link_android": ")" + kPromoLink + R"("})");
+    Start(byOption ? std::vector<std::string>{} : std::vector<std::string>{"PP_offline=1"});
+    FramesUntilShown();
+    EXPECT_TRUE(moreGames()->pictureShown());
+    EXPECT_TRUE(moreGames()->usingPlaceholder());
+    EXPECT_EQ(server.requests(), 0);
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(LogCount("cross-promotion picture: not fetched (offline); showing the shipped one"),
+              1);
+    // Analytics and remote values are local: they still work, and the link still opens.
+    FirebaseManager::Instance->FirebaseEvent("GDPR", "Mostrar");
+    RunFrames(*e, 1);
+    EXPECT_EQ(AnalyticsValues("GDPR"), std::vector<std::string>{"Mostrar"});
+    ASSERT_TRUE(RunScript(*e, "click menu.more_games"));
+    EXPECT_EQ(OpenedLinks(), std::vector<std::string>{kPromoLink});
+  }
+}
+
+TEST_F(MoreGamesTest, TwoButtonsWithOneAddressMakeOneRequest) {
+  LoopbackServer server({});  // every path fails (404)
+  BootWithPicture(server.Url("/missing.png"));
+  settings()->Mostrar();
+  Ctrl_BotonRemoteConfigMoreGames* menu = moreGames("menu.more_games");
+  Ctrl_BotonRemoteConfigMoreGames* panel = moreGames("settings.more_games");
+  ASSERT_TRUE(menu && panel);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while ((!menu->pictureShown() || !panel->pictureShown()) &&
+         std::chrono::steady_clock::now() < deadline) {
+    RunFrames(*e, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(menu->usingPlaceholder());
+  EXPECT_TRUE(panel->usingPlaceholder());
+  EXPECT_EQ(server.requests(), 1);
+  EXPECT_EQ(Errors().size(), 1u) << "one failure, one error line";
+}
+
+TEST_F(MoreGamesTest, APictureIsFetchedOnceARunAndAFailureReportedOnce) {
+  LoopbackServer server({{"/good.png", Respond(200, MakePng(60, 30), "image/png")}});
+  for (const char* path : {"/good.png", "/missing.png"}) {
+    SCOPED_TRACE(path);
+    BootWithPicture(server.Url(path));
+    FramesUntilShown();
+    const int requests = server.requests();
+    const size_t errors = Errors().size();
+    // Back to the scene (as every return to the menu is): a new button, the same address.
+    ASSERT_TRUE(e->LoadScene(testing_support::kFrontTestScene));
+    RunFrames(*e, 3);
+    FramesUntilShown();
+    EXPECT_TRUE(moreGames()->pictureShown());
+    EXPECT_EQ(moreGames()->usingPlaceholder(), std::string(path) != "/good.png");
+    EXPECT_EQ(server.requests(), requests) << "downloaded again";
+    EXPECT_EQ(Errors().size(), errors) << "the failure was reported again";
   }
 }
 

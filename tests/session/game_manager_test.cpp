@@ -29,9 +29,10 @@ TEST_F(SessionTest, LanguageComesFromTheStoreElseFromTheSystem) {
   };
   const Case cases[] = {
       {"Spanish", "", Texts::LanguageCode::ES, false},
-      {"German", "", Texts::LanguageCode::EN, false},
-      {"Russian", "", Texts::LanguageCode::EN, false},
-      {"Indonesian", "", Texts::LanguageCode::EN, false},
+      {"German", "", Texts::LanguageCode::DE, false},
+      {"Russian", "", Texts::LanguageCode::RU, false},
+      {"Indonesian", "", Texts::LanguageCode::ID, false},
+      {"Japanese", "", Texts::LanguageCode::EN, false},
       {"Italian", "FR", Texts::LanguageCode::FR, false},
       {"English", "RU", Texts::LanguageCode::RU, false},
       {"Portuguese", "Klingon", Texts::LanguageCode::PT, true},

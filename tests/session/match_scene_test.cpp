@@ -19,6 +19,7 @@
 #include "engine/ui/ui_system.h"
 #include "session/game_catalogue.h"
 #include "session/match_kit.h"
+#include "session/ui_style.h"
 #include "session_fixture.h"
 #include "support/layout_check.h"
 
@@ -77,6 +78,7 @@ class MatchSceneTest : public SessionTest, public ::testing::WithParamInterface<
     std::string id;
     std::string kind;
     engine::Vec2 at;
+    engine::Vec2 screen;  // the centre in game-area pixels
   };
   std::vector<Control> Controls() const {
     std::vector<Control> out;
@@ -88,7 +90,7 @@ class MatchSceneTest : public SessionTest, public ::testing::WithParamInterface<
       const auto& r = w["rect"];
       const engine::Vec2 centre{r[0].get<float>() + r[2].get<float>() * 0.5f,
                                 r[1].get<float>() + r[3].get<float>() * 0.5f};
-      out.push_back({id, w.value("kind", ""), e->screen().ScreenToWindowFraction(centre)});
+      out.push_back({id, w.value("kind", ""), e->screen().ScreenToWindowFraction(centre), centre});
     }
     return out;
   }
@@ -142,8 +144,16 @@ class MatchSceneTest : public SessionTest, public ::testing::WithParamInterface<
     const std::vector<Control> controls = Controls();
     EXPECT_FALSE(controls.empty()) << "the game's controls appear in the dump";
     bringUp();
+    // A tap where a button of the overlay now lies is meant for that button (the pause panel's
+    // tutorial button over a stick), so the hammering keeps to the controls the overlay leaves
+    // bare.
+    std::vector<Control> bare;
+    for (const Control& c : controls) {
+      const engine::Selectable* on = e->ui().SelectableAt(c.screen);
+      if (!on || on->id.rfind(std::string(info().idPrefix) + ".", 0) == 0) bare.push_back(c);
+    }
     const size_t from = recorder->events.size();
-    Hammer(controls, withInput);
+    Hammer(bare, withInput);
     EXPECT_EQ(GameReactions(from), std::vector<std::string>{}) << "input taken on " << where;
     afterwards();
     std::vector<std::string> future = LogFrom(from);
@@ -276,6 +286,44 @@ TEST_P(MatchSceneTest, ThePlayingScreenIsLaidOutCleanly) {
     EXPECT_TRUE(problems.empty()) << language << ":" << testing_support::JoinLines(problems);
     TearDown();
   }
+}
+
+// The banner sits at the bottom during play. Every control a player uses (the game's own, and the
+// pause button) stays 120 canvas units clear of it, so a thumb on a control never lands on the ad,
+// and clear of the band kept for a banner as tall as a phone's; the banner itself stays inside
+// that band, over no control nor the field above it.
+TEST_P(MatchSceneTest, EveryControlKeepsClearOfTheBanner) {
+  BootMatch();
+  PlayThroughCountdown();
+  RunFrames(*e, 60);
+  const engine::Json dump = e->ui().Dump();
+  auto canvasRect = [this](const engine::Json& r) {
+    const engine::Vec2 a = e->ui().ScreenToCanvas({r[0].get<float>(), r[1].get<float>()});
+    const engine::Vec2 b = e->ui().ScreenToCanvas(
+        {r[0].get<float>() + r[2].get<float>(), r[1].get<float>() + r[3].get<float>()});
+    return std::pair{std::min(a.y, b.y), std::max(a.y, b.y)};
+  };
+  float bannerTop = -1.0f;
+  for (const auto& w : dump) {
+    if (w.value("id", "") == "ad.banner") bannerTop = canvasRect(w["rect"]).first;
+  }
+  ASSERT_GT(bannerTop, 0.0f) << "the banner shows during play";
+  EXPECT_GE(bannerTop, 1920.0f - style::kBannerReserve - 0.5f)
+      << "the banner is taller than the band the match keeps for it";
+  const std::string prefix = std::string(info().idPrefix) + ".";
+  int controls = 0;
+  for (const auto& w : dump) {
+    const std::string id = w.value("id", "");
+    if (id.rfind(prefix, 0) != 0 && id != "match.pause") continue;
+    if (w.value("kind", "") == "panel") continue;
+    ++controls;
+    const float bottom = canvasRect(w["rect"]).second;
+    EXPECT_GE(bannerTop - bottom, style::kBannerClearance - 0.5f)
+        << id << " ends " << bannerTop - bottom << " canvas units above the banner";
+    EXPECT_LE(bottom, 1920.0f - style::kControlReserve + 0.5f)
+        << id << " reaches into the band kept for the banner and its clearance";
+  }
+  EXPECT_GT(controls, 1) << "the game's controls appear in the dump";
 }
 
 TEST_P(MatchSceneTest, TheBackKeyNeverLeavesThePauseUnderTheTutorial) {

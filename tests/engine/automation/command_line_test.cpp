@@ -105,6 +105,10 @@ TEST(Script, ParsesCommandsAndNamesTheBadLine) {
   EXPECT_EQ(s->commands[0].line, 3);
   EXPECT_EQ(s->commands[4].finger, 3);
 
+  auto longest = ParseScript("wait 16666666\nframes 1000000000\ntouch down -7 0 0\n", "l.txt", err);
+  ASSERT_TRUE(longest) << err;
+  EXPECT_EQ(longest->commands[2].finger, -7);
+
   auto pads = ParseScript(
       "pad attach 2\npad press 2 dpleft\npad button 2 start down\npad axis 2 lefty -0.5\n"
       "pad axis 2 righttrigger 1\npad detach 2\n",
@@ -139,6 +143,20 @@ TEST(Script, ParsesCommandsAndNamesTheBadLine) {
       {"pad axis 1 upwards 0.5\n", 1},
       {"pad wiggle 1\n", 1},
       {"pad detach 1 2\n", 1},
+      // Whole numbers are written as such: no hexadecimal, no sign, no exponent, no point.
+      {"pad attach 0x1\n", 1},
+      {"pad attach +1\n", 1},
+      {"pad attach 1e0\n", 1},
+      {"pad attach 1.0\n", 1},
+      {"pad attach \xef\xbc\x91\n", 1},
+      {"frames 0x10\n", 1},
+      {"frames +3\n", 1},
+      {"frames 1e3\n", 1},
+      {"touch down 0x2 0.5 0.5\n", 1},
+      // A wait is capped as a run of frames is.
+      {"wait 1e300\n", 1},
+      {"wait 16666667\n", 1},
+      {"wait -0.5\n", 1},
   };
   for (auto [text, line] : bad) {
     std::string e;
@@ -188,7 +206,9 @@ TEST(Script, ErrorMessagesEscapeControlBytesAndCutLongWords) {
   const std::string longWord(5000, 'z');
   EXPECT_FALSE(ParseScript(longWord + "\n", "c.txt", e));
   EXPECT_LT(e.size(), 300u) << "an error line repeats at most 200 bytes of a word";
-  EXPECT_NE(e.find(std::string(200, 'z') + "..."), std::string::npos);
+  std::string cut(200, 'z');
+  cut += "...";
+  EXPECT_NE(e.find(cut), std::string::npos);
 }
 
 TEST(Script, AFolderOrAPipeIsNotAScript) {

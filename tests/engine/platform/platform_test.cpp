@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/engine.h"
+#include "support/scoped_environment.h"
 #include "tests/engine/platform/temp_files.h"
 
 namespace {
@@ -23,32 +24,7 @@ using recess_test::ReadFile;
 using recess_test::TempDir;
 using recess_test::WriteFile;
 
-// Sets environment variables for one test and puts the old values back afterwards.
-class ScopedEnvironment {
- public:
-  ~ScopedEnvironment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) {
-        ::setenv(it->first.c_str(), it->second->c_str(), 1);
-      } else {
-        ::unsetenv(it->first.c_str());
-      }
-    }
-  }
-  /// `value` null unsets the variable.
-  void Set(const std::string& name, const char* value) {
-    const char* old = std::getenv(name.c_str());
-    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    if (value) {
-      ::setenv(name.c_str(), value, 1);
-    } else {
-      ::unsetenv(name.c_str());
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using testing_support::ScopedEnvironment;
 
 // ---- links --------------------------------------------------------------------------------------
 
@@ -204,6 +180,7 @@ TEST(PlatformLocale, LanguageAndCountryComeFromTheEnvironment) {
     SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " / " +
                  (c.lcMessages ? c.lcMessages : "-") + " / " + (c.lang ? c.lang : "-"));
     ScopedEnvironment env;
+    env.Set("LANGUAGE", nullptr);
     env.Set("LC_ALL", c.lcAll);
     env.Set("LC_MESSAGES", c.lcMessages);
     env.Set("LANG", c.lang);

@@ -60,8 +60,12 @@ TEST_F(RedLightTest, EveryGreenPhaseEndsWithTwoFlashesAndEveryRedWithNone) {
     EXPECT_NEAR(flashes[2 * i + 1] - flashes[2 * i], 0.4, kFrame + 1e-3);
     EXPECT_NEAR(reds[i] - flashes[2 * i], 0.8, 2 * kFrame + 1e-3);
   }
-  for (double g : greens) {
-    for (double f : flashes) EXPECT_FALSE(f > g - 0.9 && f < g) << "a red phase ended with a flash";
+  // Each green follows its red with no flash in between.
+  ASSERT_GE(greens.size(), reds.size() - 1);
+  for (size_t i = 0; i + 1 < reds.size(); ++i) {
+    EXPECT_LT(reds[i], greens[i]);
+    for (double f : flashes)
+      EXPECT_FALSE(f > reds[i] && f < greens[i]) << "a red phase ended with a flash";
   }
 }
 

@@ -172,7 +172,9 @@ TEST_F(JumpRopeTest, AJumpKeepsItsCreationSpeedAndSetsSpeedUpToTheCap) {
   PlayThroughCountdown();
   std::vector<double> setTimes;
   std::map<Ctrl_SaltoJumpRope*, float> speeds;
-  for (int i = 0; i < 60 * 6; ++i) {
+  // Five base intervals hold at least four sets whatever the scene's interval is.
+  const int frames = static_cast<int>(60.0f * 5.0f * game()->tEntreSaltos);
+  for (int i = 0; i < frames; ++i) {
     const float f = game()->fAceleracion;
     Frame();
     if (game()->fAceleracion != f) setTimes.push_back(e->time().time());
@@ -191,9 +193,12 @@ TEST_F(JumpRopeTest, AJumpKeepsItsCreationSpeedAndSetsSpeedUpToTheCap) {
   }
   // A jump already on its way keeps its speed while newer ones come faster.
   Ctrl_SaltoJumpRope* old = lane(1, 2)->CrearSalto();
+  // Well above the lane, so it is still on its way after the sets below.
+  old->transform().localPosition.y += 40.0f;
   const float oldSpeed = old->fVelocidad;
   game()->fAceleracion = 2.49f;
-  Frames(90);
+  // The set already waited for, then at least one at the cap.
+  Frames(static_cast<int>(60.0f * 1.5f * game()->tEntreSaltos));
   EXPECT_EQ(old->fVelocidad, oldSpeed);
   EXPECT_FLOAT_EQ(game()->fAceleracion, 2.5f);
   Ctrl_SaltoJumpRope* fast = lane(1, 3)->CrearSalto();
@@ -258,7 +263,8 @@ TEST_P(JumpRopeCpuTest, TheCpuTakesItsShareOfJumpsOnTheButtonCentre) {
 
   game()->puntosGanar = 1 << 30;
   const size_t start = recorder->events.size();
-  Frames(60 * 300);
+  // Long enough for over 600 jumps at the scene's pace.
+  Frames(static_cast<int>(60.0f * 220.0f * game()->tEntreSaltos));
   int hits = 0, misses = 0;
   for (size_t i = start; i < recorder->events.size(); ++i) {
     const auto& ev = recorder->events[i];

@@ -113,6 +113,49 @@ TEST_F(TagTest, AStealStunsTheWearerAndProtectsTheTakerForTwoAndAHalfSeconds) {
   EXPECT_TRUE(runner(1)->stunned);
 }
 
+// Two runners left touching after a steal: when the taker's protection runs out, the one still
+// touching takes the cap back then, as a new bump would; a hand's breadth apart, nothing happens.
+struct StillTouchingCase {
+  const char* name;
+  float gap;  // between the two bodies after the steal, world units
+  bool takenBack;
+};
+
+class TagStillTouchingTest : public TagTest,
+                             public ::testing::WithParamInterface<StillTouchingCase> {};
+
+TEST_P(TagStillTouchingTest, TheCapGoesToWhoeverStillTouchesTheWearerWhenItsProtectionEnds) {
+  Start("players2");
+  ClearBoots();
+  game()->goGorra->SetActive(false);
+  runner(1)->PonerCorona();
+  Put(1, kOpenB);
+  Frames(2);
+  // Runner 2 bumps into the wearer and takes the cap.
+  Put(2, kOpenB + Vec2{0.95f, 0.0f});
+  ASSERT_TRUE(RunWhile([&] { return !runner(2)->conGorra; }, 5));
+  const double stolenAt = e->time().time();
+  ASSERT_TRUE(runner(2)->invencible);
+  Put(2, Pos(1) + Vec2{1.0f + GetParam().gap, 0.0f});
+  Frames(3);
+  ASSERT_TRUE(runner(2)->conGorra) << "a touch during the protection changes nothing";
+
+  ASSERT_TRUE(RunWhile([&] { return runner(2)->invencible; }, 200));
+  Frames(2);
+  EXPECT_NEAR(e->time().time() - stolenAt, 2.5, 4 * kFrame);
+  EXPECT_EQ(runner(1)->conGorra, GetParam().takenBack) << GetParam().name;
+  EXPECT_EQ(runner(2)->conGorra, !GetParam().takenBack);
+  EXPECT_EQ(runner(2)->stunned, GetParam().takenBack);
+  EXPECT_EQ(runner(1)->invencible, GetParam().takenBack);
+  EXPECT_EQ(Count("sound", "audio_choque"), GetParam().takenBack ? 2u : 1u);
+  EXPECT_EQ(Count("sound", "audio_mareado"), GetParam().takenBack ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, TagStillTouchingTest,
+                         ::testing::Values(StillTouchingCase{"touching", -0.002f, true},
+                                           StillTouchingCase{"apart", 0.1f, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(TagTest, ASecondBootRestartsItsFiveSecondsAtTheSameDoubledSpeed) {
   Start("players2");
   ClearBoots();
@@ -411,7 +454,8 @@ TEST_F(TagTest, AStunnedCpuStandsStillForTwoAndAHalfSeconds) {
     ASSERT_LT(Vec2::Distance(Pos(2), held), 1e-3f);
   }
   ASSERT_TRUE(RunWhile([&] { return runner(2)->stunned; }, 20));
-  Frames(10);
+  // It gets up to speed over most of a second (the agent's acceleration).
+  Frames(30);
   EXPECT_GT(Vec2::Distance(Pos(2), held), 0.5f) << "it runs again";
 }
 
@@ -428,6 +472,37 @@ TEST_F(TagTest, TheCpuTurnsOnThePlayerTheFrameAfterTheSteal) {
   EXPECT_EQ(cpu()->estadoAct, IA_Corredor::estado::persiguiendo);
   EXPECT_EQ(cpu()->goPosObj, Pos(1));
   EXPECT_TRUE(runner(2)->stunned);
+}
+
+// The CPU chasing a protected wearer stops at the wearer's edge, touching, without shoving them;
+// the moment the protection runs out it has the cap.
+TEST_F(TagTest, TheCpuChaseEndsTouchingTheWearerAndTakesTheCapWhenItsProtectionEnds) {
+  Start("solo", "dificil");
+  ClearBoots();
+  game()->goGorra->SetActive(false);
+  Put(1, kOpenA);
+  runner(1)->PonerCorona();
+  runner(1)->invencible = true;
+  Put(2, kOpenA + Vec2{6.0f, 0.0f});
+  Frames(2);
+  ASSERT_EQ(cpu()->estadoAct, IA_Corredor::estado::persiguiendo);
+  const float touch = runner(2)->DistanciaToque(*runner(1));
+  ASSERT_TRUE(RunWhile([&] { return Vec2::Distance(Pos(1), Pos(2)) > touch + 0.01f; }, 120))
+      << "the CPU never reached the wearer";
+  const Vec2 held = Pos(1);
+  for (int i = 0; i < 120; ++i) {
+    Frame();
+    ASSERT_LT(Vec2::Distance(Pos(1), held), 0.01f) << "the CPU shoves the wearer, frame " << i;
+    ASSERT_TRUE(runner(2)->Tocando(*runner(1))) << "the CPU backed off, frame " << i;
+  }
+  EXPECT_TRUE(runner(1)->conGorra);
+
+  runner(1)->invencible = false;
+  Frames(2);
+  EXPECT_TRUE(runner(2)->conGorra);
+  EXPECT_TRUE(runner(1)->stunned);
+  EXPECT_EQ(Count("sound", "audio_choque"), 1u);
+  EXPECT_EQ(cpu()->estadoAct, IA_Corredor::estado::escapando);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/anim/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
+#include "games/tugwar/tug_war_tunables.h"
 #include "tug_war_fixture.h"
 
 using testing_support::RunScript;
@@ -47,7 +48,7 @@ bool PullersTriggered(const std::vector<engine::Animator*>& team) {
 }
 
 struct TierCase {
-  float x;     // arrow position, bar units (movXMax = 100)
+  float x;     // arrow position, bar units (the test sets movXMax = 100)
   int tier;    // 0 ordinary, 1 good, 2 excellent
   bool pulls;  // a pull starts (p > 0)
 };
@@ -55,7 +56,7 @@ struct TierCase {
 TEST_F(TugWarTest, ATapReadsTheArrowIntoStrictTiersAndPullsWithTheSquaredQuality) {
   Boot("players2");
   PlayThroughCountdown();
-  ASSERT_FLOAT_EQ(bar(1)->movXMax, 100.0f);
+  bar(1)->movXMax = 100.0f;  // readings in hundredths of the half-sweep
   const TierCase cases[] = {
       {0.0f, 2, true},     {-9.9f, 2, true},   {10.0f, 1, true},  // q = 0.9 is good, not excellent
       {-10.0f, 1, true},   {24.9f, 1, true},   {25.0f, 0, true},  // q = 0.75 is ordinary, not good
@@ -250,18 +251,18 @@ TEST_F(TugWarTest, PullsOverlapAndTheirForcesAdd) {
     TearDown();
     Boot("players2");
     PlayThroughCountdown();
-    ArrowX(2) = 30.0f;
+    ArrowX(2) = 0.3f * bar(2)->movXMax;
     game()->ClickTirar(2);
     Frames(12);
     if (overlapping) {
       bar(2)->clicked = false;
-      ArrowX(2) = 30.0f;
+      ArrowX(2) = 0.3f * bar(2)->movXMax;
       game()->ClickTirar(2);
     }
     Frames(120);
     distance[overlapping] = RopeY();
   }
-  EXPECT_GT(distance[0], 0.2f) << "player 2 pulls towards +y";
+  EXPECT_GT(distance[0], 0.1f) << "player 2 pulls towards +y";
   EXPECT_TRUE(recorder->OfKind("result").empty());
   EXPECT_NEAR(distance[1], 2.0f * distance[0], 0.01f * distance[0]);
 }
@@ -307,7 +308,8 @@ TEST_P(TugWarLine, TheRopeReachingAWinLineWinsForThatLinesPlayerOnce) {
   const auto score = recorder->OfKind("score").back();
   EXPECT_EQ(score[GetParam().player == 1 ? "p1" : "p2"], 1);
   EXPECT_EQ(score[GetParam().player == 1 ? "p2" : "p1"], 0);
-  EXPECT_NEAR(std::fabs(RopeY()), 1.2f, 0.2f) << "the knot decides at the line";
+  EXPECT_NEAR(std::fabs(RopeY()), LoadTugWarTunables(*e).distanciaMeta, 0.2f)
+      << "the knot decides at the line";
   // Once decided, no tap counts any more.
   const size_t rope = RopeSounds();
   bar(1)->clicked = false;
@@ -362,6 +364,8 @@ TEST_P(TugWarCpu, TheCpuTapsPlayerTwosBarAfterTheCountdownWithItsDifficultysErro
   EXPECT_TRUE(bar(2)->cpu);
   EXPECT_FALSE(bar(1)->cpu);
   EXPECT_FLOAT_EQ(bar(2)->pError, GetParam().error);
+  // From the arrow's start at a bound to the centre at the starting speed.
+  const double toCentre = bar(2)->movXMax / bar(2)->velMov;
   EXPECT_FALSE(game()->lBotTirar[1]->activeSelf()) << "only player 1's button shows";
   EXPECT_TRUE(game()->lBotTirar[0]->activeSelf());
   PlayThroughCountdown();
@@ -378,15 +382,14 @@ TEST_P(TugWarCpu, TheCpuTapsPlayerTwosBarAfterTheCountdownWithItsDifficultysErro
     if (PullLines(*recorder, 2) > 0) tapAt = e->time().time() - start;
   }
   ASSERT_GT(tapAt, 0.0) << "the CPU tapped its first sweep";
-  // From the arrow's start at a bound to the centre, off by at most the relative error.
-  const double toCentre = 100.0 / 75.0;
+  // Off the centre crossing by at most the relative error.
   EXPECT_GE(tapAt, toCentre * (1.0 - GetParam().error) - 2 * kFrame);
   EXPECT_LE(tapAt, toCentre * (1.0 + GetParam().error) + 2 * kFrame);
   EXPECT_GT(LastPull(*recorder, 2), (1.0 - GetParam().error) * (1.0 - GetParam().error) - 0.05);
   // It taps every sweep after that, once.
   WithoutWinLines();
   RunUntilBounces(2, 4);
-  Frames(static_cast<int>(60 * 100.0 / bar(2)->velMov * 1.5));
+  Frames(static_cast<int>(60.0 * bar(2)->movXMax / bar(2)->velMov * 1.5));
   EXPECT_EQ(PullLines(*recorder, 2), 5u);
 }
 
