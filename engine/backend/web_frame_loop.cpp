@@ -11,11 +11,13 @@ namespace engine {
 namespace {
 
 // How long each frame took, for the page's measurements (window.recessFrameTimes).
+// clang-format off
 EM_JS(void, RecordFrameTime, (double ms), {
   const times = (Module.recessFrameTimes = Module.recessFrameTimes || []);
   times.push(ms);
   if (times.length > 20000) times.splice(0, times.length - 20000);
 });
+// clang-format on
 
 void OneFrame(void* arg) {
   const auto& frame = *static_cast<const std::function<bool()>*>(arg);

@@ -30,8 +30,9 @@ bool ParseDecimal(std::string_view text, T* out, Convert convert) {
 }  // namespace detail
 
 /// Reads all of `text` as a decimal number ("12", "-0.5", "1.5e3"; no sign '+', no spaces, no
-/// hex, no "inf"/"nan") into `*out`. False, leaving `*out` alone, when `text` is anything else
-/// or out of the type's range. The program's C locale is never changed, so '.' is the point.
+/// hex, no "inf"/"nan": callers want finite numbers) into `*out`. False, leaving `*out` alone, when
+/// `text` is anything else or out of the type's range. The program's C locale is never changed, so
+/// '.' is the point.
 inline bool ParseFloat(std::string_view text, float* out) {
   return detail::ParseDecimal(text, out, [](const char* s, char** e) { return std::strtof(s, e); });
 }

@@ -28,8 +28,9 @@ std::map<int, Pending>& PendingFetches() {
 }
 int g_nextFetch = 1;
 
+// clang-format off
 EM_JS(void, StartFetch, (int id, const char* url, double maxBytes, int timeoutMs, int allowHttp), {
-  const finish = (error, status, bytes, message) = > {
+  const finish = (error, status, bytes, message) => {
     let ptr = 0;
     if (bytes && bytes.length) {
       ptr = _malloc(bytes.length);
@@ -38,70 +39,56 @@ EM_JS(void, StartFetch, (int id, const char* url, double maxBytes, int timeoutMs
     const text = allocateUTF8(message || "");
     _recess_fetch_done(id, error, status, ptr, bytes ? bytes.length : 0, text);
   };
-  // Error numbers: 2 network, 3 HTTP status, 4 too large, 5 timeout, 1 refused address.
+  // Error numbers: 1 refused address, 2 network, 3 HTTP status, 4 too large, 5 timeout.
   const controller = new AbortController();
   let timedOut = false;
-  const timer = setTimeout(() = >
-                                {
-                                  timedOut = true;
-                                  controller.abort();
-                                },
-                           timeoutMs);
+  const timer = setTimeout(() => { timedOut = true; controller.abort(); }, timeoutMs);
   (Module.recessFetches = Module.recessFetches || {})[id] = controller;
-  const done = (... args) = > {
+  const done = (error, status, bytes, message) => {
     clearTimeout(timer);
     delete Module.recessFetches[id];
-    finish(... args);
+    finish(error, status, bytes, message);
   };
-  fetch(UTF8ToString(url), {
-    signal : controller.signal,
-    credentials : "omit",
-    redirect : "follow",
-    referrerPolicy : "no-referrer"
-  })
-      .then(async(response) =
-                >
-                {
-                  const final = String(response.url || "");
-                  if (!(final.startsWith("https://") || (allowHttp && final.startsWith("http://"))))
-                    return done(1, 0, null, "redirected to an address that is not allowed");
-                  if (!response.ok)
-                    return done(3, response.status, null, "HTTP status " + response.status);
-                  const declared = Number(response.headers.get("Content-Length") || -1);
-                  if (declared > maxBytes) {
-                    controller.abort();
-                    return done(4, response.status, null,
-                                "body larger than " + maxBytes + " bytes");
-                  }
-                  const reader = response.body.getReader();
-                  const chunks = [];
-                  let total = 0;
-                  for (;;) {
-                    const part = await reader.read();
-                    if (part.done) break;
-                    total += part.value.length;
-                    if (total > maxBytes) {
-                      controller.abort();
-                      return done(4, response.status, null,
-                                  "body larger than " + maxBytes + " bytes");
-                    }
-                    chunks.push(part.value);
-                  }
-                  const body = new Uint8Array(total);
-                  let at = 0;
-                  for (const c of chunks) {
-                    body.set(c, at);
-                    at += c.length;
-                  }
-                  done(0, response.status, body, "");
-                })
-      .catch((e) = > {
-        if (!(id in Module.recessFetches)) return;  // already answered
+  const tooLarge = "body larger than " + maxBytes + " bytes";
+  const read = async (response) => {
+    const final = String(response.url || "");
+    if (!(final.startsWith("https://") || (allowHttp && final.startsWith("http://"))))
+      return done(1, 0, null, "redirected to an address that is not allowed");
+    if (!response.ok) return done(3, response.status, null, "HTTP status " + response.status);
+    if (Number(response.headers.get("Content-Length") || -1) > maxBytes) {
+      controller.abort();
+      return done(4, response.status, null, tooLarge);
+    }
+    const reader = response.body.getReader();
+    const chunks = [];
+    let total = 0;
+    for (;;) {
+      const part = await reader.read();
+      if (part.done) break;
+      total += part.value.length;
+      if (total > maxBytes) {
+        controller.abort();
+        return done(4, response.status, null, tooLarge);
+      }
+      chunks.push(part.value);
+    }
+    const body = new Uint8Array(total);
+    let at = 0;
+    for (const c of chunks) { body.set(c, at); at += c.length; }
+    done(0, response.status, body, "");
+  };
+  fetch(UTF8ToString(url), {signal: controller.signal, credentials: "omit", redirect: "follow",
+                            referrerPolicy: "no-referrer"})
+      .then(read)
+      .catch((e) => {
+        if (!(id in Module.recessFetches)) return;
         if (timedOut) return done(5, 0, null, "no answer within " + timeoutMs + " ms");
         done(2, 0, null, "network error: " + String((e && e.message) || e));
       });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, AbortFetch, (int id), {
   const c = Module.recessFetches && Module.recessFetches[id];
   if (c) {
@@ -110,6 +97,7 @@ EM_JS(void, AbortFetch, (int id), {
   }
   _recess_fetch_forget(id);
 });
+// clang-format on
 
 FetchError ErrorOf(int code) {
   switch (code) {
@@ -128,15 +116,17 @@ FetchError ErrorOf(int code) {
   }
 }
 
+// clang-format off
 EM_JS(void, RefuseLater, (int id), {
-  const timer = setTimeout(() = >
+  const timer = setTimeout(() =>
                                 {
                                   delete Module.recessFetches[id];
                                   _recess_fetch_done(id, 1, 0, 0, 0, 0);
                                 },
                            0);
-  (Module.recessFetches = Module.recessFetches || {})[id] = {abort : () = > clearTimeout(timer)};
+  (Module.recessFetches = Module.recessFetches || {})[id] = {abort : () => clearTimeout(timer)};
 });
+// clang-format on
 
 }  // namespace
 

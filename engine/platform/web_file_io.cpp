@@ -20,6 +20,7 @@ namespace engine {
 namespace {
 
 // Stores the file at `path` (bytes as char codes 0..255); 1 when stored.
+// clang-format off
 EM_JS(int, StoreFile, (const char* path), {
   const name = UTF8ToString(path);
   try {
@@ -34,19 +35,24 @@ EM_JS(int, StoreFile, (const char* path), {
     return 0;
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, MoveStoredFile, (const char* from, const char* to), {
   try {
     const store = window.localStorage;
     const value = store.getItem("recess:" + UTF8ToString(from));
-    if (value == = null) return;
+    if (value == null) return;
     store.setItem("recess:" + UTF8ToString(to), value);
     store.removeItem("recess:" + UTF8ToString(from));
   } catch (e) {
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, OtherTabHoldsTheData, (), { return Module.recessOtherTab ? 1 : 0; });
+// clang-format on
 
 /// The memory file system, with a folder's sync storing what was renamed into it.
 class WebFileSystem final : public FileSystem {

@@ -9,6 +9,7 @@
 namespace engine {
 namespace {
 
+// clang-format off
 EM_JS(int, OpenInNewTab, (const char* url), {
   try {
     const w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
@@ -19,6 +20,7 @@ EM_JS(int, OpenInNewTab, (const char* url), {
     return 0;
   }
 });
+// clang-format on
 
 }  // namespace
 

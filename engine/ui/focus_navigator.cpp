@@ -176,7 +176,7 @@ void FocusNavigator::Move(const std::vector<Candidate>& now, float dx, float dy)
 }
 
 bool FocusNavigator::NeedsSettling(const std::string& id) const {
-  return std::ranges::any_of(settleFirst, [&](const std::string& entry) {
+  return std::any_of(settleFirst.begin(), settleFirst.end(), [&](const std::string& entry) {
     return entry == id || (entry.ends_with('.') && id.starts_with(entry));
   });
 }
