@@ -367,8 +367,9 @@ function frameFigures(times) {
 
     // Offline: the service worker serves the whole build.
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await new Promise((resolve) => server.close(resolve));
-    server.closeAllConnections && server.closeAllConnections();
+    const closed = new Promise((resolve) => server.close(resolve));
+    server.closeAllConnections();  // the browser's kept-alive connections too
+    await closed;
     game.reset();
     const offlineStart = Date.now();
     await page.reload();
