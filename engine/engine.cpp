@@ -337,6 +337,7 @@ void Engine::DoLoadScene(const std::string& name) {
   framesMaySlow_ = true;
   physics_->ResetLayerCollisions();
   render_->SceneLoaded();
+  if (tap_) tap_->BeforeSceneBuild(name);
   (*builder)(*this);
   events_.Scene(name);
   auto listeners = sceneListeners_;
@@ -362,6 +363,23 @@ void Engine::SendApplicationPause(bool paused) {
 }
 
 void Engine::RunFrame(double realSeconds, const std::vector<InputEvent>& events) {
+  if (!tap_) {
+    RunOneFrame(realSeconds, events);
+    return;
+  }
+  tapFrames_.clear();
+  tap_->Plan(realSeconds, events, tapFrames_);
+  // The tap may be asked again from inside a frame (a scene load): run our own copy.
+  std::vector<TapFrame> frames;
+  frames.swap(tapFrames_);
+  for (const TapFrame& f : frames) {
+    audio_->silent = f.unseen;
+    RunOneFrame(f.realSeconds, f.events);
+  }
+  audio_->silent = false;
+}
+
+void Engine::RunOneFrame(double realSeconds, const std::vector<InputEvent>& events) {
   inFrame_ = true;
   time_.BeginFrame(realSeconds);
 

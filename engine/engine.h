@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/event_log.h"
+#include "engine/core/frame_tap.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -126,8 +127,11 @@ class Engine {
   void RemoveSceneLoadedListener(int handle);
 
   // ---- the frame ------------------------------------------------------------------------------
-  /// Runs steps 1–7 of a frame that lasted `realSeconds`, with these input events.
+  /// Runs steps 1–7 of a frame that lasted `realSeconds`, with these input events; with a frame
+  /// tap set, runs the frames the tap plans for them instead.
   void RunFrame(double realSeconds, const std::vector<InputEvent>& events);
+  /// Sets (or with null removes) the frame tap; it must outlive its use or be removed first.
+  void SetFrameTap(FrameTap* tap) { tap_ = tap; }
   /// Step 8: draws the current state into `renderer` (whose output size is the window size).
   void Render(SDL_Renderer* renderer);
   /// What Render would draw now, as a fingerprint (see RenderSystem::Fingerprint).
@@ -177,9 +181,12 @@ class Engine {
   void DestroyNow(GameObject* object);
   void DestroyComponentNow(Component* c);
   void DoLoadScene(const std::string& name);
+  void RunOneFrame(double realSeconds, const std::vector<InputEvent>& events);
 
   EngineSettings settings_;
   Time time_;
+  FrameTap* tap_ = nullptr;
+  std::vector<TapFrame> tapFrames_;
   Random random_;
   EventLog events_;
   Input input_;

@@ -13,7 +13,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "frontend/cup_screens.h"
 #include "frontend/menu_panel.h"
+#include "frontend/players_panel.h"
+#include "frontend/records_panel.h"
 #include "frontend/settings_panel.h"
 #include "localisation/text_codes.h"
 #include "services/ads/admob_ads_manager.h"
@@ -136,6 +139,11 @@ void Ctrl_Menu::Start() {
   if (AudioManager::Instance) AudioManager::Instance->PlayMusic(audio_cancion, 0.5f);
 
   GameManager* session = GameManager::Instance;
+  // A running cup (also one left when the game closed) opens on its standings or podium.
+  if (cup && cup->MostrarAlIniciar()) {
+    if (session) session->menuDesdeJuego = false;
+    return;
+  }
   if (!session || !session->menuDesdeJuego) return;  // first arrival: the start panel shows
   session->menuDesdeJuego = false;
   if (session->menuDesdeChallenge) {
@@ -164,6 +172,15 @@ void Ctrl_Menu::ClickBackKey() {
       GameManager::Instance->tutorial.built()->gameObject().activeInHierarchy()) {
     return;
   }
+  if (players && shown(&players->gameObject())) {
+    if (players->typing() == 0) players->ClickCerrar();
+    return;
+  }
+  if (records && shown(&records->gameObject())) {
+    records->ClickCerrar();
+    return;
+  }
+  if (cup && cup->ClickBackKey()) return;
   if (shown(goChallengeWin)) {
     HideMenuPanel(goChallengeWin);
     Click();

@@ -25,6 +25,10 @@ class Slider;
 class Text;
 }  // namespace engine
 class Ctrl_Settings;
+class Ctrl_Cup;
+class Ctrl_Players;
+class Ctrl_Records;
+class PlayerBadge;
 
 /// Preference key: 1 once the player has answered the rating prompt (either way).
 inline constexpr const char* kPrefRateMostrado = "rate_mostrado";
@@ -114,6 +118,11 @@ class Ctrl_Menu : public engine::Component {
   Ctrl_Settings* settings = nullptr;
   /// The ranking panel's copy of the tally, same order as lTxtPuntos.
   std::vector<engine::Text*> lTxtPuntosRanking;
+  /// The party panels (players picker, records, cup screens) and the tally's player badges.
+  Ctrl_Players* players = nullptr;
+  Ctrl_Records* records = nullptr;
+  Ctrl_Cup* cup = nullptr;
+  std::vector<PlayerBadge*> tallyBadges;
 
   void ClickGames();
   void ClickBackGames();

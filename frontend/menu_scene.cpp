@@ -22,7 +22,10 @@
 #include "engine/ui/ui_factory.h"
 #include "frontend/ctrl_boton_nivel.h"
 #include "frontend/ctrl_menu.h"
+#include "frontend/cup_screens.h"
 #include "frontend/menu_panel.h"
+#include "frontend/players_panel.h"
+#include "frontend/records_panel.h"
 #include "frontend/rotate_ui.h"
 #include "frontend/settings_panel.h"
 #include "localisation/set_text.h"
@@ -171,7 +174,7 @@ GameObject* BuildStartPanel(engine::Engine& e, GameObject& root, Ctrl_Menu& menu
   Picture(e, *go, "Logo", style::Centered({0.5f, 0.33f}, {}, {920.0f, 460.0f}), "logo")
       ->aspectRatio = 2.0f;
   engine::CreateLabel(e, "Title", *go,
-                      {.rect = style::Centered({0.5f, 0.53f}, {}, {1000.0f, 220.0f}),
+                      {.rect = style::Centered({0.5f, 0.515f}, {}, {1000.0f, 220.0f}),
                        .text = "Recess",
                        .style = {.size = 180.0f,
                                  .color = style::kPlayer2,
@@ -180,13 +183,17 @@ GameObject* BuildStartPanel(engine::Engine& e, GameObject& root, Ctrl_Menu& menu
                                  .outlineWidth = 10.0f}});
 
   engine::Button* play =
-      style::CodeButton(e, *go, "menu.games", style::Centered({0.5f, 0.66f}, {}, {780.0f, 210.0f}),
+      style::CodeButton(e, *go, "menu.games", style::Centered({0.5f, 0.635f}, {}, {780.0f, 200.0f}),
                         tc::kMenuPlay, style::kGreen, [&menu] { menu.ClickGames(); });
   SetLabelSize(play, 96.0f);
-  style::CodeButton(e, *go, "menu.challenge", style::Centered({0.5f, 0.78f}, {}, {780.0f, 170.0f}),
+  style::CodeButton(e, *go, "menu.cup", style::Centered({0.5f, 0.735f}, {}, {780.0f, 150.0f}),
+                    tc::kPartyCup, style::kPurple, [&menu] {
+                      if (menu.cup) menu.cup->ClickAbrir();
+                    });
+  style::CodeButton(e, *go, "menu.challenge", style::Centered({0.5f, 0.825f}, {}, {780.0f, 150.0f}),
                     tc::kMenuChallenge, style::kOrange, [&menu] { menu.ClickChallenge(); });
   engine::Button* more = BuildMoreGamesButton(
-      e, *go, style::Centered({0.5f, 0.88f}, {}, {600.0f, 130.0f}), "menu.more_games");
+      e, *go, style::Centered({0.5f, 0.91f}, {}, {600.0f, 120.0f}), "menu.more_games");
   if (more) {
     std::function<void()> remote = more->onClick;
     more->onClick = [&menu, remote] {
@@ -519,26 +526,47 @@ GameObject* BuildLadder(engine::Engine& e, GameObject& root, Ctrl_Menu& menu) {
 void BuildHeader(engine::Engine& e, GameObject& root, Ctrl_Menu& menu) {
   GameObject* go = Panel(e, root, "Header", RectSettings::Stretch());
   IconButton(e, *go, "menu.ranking",
-             RectSettings::At({0.0f, 0.0f}, {40.0f, 45.0f}, {140.0f, 140.0f}), style::kGold,
+             RectSettings::At({0.0f, 0.0f}, {30.0f, 55.0f}, {120.0f, 120.0f}), style::kGold,
              "trophy_small", [&menu] { menu.MostrarRanking(); });
+  IconButton(e, *go, "menu.records",
+             RectSettings::At({0.0f, 0.0f}, {165.0f, 55.0f}, {120.0f, 120.0f}), style::kPurple,
+             "star", [&menu] {
+               if (menu.records) menu.records->Mostrar();
+             });
   IconButton(e, *go, "menu.settings",
              RectSettings::At({1.0f, 0.0f}, {-40.0f, 45.0f}, {140.0f, 140.0f}), style::kInk, "gear",
              [&menu] { menu.ClickSettings(); });
 
-  GameObject* tally =
-      Panel(e, *go, "Tally", RectSettings::At({0.5f, 0.0f}, {0.0f, 50.0f}, {520.0f, 130.0f}));
-  style::Card(e, *tally, "Back", RectSettings::Stretch(), style::kInk.WithAlpha(0.88f), 65.0f);
-  Picture(e, *tally, "P1", style::Centered({0.0f, 0.5f}, {70.0f, 0.0f}, {96.0f, 96.0f}),
-          "runner_blue");
-  Picture(e, *tally, "P2", style::Centered({1.0f, 0.5f}, {-70.0f, 0.0f}, {96.0f, 96.0f}),
-          "runner_red");
-  engine::Text* p1 = style::Label(e, *tally, "Puntos1",
-                                  style::Centered({0.5f, 0.5f}, {-95.0f, 0.0f}, {130.0f, 110.0f}),
+  // The tally shows both players' looks and names; a tap opens the players picker.
+  engine::Button* tally =
+      engine::CreateButton(e, "menu.players", *go,
+                           {.id = "menu.players",
+                            .rect = RectSettings::At({0.5f, 0.0f}, {0.0f, 40.0f}, {480.0f, 150.0f}),
+                            .color = style::kInk.WithAlpha(0.88f),
+                            .cornerRadius = 60.0f,
+                            .onClick = [&menu] {
+                              if (menu.players) menu.players->Mostrar();
+                            }});
+  GameObject& face = tally->gameObject();
+  for (int i = 0; i < 2; ++i) {
+    PlayerBadge* badge =
+        BuildPlayerBadge(e, face, i == 0 ? "P1" : "P2",
+                         style::Centered({i == 0 ? 0.0f : 1.0f, 0.5f},
+                                         {i == 0 ? 70.0f : -70.0f, 0.0f}, {130.0f, 136.0f}),
+                         i + 1, 88.0f, 30.0f);
+    badge->name->style.color = style::kPaper;
+    badge->chosenNameOnly = true;
+    badge->maxChars = 5;
+    badge->Refresh();
+    menu.tallyBadges.push_back(badge);
+  }
+  engine::Text* p1 = style::Label(e, face, "Puntos1",
+                                  style::Centered({0.5f, 0.5f}, {-62.0f, 0.0f}, {76.0f, 110.0f}),
                                   "0", 80.0f, style::kPlayer1);
-  engine::Text* p2 = style::Label(e, *tally, "Puntos2",
-                                  style::Centered({0.5f, 0.5f}, {95.0f, 0.0f}, {130.0f, 110.0f}),
+  engine::Text* p2 = style::Label(e, face, "Puntos2",
+                                  style::Centered({0.5f, 0.5f}, {62.0f, 0.0f}, {76.0f, 110.0f}),
                                   "0", 80.0f, style::kPlayer2);
-  style::Label(e, *tally, "Sep", style::Centered({0.5f, 0.5f}, {0.0f, -4.0f}, {60.0f, 110.0f}), ":",
+  style::Label(e, face, "Sep", style::Centered({0.5f, 0.5f}, {0.0f, -4.0f}, {40.0f, 110.0f}), ":",
                72.0f, style::kPaper);
   menu.lTxtPuntos = {p1, p2};
 }
@@ -657,6 +685,16 @@ GameObject* BuildRanking(engine::Engine& e, GameObject& root, Ctrl_Menu& menu) {
   return go;
 }
 
+// ---- party: players, records, cup
+// ----------------------------------------------------------------------------------
+
+void BuildPartyPanels(engine::Engine& e, GameObject& root, Ctrl_Menu& menu) {
+  menu.cup = BuildCupScreens(e, root, menu);
+  menu.records = BuildRecordsPanel(e, root);
+  menu.players = BuildPlayersPanel(e, root);
+  menu.players->shownElsewhere = menu.tallyBadges;
+}
+
 // ---- the scene
 // --------------------------------------------------------------------------------------
 
@@ -680,6 +718,7 @@ void BuildMenu(engine::Engine& e) {
   menu->goChallengeWin = BuildChallengeWin(e, root);
   menu->goRate = BuildRate(e, root, *menu);
   menu->goRanking = BuildRanking(e, root, *menu);
+  BuildPartyPanels(e, root, *menu);
   menu->settings = BuildSettingsPanel(e, root);
   if (menu->settings) menu->goSettings = &menu->settings->gameObject();
   BuildConsentWindow(e, root);

@@ -141,6 +141,29 @@ inline constexpr const char* kGameJumpRopePerfect = "game_jumprope_perfect";
 /// The difficulty names in slider order (`GameManager.dificultadCPU` value 0, 1, 2).
 inline constexpr std::array<const char*, 3> kDifficultyCodes = {kEasy, kMedium, kHard};
 /// Every code above, in asset order.
+// Party night: players, cup, records and the instant replay of a finish.
+inline constexpr const char* kPartyCup = "party_cup";
+inline constexpr const char* kPartyCupTitle = "party_cup_title";
+inline constexpr const char* kPartyCupAll = "party_cup_all";
+inline constexpr const char* kPartyCupRandom = "party_cup_random";
+inline constexpr const char* kPartyCupStart = "party_cup_start";
+inline constexpr const char* kPartyCupGame = "party_cup_game";
+inline constexpr const char* kPartyCupDecider = "party_cup_decider";
+inline constexpr const char* kPartyCupNext = "party_cup_next";
+inline constexpr const char* kPartyCupPlayNext = "party_cup_play_next";
+inline constexpr const char* kPartyCupQuit = "party_cup_quit";
+inline constexpr const char* kPartyCupWinner = "party_cup_winner";
+inline constexpr const char* kPartyRecords = "party_records";
+inline constexpr const char* kPartyRecordsDraws = "party_records_draws";
+inline constexpr const char* kPartyRecordsStreak = "party_records_streak";
+inline constexpr const char* kPartyRecordsFastest = "party_records_fastest";
+inline constexpr const char* kPartyRecordsCups = "party_records_cups";
+inline constexpr const char* kPartyRecordsEmpty = "party_records_empty";
+inline constexpr const char* kPartyNextName = "party_next_name";
+inline constexpr const char* kPartyReplayFinish = "party_replay_finish";
+inline constexpr const char* kPartyReplay = "party_replay";
+inline constexpr const char* kPartyReplaySkip = "party_replay_skip";
+
 inline constexpr std::array kAllTextCodes = {
     kEasy,
     kMedium,
@@ -242,6 +265,28 @@ inline constexpr std::array kAllTextCodes = {
     kGameJumpRopeGood,
     kGameJumpRopeGreat,
     kGameJumpRopePerfect,
+    // Party night
+    kPartyCup,
+    kPartyCupTitle,
+    kPartyCupAll,
+    kPartyCupRandom,
+    kPartyCupStart,
+    kPartyCupGame,
+    kPartyCupDecider,
+    kPartyCupNext,
+    kPartyCupPlayNext,
+    kPartyCupQuit,
+    kPartyCupWinner,
+    kPartyRecords,
+    kPartyRecordsDraws,
+    kPartyRecordsStreak,
+    kPartyRecordsFastest,
+    kPartyRecordsCups,
+    kPartyRecordsEmpty,
+    kPartyNextName,
+    kPartyReplayFinish,
+    kPartyReplay,
+    kPartyReplaySkip,
 };
 
 }  // namespace text_codes

@@ -19,6 +19,7 @@
 #include "session/ctrl_tutorial.h"
 #include "session/game_manager.h"
 #include "session/match_ui.h"
+#include "session/replay.h"
 
 namespace {
 
@@ -48,7 +49,9 @@ void CreateFocusNavigator(engine::Engine& e) {
   auto* nav = canvas->gameObject().AddComponent<engine::FocusNavigator>();
   // Each panel's main button, so that Enter, Enter, Enter from the start panel plays Red Light
   // for two: Play, the first game, two players.
-  nav->preferred = {"menu.games", "games.GreenRedLight", "card.two_players", "difficulty.ok"};
+  nav->preferred = {"menu.games", "games.GreenRedLight", "card.two_players", "difficulty.ok",
+                    // The party's panels: start the cup, play its next game, close the rest.
+                    "cup.start", "cup.next", "podium.close", "records.close", "players.close"};
   // On the ladder, the level to play next: the highest one that takes a tap.
   for (int level = 18; level >= 1; --level)
     nav->preferred.push_back("ladder.level." + std::to_string(level));
@@ -117,6 +120,7 @@ bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
   };
   Brackwyn::CreateAdsManager(e);
   CreateFocusNavigator(e);
+  CreateMatchTape(e);
   Persistent(e, "AndroidRate")->AddComponent<AndroidRate>();
   // A phone reports a return to the foreground right after launch, and a desktop window its
   // first focus; a headless run has neither, so it gets that launch resume here. A script's

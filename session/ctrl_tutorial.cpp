@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "session/game_manager.h"
+#include "session/party.h"
 
 std::string TutorialPrefKey(Game::game g) {
   return "tutorial_" + std::string(GameName(g));
@@ -32,6 +33,7 @@ void Ctrl_Tutorial::IniciarTutorialJuego(Game::game game, bool pausarJuego) {
   }
   if (const engine::Color* color = at(lColoresFondo)) imgFondo->color = *color;
   gameObject().SetActive(true);
+  if (party::replaying) return;  // a replayed match stores nothing
   e.prefs().SetInt(TutorialPrefKey(game), 1);
   e.prefs().Save();
 }

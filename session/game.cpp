@@ -11,6 +11,8 @@
 #include "session/game_catalogue.h"
 #include "session/game_manager.h"
 #include "session/match_screens.h"
+#include "session/party.h"
+#include "session/replay.h"
 
 using Brackwyn::AdmobAdsManager;
 
@@ -27,10 +29,16 @@ std::string_view GameSceneName(Game::game g) {
 void Game::Iniciar() {
   engine::Engine& e = engine();
   GameManager* session = GameManager::Instance;
-  if (e.prefs().GetInt(TutorialPrefKey(juegoAct), 0) == 0 && session && session->tutorial.get()) {
-    session->tutorial->IniciarTutorialJuego(juegoAct, true);
-  }
+  // A replayed match shows its tutorial exactly when the match it plays again did.
+  MatchTape* tape = MatchTape::Instance;
+  const bool tutorial = tape && tape->playing()
+                            ? tape->ReplayShowsTutorial()
+                            : e.prefs().GetInt(TutorialPrefKey(juegoAct), 0) == 0;
+  const bool shown = tutorial && session && session->tutorial.get();
+  if (shown) session->tutorial->IniciarTutorialJuego(juegoAct, true);
+  if (tape) tape->MatchStarted(*this, shown);
   AttachPause();
+  tInicio_ = e.time().time();
   if (session) {
     if (session->modoJuegoAct == GameManager::modoJuego::players2) {
       vsCPU = false;
@@ -76,15 +84,27 @@ void Game::DecidirResultado() {
   assert(resultado &&
          "A match scene builds its result screen (BuildMatchUI) before the match ends.");
   resultado->SetResultado(this);
-  StartCoroutine(EsperarVolverMenu());
+  party::OnMatchDecided(engine(), *this, scoreboard->ObtPlayerGanador());
+  if (MatchTape::Instance) MatchTape::Instance->MatchDecided(*this);
+  if (party::replaying) {
+    resultado->MostrarBotones();  // back to the result as it was: no wait, no ad
+  } else {
+    StartCoroutine(EsperarVolverMenu());
+  }
 }
 
 engine::Routine Game::EsperarVolverMenu() {
   co_await engine::WaitRealtime(4.0f);
   GameManager* session = GameManager::Instance;
   if (session) session->menuDesdeJuego = true;
-  if (session && session->MostrarIntersticial()) co_await engine::WaitRealtime(1.0f);
+  // The podium follows a cup's last match at once: no ad in between.
+  if (session && !party::HoldInterstitial(engine()) && session->MostrarIntersticial())
+    co_await engine::WaitRealtime(1.0f);
   resultado->MostrarBotones();
+}
+
+float Game::playSeconds() const {
+  return static_cast<float>(engine().time().time() - tInicio_);
 }
 
 void Game::CLickPausa() {

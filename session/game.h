@@ -58,6 +58,9 @@ class Game : public engine::Component {
   /// Pauses as the pause button does, without its click (the app is leaving the screen).
   void Pausar();
 
+  /// Seconds of game time since the match started (tutorial and countdown stand still).
+  float playSeconds() const;
+
   /// Decides a pending result; a game that overrides LateUpdate calls this first.
   void LateUpdate() override;
 
@@ -69,6 +72,7 @@ class Game : public engine::Component {
 
   bool terminado_ = false;
   bool resultadoDecidido_ = false;
+  double tInicio_ = 0.0;
 };
 
 /// The member name of `g` ("TugWar"); "" for a value outside the six.

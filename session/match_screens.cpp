@@ -17,6 +17,7 @@
 #include "session/game.h"
 #include "session/game_manager.h"
 #include "session/match_input.h"
+#include "session/party.h"
 
 using Brackwyn::AdmobAdsManager;
 
@@ -152,8 +153,10 @@ void Ctrl_Resultado::SetResultado(Game* juego) {
   const int winner = juego->scoreboard->ObtPlayerGanador();
   using estado = Ctrl_PlayerResultado::estado;
 
+  // A replayed finish shows its result again and counts nothing.
+  const bool counted = !party::replaying;
   auto tally = [&](size_t position) {
-    if (challenge || !session || session->lPuntosJugadores.size() < 2) return;
+    if (!counted || challenge || !session || session->lPuntosJugadores.size() < 2) return;
     session->lPuntosJugadores[position] += 1;
   };
 
@@ -161,7 +164,7 @@ void Ctrl_Resultado::SetResultado(Game* juego) {
   if (vsCPU) {
     goPanel2Players->SetActive(false);
     goPanel1Player->SetActive(true);
-    if (session) session->ultimoChallengeGanado = false;
+    if (session && counted) session->ultimoChallengeGanado = false;
     const char* word = "empatar";
     if (winner == 2) {
       p1vsCPU->SetEstado(estado::perder);
@@ -179,14 +182,14 @@ void Ctrl_Resultado::SetResultado(Game* juego) {
       tally(1);
       PlayEffect(audio_draw);
     }
-    if (winner == 1 && challenge) {
+    if (winner == 1 && challenge && counted) {
       session->ultimoChallengeGanado = true;
       if (e.prefs().GetInt(kPrefNivelChallenge, 0) < session->nivelChallenge) {
         e.prefs().SetInt(kPrefNivelChallenge, session->nivelChallenge);
         e.prefs().Save();
       }
     }
-    if (FirebaseManager::Instance) {
+    if (FirebaseManager::Instance && counted) {
       const std::string difficulty(session ? DifficultyName(session->dificultadAct)
                                            : DifficultyName(juego->cpuNivel));
       FirebaseManager::Instance->PinwickGameEvent(
@@ -220,7 +223,8 @@ void Ctrl_Resultado::MostrarBotones() {
 }
 
 void Ctrl_Resultado::ClickReplay() {
-  LeaveMatch(engine(), false);
+  // In a cup the next game is the cup's to choose: both buttons lead to its screen.
+  LeaveMatch(engine(), party::CupRunning(engine()));
 }
 
 void Ctrl_Resultado::ClickMenu() {

@@ -18,6 +18,7 @@
 #include "session/game_catalogue.h"
 #include "session/game_manager.h"
 #include "session/match_screens.h"
+#include "session/party.h"
 #include "session/ui_style.h"
 
 namespace {
@@ -61,6 +62,7 @@ void BuildScoreboard(engine::Engine& e, GameObject& root, Game& game, float y) {
   style::Card(e, *board, "Line", RectSettings::At({0.5f, 0.5f}, {}, {90.0f, 6.0f}),
               style::kPaper.WithAlpha(0.6f), 3.0f);
   sb->lTxtPuntos = {t1, t2};
+  party::DecorateScoreboard(e, *board, *t1, *t2);
   game.scoreboard = sb;
 }
 
@@ -248,16 +250,23 @@ void BuildResult(engine::Engine& e, GameObject& root, Game& game) {
       Badge(e, *two, "BadgeP2", style::Centered({0.5f, 0.23f}, {}, {820.0f, 560.0f}), true),
   };
 
+  party::DecorateResult(e, *one, *two);
+
   // One above the other in the middle band: clear of the badges above and below, of the pause
   // button at the left edge and of the scoreboard at the right.
   GameObject* buttons =
       Panel(e, *go, "Botones", style::Centered({0.5f, 0.5f}, {}, {640.0f, 320.0f}));
   buttons->SetPanelId("result.buttons");
+  // The finish replayed on top; below it, a new match and the way out.
+  engine::Button* finish = style::CodeButton(
+      e, *buttons, "result.replay_finish", RectSettings::At({0.5f, 0.0f}, {}, {640.0f, 145.0f}),
+      tc::kPartyReplayFinish, style::kPurple, [] { party::ReplayFinish(); });
+  party::WatchReplayButton(*finish);
   style::CodeButton(e, *buttons, "result.replay",
-                    RectSettings::At({0.5f, 0.0f}, {}, {640.0f, 145.0f}), tc::kResultReplay,
+                    RectSettings::At({0.0f, 1.0f}, {}, {310.0f, 145.0f}), tc::kResultReplay,
                     style::kGreen, [resultado] { resultado->ClickReplay(); });
   style::CodeButton(e, *buttons, "result.menu",
-                    RectSettings::At({0.5f, 1.0f}, {}, {640.0f, 145.0f}), tc::kResultMenu,
+                    RectSettings::At({1.0f, 1.0f}, {}, {310.0f, 145.0f}), tc::kResultMenu,
                     style::kPlayer1, [resultado] { resultado->ClickMenu(); });
   buttons->SetActive(false);
 

@@ -2,7 +2,9 @@
 // it save its preference store as fast as the settings panel allows, and SIGKILLs it at a random
 // moment. After every kill the store must still be whole: one JSON object of integers and
 // strings holding every key a finished save had written, nothing set aside as corrupt, and the
-// next game must take the folder (no lock left behind).
+// next game must take the folder (no lock left behind). Every game starts with party records in its
+// store (kept in the same store as the ladder's progress); after every
+// kill each of them must still be there, whole and unchanged.
 //
 //   recess_kill_saves --game PATH [--kills N] [--jobs J] [--seed S] [--max-delay-ms M]
 //
@@ -95,6 +97,13 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   return true;
 }
 
+/// Party records every game starts with; each save writes them again with the rest.
+const std::pair<const char*, const char*> kPartyEntries[] = {
+    {"rec_Ana|Leo_TugWar", "r1 5 3 1 0 2 0 4 123 201"},
+    {"rec_#1|@dificil_Tag", "r1 1 4 0 1 3 1 3 0 480"},
+    {"rec_cups_Ana|Leo", "c1 2 1"},
+};
+
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -107,6 +116,10 @@ pid_t StartGame(const Options& o, const std::string& dataDir, const std::string&
                 const std::string& log) {
   std::vector<std::string> args = {o.game, "--headless", "--scene", "Menu",     "--seed",
                                    "1",    "--data-dir", dataDir,   "--script", script};
+  for (const auto& [key, value] : kPartyEntries) {
+    args.push_back("--pref");
+    args.push_back(std::string(key) + "=" + value);
+  }
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -147,6 +160,15 @@ void CheckStore(const fs::path& dir, std::vector<std::string>& seen, Tally& tall
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     if (!it.value().is_string() && !it.value().is_number_integer()) {
       tally.Problem(tally.torn, "kill " + std::to_string(kill) + ": bad value under " + it.key());
+    }
+  }
+  // A store that a save has written holds the party's entries as they were.
+  if (!seen.empty()) {
+    for (const auto& [key, value] : kPartyEntries) {
+      if (!doc.contains(key) || doc[key] != value) {
+        tally.Problem(tally.lost, "kill " + std::to_string(kill) + ": the party entry " + key +
+                                      " is gone or changed");
+      }
     }
   }
   for (const std::string& key : seen) {

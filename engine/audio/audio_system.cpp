@@ -106,12 +106,12 @@ void AudioSystem::Play(AudioSource& s) {
   s.appliedVolume_ = UnitVolume(s.volume);
   s.state_ = AudioSource::State::kPlaying;
   s.system_ = this;
-  s.channel_ = device_ ? device_->Play(s.current_, s.looping_, s.appliedVolume_) : -1;
+  s.channel_ = device_ && !silent ? device_->Play(s.current_, s.looping_, s.appliedVolume_) : -1;
   if (s.channel_ >= 0) {
     // The channel was free, so whoever held it before has already finished.
     if (AudioSource* previous = channelOwner_[static_cast<size_t>(s.channel_)]) Detach(*previous);
     channelOwner_[static_cast<size_t>(s.channel_)] = &s;
-  } else if (device_ && !channelsFullReported_) {
+  } else if (device_ && !silent && !channelsFullReported_) {
     channelsFullReported_ = true;
     engine_.ReportError("no free mixer channel for '" + s.current_->name() +
                         "'; extra sounds play silently");

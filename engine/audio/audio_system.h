@@ -37,6 +37,8 @@ class AudioSystem {
   /// Reads the WAV file at `path` into a clip named `name`; null and one `error` event when it
   /// cannot be read. The clip is independent of this system.
   AudioClipPtr LoadWav(std::string name, const std::string& path);
+  /// While set, sources that start play silently (frames nobody sees: a fast-forward).
+  bool silent = false;
   /// Sources currently playing or paused.
   int activeSources() const { return static_cast<int>(active_.size()); }
 

@@ -37,6 +37,8 @@ Key KeyFromSdl(SDL_Keycode k) {
       return Key::kDown;
     case SDLK_F11:
       return Key::kF11;
+    case SDLK_BACKSPACE:
+      return Key::kBackspace;
     default:
       return Key::kUnknown;
   }

@@ -31,6 +31,13 @@ class Time {
   /// Starts a new frame that lasted `realSeconds` (clamped to kMaxFrameTime).
   void BeginFrame(double realSeconds);
 
+  /// Puts game time back to `seconds` and the scale to `scale` (a match played again from the
+  /// moment it began); real time and the frame count go on.
+  void RestoreGameTime(double seconds, float scale) {
+    time_ = seconds;
+    SetTimeScale(scale);
+  }
+
   /// Called with the new scale whenever it changes.
   std::function<void(float)> onTimeScaleChanged;
 

@@ -6,7 +6,8 @@
 
 namespace engine {
 namespace {
-constexpr std::array<std::pair<std::string_view, Key>, 48> kNames{{
+constexpr std::array<std::pair<std::string_view, Key>, 49> kNames{{
+    {"backspace", Key::kBackspace},
     {"back", Key::kBack},
     {"space", Key::kSpace},
     {"enter", Key::kEnter},

@@ -53,6 +53,7 @@ enum class Key {
   k8,
   k9,
   kF11,
+  kBackspace,
 };
 
 /// A game controller's buttons, in the usual layout (A at the bottom of the face buttons, B on the

@@ -69,6 +69,11 @@ class PhysicsWorld {
   /// this file). Called once per frame by the engine.
   void Simulate(float scaledDeltaTime);
 
+  /// Game time carried over to the next Simulate (less than one step); kept and put back to play
+  /// a match again exactly.
+  double accumulator() const { return accumulator_; }
+  void SetAccumulator(double seconds) { accumulator_ = seconds; }
+
   /// World gravity, units / s² (each body scales it by its gravityScale).
   Vec2 gravity() const;
   void SetGravity(Vec2 gravity);

@@ -426,7 +426,8 @@ TEST_P(MenuWalkTest, StartGameDifficultyMatchResultReplayMenuAndSettings) {
   EXPECT_EQ(recorder->OfKind("scene").size(), loadsBefore + 1) << "replay reloads the match";
   EXPECT_EQ(e->activeScene(), "TugWar");
   game()->Terminar();
-  ASSERT_TRUE(RunScript(*e, std::string("wait 6\n") + Lines({w.down, w.press}) + "wait 1\n",
+  // The menu button sits right of Replay, under "Replay the finish".
+  ASSERT_TRUE(RunScript(*e, std::string("wait 6\n") + Lines({w.right, w.press}) + "wait 1\n",
                         60 * 60, &pads));
   EXPECT_EQ(e->activeScene(), "Menu");
   // Back to the start panel, then the settings (the header's gear, right of the tally) and out.
@@ -436,9 +437,10 @@ TEST_P(MenuWalkTest, StartGameDifficultyMatchResultReplayMenuAndSettings) {
   EXPECT_EQ(PanelState("menu.start"), true);
   auto* nav = e->FindObjectOfType<engine::FocusNavigator>();
   ASSERT_TRUE(nav);
-  // Up from the ladder button is Play, up again the header; right along it reaches the settings.
+  // Up from the ladder button is the cup, then Play, then the header; right along it reaches the
+  // settings.
   std::string up = std::string(w.name) == "pad" ? "pad press 1 dpup" : "key up";
-  ASSERT_TRUE(RunScript(*e, Lines({up, up, w.right, w.right, w.right}), 60 * 60, &pads));
+  ASSERT_TRUE(RunScript(*e, Lines({up, up, up, w.right, w.right, w.right}), 60 * 60, &pads));
   EXPECT_EQ(nav->focusedId(), "menu.settings");
   ASSERT_TRUE(RunScript(*e, Lines({w.press}), 60 * 60, &pads));
   EXPECT_EQ(PanelState("settings"), true);
