@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/core/parse_number.h"
+
 namespace {
 
 bool IsDigit(char c) {
@@ -52,8 +54,7 @@ bool ParseDecimalNumber(std::string_view text, double& out) {
   }
   if (i != text.size()) return false;
   std::string_view number = text[0] == '+' ? text.substr(1) : text;
-  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), out);
-  return ec == std::errc() && end == number.data() + number.size() && std::isfinite(out);
+  return engine::ParseDouble(number, &out) && std::isfinite(out);
 }
 
 }  // namespace

@@ -89,9 +89,9 @@ void KeyTaps::Bind(engine::Button* button, std::vector<engine::Key> keys,
 void KeyTaps::Update() {
   engine::Input& input = engine().input();
   for (const Binding& binding : bindings) {
-    const bool pressed =
-        std::ranges::any_of(binding.keys, [&](engine::Key k) { return input.GetKeyDown(k); }) ||
-        match_input::PadPressed(input, binding.pad);
+    const bool pressed = std::any_of(binding.keys.begin(), binding.keys.end(),
+                                     [&](engine::Key k) { return input.GetKeyDown(k); }) ||
+                         match_input::PadPressed(input, binding.pad);
     if (pressed && match_input::TapWouldBeTaken(engine(), *binding.button)) binding.button->Click();
   }
 }

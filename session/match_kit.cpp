@@ -148,7 +148,8 @@ class ControlHint : public engine::Component {
 
   void Update() override {
     const engine::Input& input = engine().input();
-    const bool pad = std::ranges::any_of(slots, [&](int s) { return input.PadConnected(s); });
+    const bool pad =
+        std::any_of(slots.begin(), slots.end(), [&](int s) { return input.PadConnected(s); });
     if (padGlyph->activeSelf() != pad) padGlyph->SetActive(pad);
     if (keyChip->activeSelf() != (showKeys && !pad)) keyChip->SetActive(showKeys && !pad);
   }
@@ -231,8 +232,9 @@ GameObject* KeyChip(engine::Engine& e, GameObject& parent, const engine::RectSet
                          .raycastTarget = false});
     const std::string text = PadGlyphLabel(pad->button);
     // Letters count, not bytes: an arrow is one character drawn as large as "A".
-    const auto letters = std::ranges::count_if(
-        text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    const auto letters = std::count_if(text.begin(), text.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    });
     engine::CreateLabel(e, "Texto", *glyph,
                         {.rect = engine::RectSettings::Stretch(8.0f),
                          .text = text,
@@ -269,7 +271,8 @@ MatchUI FinishMatchScene(engine::Engine& e, Game& game, const MatchSceneSettings
   // The game's own controls have their keys and pad buttons; menu focus stays off them.
   for (engine::Component* c : e.components()) {
     auto* widget = dynamic_cast<engine::Selectable*>(c);
-    if (widget && std::ranges::find(settings.ids, widget->id) != settings.ids.end())
+    if (widget &&
+        std::find(settings.ids.begin(), settings.ids.end(), widget->id) != settings.ids.end())
       widget->focusable = false;
   }
   return ui;

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/mixer_device.h"
 #include "engine/engine.h"
+#include "engine/platform/threads.h"
 
 namespace engine {
 
@@ -78,7 +79,8 @@ bool AudioSystem::hasDevice() {
 }
 
 void AudioSystem::PrerenderClips() {
-  if (engine_.settings().headless || prerendering_.valid()) return;
+  // Without threads (the browser) each clip renders when first read instead.
+  if (engine_.settings().headless || !kThreadsAvailable || prerendering_.valid()) return;
   prerendering_ = std::async(std::launch::async, [] { AudioClip::RenderDeferred(); });
 }
 

@@ -1,5 +1,7 @@
 #include "engine/audio/melody.h"
 
+#include "engine/core/parse_number.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cctype>
@@ -11,10 +13,7 @@ namespace engine {
 namespace {
 
 bool ParseBeats(std::string_view text, float* beats) {
-  // from_chars for float is in g++ 12's library; it reads without locale surprises.
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *beats);
-  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(*beats) &&
-         *beats > 0.0f;
+  return ParseFloat(text, beats) && std::isfinite(*beats) && *beats > 0.0f;
 }
 
 }  // namespace

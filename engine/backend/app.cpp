@@ -16,6 +16,7 @@
 #include "engine/backend/backend.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/threads.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screenshot.h"
@@ -128,7 +129,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   // The engine opens the event log before anything can report into it.
   settings.eventsPath = options.eventsPath;
   // The window must not wait for the sound card.
-  settings.openAudioInBackground = !options.headless;
+  settings.openAudioInBackground = !options.headless && kThreadsAvailable;
   Engine engine(settings);
   // The engine has said why on stderr (a folder, a pipe nobody reads, no such folder, ...).
   if (!engine.eventsOpen()) return kExitUsage;
@@ -143,6 +144,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   if (hooks.boot && !hooks.boot(engine, options)) return kExitUsage;
   // The sounds the boot made are rendered beside the window opening, not in its first frames.
   engine.audio().PrerenderClips();
+  AttachPage(engine);
 
   const std::string first = options.scene.empty() ? hooks.firstScene : options.scene;
   // An unknown scene is reported (stderr and the event log) by the engine itself.
@@ -190,15 +192,17 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   constexpr double kRedrawAtLeastEvery = 2.0;
   constexpr double kStillAfter = 0.5;
   constexpr double kStillFrame = 0.1;
-  while (!engine.quitRequested()) {
+  // One frame; false ends the run. The browser calls it once per animation frame of the page.
+  auto frame = [&]() -> bool {
+    if (engine.quitRequested()) return false;
     events.clear();
     double dt = backend->BeginFrame();
     backend->PollEvents(events);
     if (runner) {
       runner->BeforeFrame(events);
-      if (runner->failed()) break;
+      if (runner->failed()) return false;
       // A headless run ends with its script; a window stays open for the player.
-      if (runner->finished() && options.headless && events.empty()) break;
+      if (runner->finished() && options.headless && events.empty()) return false;
     }
     engine.RunFrame(dt, events);
     if (runner) runner->AfterFrame();
@@ -231,12 +235,14 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     }
     if (options.maxSeconds > 0.0 &&
         engine.time().realtimeSinceStartup() + 1e-6 >= options.maxSeconds)
-      break;
+      return false;
     if (endSignal != 0 && !engine.quitRequested()) {
       engine.Log(std::string("ending on ") + SignalName(endSignal));
       engine.RequestQuit();
     }
-  }
+    return true;
+  };
+  RunFrames(frame);
   // Everything a window close does (components' OnDestroy, the last save) while the event log
   // can still report how its writes went.
   const std::string scriptError = runner && runner->failed() ? runner->error() : "";

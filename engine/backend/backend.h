@@ -1,7 +1,9 @@
-// Where frames come from: a real SDL window (sdl_backend) or nothing at all (headless_backend).
+// Where frames come from: a real SDL window (sdl_backend), a page in a browser (web_backend) or
+// nothing at all (headless_backend).
 // Only engine/backend touches SDL's window and renderer set-up.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,8 @@
 struct SDL_Renderer;
 
 namespace engine {
+
+class Engine;
 
 struct BackendSettings {
   int width = 540;  // window (or headless frame) size, pixels
@@ -58,6 +62,14 @@ class PendingBackend {
   /// Waits for the window; null when none could be opened (the reason went to stderr).
   virtual std::unique_ptr<Backend> Take() = 0;
 };
+
+/// Runs `frame` until it returns false: a plain loop on the desktop. In the browser each call is
+/// one animation frame of the page and RunFrames never returns (the objects of the caller's
+/// frame stay alive).
+void RunFrames(const std::function<bool()>& frame);
+/// Lets the page around the game (the browser build) ask the running engine about its screen,
+/// for the browser tests' taps; nothing elsewhere. `engine` must outlive the run.
+void AttachPage(Engine& engine);
 
 /// A backend with no window and no audio device. Never fails.
 std::unique_ptr<Backend> MakeHeadlessBackend(const BackendSettings& settings);

@@ -70,9 +70,9 @@ bool PadHub::Start(std::string& error) {
 void PadHub::OpenDevice(int deviceIndex, std::vector<InputEvent>& out) {
   const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
   if (id < 0) return;
-  if (std::ranges::any_of(open_, [&](const Open& o) { return o.id == id; })) return;
-  if (virtualOnly_ &&
-      !std::ranges::any_of(virtual_, [&](const auto& v) { return v.second.id == id; }))
+  if (std::any_of(open_.begin(), open_.end(), [&](const Open& o) { return o.id == id; })) return;
+  if (virtualOnly_ && !std::any_of(virtual_.begin(), virtual_.end(),
+                                   [&](const auto& v) { return v.second.id == id; }))
     return;
   SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
   if (!controller) return;
@@ -81,7 +81,7 @@ void PadHub::OpenDevice(int deviceIndex, std::vector<InputEvent>& out) {
 }
 
 void PadHub::CloseDevice(int id, std::vector<InputEvent>& out) {
-  auto it = std::ranges::find_if(open_, [&](const Open& o) { return o.id == id; });
+  auto it = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.id == id; });
   if (it == open_.end()) return;
   SDL_GameControllerClose(it->controller);
   open_.erase(it);
@@ -91,7 +91,7 @@ void PadHub::CloseDevice(int id, std::vector<InputEvent>& out) {
 void PadHub::Translate(const SDL_Event& ev, std::vector<InputEvent>& out) {
   using T = InputEvent::Type;
   auto isOpen = [&](SDL_JoystickID id) {
-    return std::ranges::any_of(open_, [&](const Open& o) { return o.id == id; });
+    return std::any_of(open_.begin(), open_.end(), [&](const Open& o) { return o.id == id; });
   };
   switch (ev.type) {
     case SDL_CONTROLLERDEVICEADDED:
@@ -162,7 +162,7 @@ bool PadHub::AttachVirtual(int number, std::string& error) {
   // event SDL queues for it finds it open and is dropped.
   std::vector<InputEvent> added;
   OpenDevice(index, added);
-  auto it = std::ranges::find_if(open_, [&](const Open& o) { return o.id == id; });
+  auto it = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.id == id; });
   if (it == open_.end()) {
     error = std::string("cannot open the virtual pad: ") + SDL_GetError();
     virtual_.erase(number);

@@ -11,6 +11,7 @@
 
 #include "engine/backend/backend.h"
 #include "engine/core/time.h"
+#include "engine/platform/threads.h"
 
 namespace engine {
 namespace {
@@ -130,6 +131,7 @@ class SdlBackend final : public Backend {
   bool TakeRedrawRequest() override { return std::exchange(redraw_, false); }
 
   void WaitForNextFrame(double idleSeconds) override {
+    if (kHostPacesFrames) return;
     // No vsync under Xvfb and on some desktops: cap the frame rate ourselves and sleep when idle.
     constexpr double kFrame = 1.0 / 60.0;
     const double target = std::max(kFrame, idleSeconds);
@@ -258,6 +260,12 @@ class PendingSdlBackend final : public PendingBackend {
  public:
   explicit PendingSdlBackend(const BackendSettings& settings)
       : backend_(std::make_unique<SdlBackend>()), video_(videoStarted_.get_future()) {
+    if (!kThreadsAvailable) {
+      // The browser: the canvas is there at once.
+      opened_ = backend_->Open(settings, [this](bool up) { videoStarted_.set_value(up); });
+      done_ = true;
+      return;
+    }
     thread_ = std::thread([this, settings] {
       opened_ = backend_->Open(settings, [this](bool up) { videoStarted_.set_value(up); });
       backend_->ReleaseContext();

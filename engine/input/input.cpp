@@ -163,13 +163,13 @@ void Input::TouchUp(int64_t finger, Vec2 pos) {
 }
 
 bool Input::GetKeyDown(Key key) const {
-  return std::ranges::find(keysDown_, key) != keysDown_.end();
+  return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
 }
 bool Input::GetKey(Key key) const {
-  return std::ranges::find(keysHeld_, key) != keysHeld_.end();
+  return std::find(keysHeld_.begin(), keysHeld_.end(), key) != keysHeld_.end();
 }
 bool Input::GetKeyUp(Key key) const {
-  return std::ranges::find(keysUp_, key) != keysUp_.end();
+  return std::find(keysUp_.begin(), keysUp_.end(), key) != keysUp_.end();
 }
 
 Input::Pad* Input::PadAt(int slot) {
@@ -199,7 +199,8 @@ bool Input::PadConnected(int slot) const {
 }
 
 int Input::padCount() const {
-  return static_cast<int>(std::ranges::count_if(pads_, [](const Pad& p) { return p.connected; }));
+  return static_cast<int>(
+      std::count_if(pads_.begin(), pads_.end(), [](const Pad& p) { return p.connected; }));
 }
 
 int Input::PadSlotOf(int id) const {

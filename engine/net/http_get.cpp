@@ -1,6 +1,7 @@
 #include "engine/net/http_get.h"
 
 #include "engine/net/curl_library.h"
+#include "engine/net/url_shape.h"
 
 #include <algorithm>
 #include <cctype>
@@ -43,12 +44,6 @@ CurlString GetPart(CURLU* url, CURLUPart part) {
   return CurlString{out};
 }
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 HttpGetResult Fail(FetchError error, std::string message, long status = 0) {
   HttpGetResult r;
   r.error = error;
@@ -73,23 +68,7 @@ bool InitNetwork() {
 }
 
 std::string RefuseUrl(const std::string& url, const HttpGetSettings& settings) {
-  if (url.empty()) return "empty address";
-  if (url.size() > settings.maxUrlLength)
-    return "address longer than " + std::to_string(settings.maxUrlLength) + " characters";
-  for (unsigned char c : url) {
-    if (c < 0x20 || c == 0x7f) return "address contains a control character";
-  }
-  // Look at the scheme ourselves first: libcurl's parser would guess one for "example.com/x" and
-  // reject "javascript:..." with a vaguer message.
-  const auto colon = url.find(':');
-  if (colon == std::string::npos || colon == 0) return "address has no scheme";
-  const std::string scheme = Lower(url.substr(0, colon));
-  const bool allowed = scheme == "https" || (scheme == "http" && settings.allowHttp);
-  if (!allowed) return "scheme '" + scheme + "' is not allowed";
-  // libcurl would read "http:///x" as host "x"; an address from outside must say what it means.
-  if (url.compare(colon, 3, "://") != 0 || url.size() <= colon + 3 || url[colon + 3] == '/') {
-    return "address has no host";
-  }
+  if (std::string why = RefuseUrlShape(url, settings); !why.empty()) return why;
 
   std::string missing;
   if (!Curl(&missing)) return missing;
@@ -265,6 +244,12 @@ HttpGetResult HttpGet(const std::string& url, const HttpGetSettings& settings,
   }
   HttpTransfer transfer(settings, cancel);
   return transfer.Run(url);
+}
+
+void HttpGetWithoutThread(const std::string& url, const HttpGetSettings& settings,
+                          HttpCancelToken& cancel, std::function<void(HttpGetResult)> done) {
+  HttpGetResult result = HttpGet(url, settings, cancel);
+  if (!cancel.cancelled() && done) done(std::move(result));
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -90,5 +91,12 @@ std::string RefuseUrl(const std::string& url, const HttpGetSettings& settings);
 /// libcurl (InitNetwork).
 HttpGetResult HttpGet(const std::string& url, const HttpGetSettings& settings,
                       HttpCancelToken& cancel);
+
+/// Downloads `url` without a thread: `done` runs on the main thread once the download has
+/// finished or failed (in the browser, from its event loop after this call returns; elsewhere
+/// before it returns), unless `cancel` was cancelled by then, when it never runs. `cancel` must
+/// live until `done` has run or the token was cancelled. The same caps and checks as HttpGet.
+void HttpGetWithoutThread(const std::string& url, const HttpGetSettings& settings,
+                          HttpCancelToken& cancel, std::function<void(HttpGetResult)> done);
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/core/event_log.h"
+#include "engine/platform/threads.h"
 
 namespace engine {
 
@@ -186,6 +187,8 @@ ImageFetcher::ImageFetcher(EventLog& events, ImageFetchSettings settings)
   if ((IMG_Init(wanted) & wanted) != wanted) {
     events_.Error(std::string("image fetcher: PNG or JPEG decoder missing: ") + IMG_GetError());
   }
+  // Without threads (the browser) the downloads run in the browser's own loop instead.
+  if (!kThreadsAvailable) return;
   const int count = std::max(1, settings_.workers);
   workers_.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) workers_.emplace_back([this] { WorkerLoop(); });
@@ -212,7 +215,29 @@ ImageRequest ImageFetcher::Fetch(const std::string& url, Callback onDone) {
     queue_.push_back(state);
   }
   wake_.notify_one();
+  if (!kThreadsAvailable) StartWithoutThreads();
   return ImageRequest(std::move(state));
+}
+
+void ImageFetcher::StartWithoutThreads() {
+  while (!stopping_ && !queue_.empty() &&
+         running_.size() < static_cast<size_t>(std::max(1, settings_.workers))) {
+    StatePtr state = std::move(queue_.front());
+    queue_.pop_front();
+    if (state->cancel.cancelled()) continue;
+    running_.push_back(state);
+    // The token lives in the state, which the callback keeps alive; a cancelled token (the
+    // handle or the fetcher went away) means the callback never runs.
+    HttpGetWithoutThread(
+        state->url, settings_.http, state->cancel, [this, state](HttpGetResult got) {
+          running_.erase(std::find(running_.begin(), running_.end(), state));
+          ImageFetchResult result = got.ok() ? DecodeImage(got.body, settings_)
+                                             : Failed(got.error, std::move(got.message));
+          result.url = state->url;
+          finished_.push_back({state, std::move(result)});
+          StartWithoutThreads();
+        });
+  }
 }
 
 void ImageFetcher::WorkerLoop() {

@@ -136,6 +136,8 @@ class ImageFetcher {
   };
 
   void WorkerLoop();
+  /// Without threads: starts queued downloads while fewer than `workers` run.
+  void StartWithoutThreads();
   ImageFetchResult Run(detail::ImageFetchState& state);
 
   EventLog& events_;

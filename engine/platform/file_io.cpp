@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,18 +35,8 @@ int FileSystem::Close(int fd) {
 int FileSystem::Rename(const char* from, const char* to) {
   return ::rename(from, to);
 }
-int FileSystem::RenameNoReplace(const char* from, const char* to) {
-  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return -1;
-  // The file system lacks RENAME_NOREPLACE: check, then rename (racy only against another
-  // process creating that exact name in between).
-  struct stat st;
-  if (::lstat(to, &st) == 0) {
-    errno = EEXIST;
-    return -1;
-  }
-  return ::rename(from, to);
-}
+// RenameNoReplace and DataDirLock differ by platform: file_io_posix.cpp (the browser's in
+// web_file_io.cpp).
 int FileSystem::Unlink(const char* path) {
   return ::unlink(path);
 }
@@ -323,48 +312,6 @@ std::optional<std::string> SetFileAside(const std::string& path, const std::stri
   *error =
       "every name from " + path + "." + tag + "-1 to -" + std::to_string(maxCopies) + " is taken";
   return std::nullopt;
-}
-
-DataDirLock::DataDirLock(const std::string& dir) {
-  if (!MakeDirectories(dir, &error_)) return;
-  const std::string path = JoinPath(dir, kFileName);
-  // O_NOFOLLOW and O_NONBLOCK: whatever sits under the lock's name (a link, a pipe) is refused
-  // rather than followed or waited on.
-  fd_ =
-      ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
-  if (fd_ < 0) {
-    error_ = "cannot open " + path + ": " + ErrnoText(errno);
-    return;
-  }
-  struct stat st;
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error_ = path + " is not a regular file";
-    ::close(fd_);
-    fd_ = -1;
-    return;
-  }
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    const int err = errno;
-    if (err == EWOULDBLOCK) {
-      state_ = State::kInUse;
-      error_ = "another running game uses " + dir;
-    } else {
-      error_ = "cannot lock " + path + ": " + ErrnoText(err);
-    }
-    ::close(fd_);
-    fd_ = -1;
-    return;
-  }
-  state_ = State::kHeld;
-  // The holder's process id, for a person wondering which game holds the folder.
-  const std::string pid = std::to_string(::getpid()) + "\n";
-  if (::ftruncate(fd_, 0) == 0) {
-    (void)WriteAll(fd_, pid);
-  }
-}
-
-DataDirLock::~DataDirLock() {
-  if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the flock
 }
 
 ProblemReport::ProblemReport(std::string file, std::function<void(const std::string&)> report)

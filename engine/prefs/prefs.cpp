@@ -241,8 +241,9 @@ bool Prefs::Save() {
     return false;
   }
   StoreJson doc = StoreJson::object();
-  for (const auto& [key, value] : values_) {
-    std::visit([&doc, &key](const auto& v) { doc[key] = v; }, value);
+  for (const auto& entry : values_) {
+    const std::string& key = entry.first;
+    std::visit([&doc, &key](const auto& v) { doc[key] = v; }, entry.second);
   }
   // Strings that are not UTF-8 are written with replacement characters rather than failing.
   std::string text = doc.dump(2, ' ', false, StoreJson::error_handler_t::replace) + "\n";

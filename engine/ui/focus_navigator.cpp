@@ -22,7 +22,7 @@ constexpr float kStickNotch = 0.6f;  // a stick pushed this far counts as one d-
 constexpr float kStickRelease = 0.3f;
 
 bool Contains(const std::vector<std::string>& list, const std::string& id) {
-  return std::ranges::find(list, id) != list.end();
+  return std::find(list.begin(), list.end(), id) != list.end();
 }
 
 }  // namespace
@@ -89,7 +89,8 @@ void FocusNavigator::SetFocus(const std::string& id) {
 
 void FocusNavigator::Refocus(const std::vector<Candidate>& now) {
   auto has = [&](const std::string& id) {
-    return std::ranges::any_of(now, [&](const Candidate& c) { return c.widget->id == id; });
+    return std::any_of(now.begin(), now.end(),
+                       [&](const Candidate& c) { return c.widget->id == id; });
   };
   std::string appeared;
   for (const std::string& p : preferred) {
@@ -139,8 +140,8 @@ void FocusNavigator::Refocus(const std::vector<Candidate>& now) {
 }
 
 void FocusNavigator::Move(const std::vector<Candidate>& now, float dx, float dy) {
-  const auto self =
-      std::ranges::find_if(now, [&](const Candidate& c) { return c.widget->id == focused_; });
+  const auto self = std::find_if(now.begin(), now.end(),
+                                 [&](const Candidate& c) { return c.widget->id == focused_; });
   if (self == now.end()) return;
   UISystem& ui = engine().ui();
   const std::optional<Rect> own = ui.ScreenRect(self->widget->gameObject());
@@ -175,7 +176,7 @@ void FocusNavigator::Move(const std::vector<Candidate>& now, float dx, float dy)
 }
 
 bool FocusNavigator::NeedsSettling(const std::string& id) const {
-  return std::ranges::any_of(settleFirst, [&](const std::string& entry) {
+  return std::any_of(settleFirst.begin(), settleFirst.end(), [&](const std::string& entry) {
     return entry == id || (entry.ends_with('.') && id.starts_with(entry));
   });
 }

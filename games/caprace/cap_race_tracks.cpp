@@ -164,8 +164,8 @@ std::optional<CapTrack> ParseCapTrack(const std::string& text, const std::string
   for (const auto& [key, value] : root.items()) {
     static const char* kKeys[] = {"name",  "start",       "path",  "roads",
                                   "walls", "checkpoints", "finish"};
-    if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) ==
-        std::end(kKeys))
+    if (std::find_if(std::begin(kKeys), std::end(kKeys),
+                     [&name = key](const char* k) { return name == k; }) == std::end(kKeys))
       report(file + ": unknown key \"" + key + "\" ignored");
   }
 

@@ -106,7 +106,8 @@ void Ctrl_JoyStick::Release() {
 
 void Ctrl_JoyStick::OnEnable() {
   PlaceKnob({});
-  if (std::ranges::find(LiveSticks(), this) == LiveSticks().end()) LiveSticks().push_back(this);
+  if (std::find(LiveSticks().begin(), LiveSticks().end(), this) == LiveSticks().end())
+    LiveSticks().push_back(this);
 }
 
 void Ctrl_JoyStick::OnDisable() {
@@ -170,7 +171,7 @@ bool Ctrl_JoyStick::Captures(const engine::Touch& touch) const {
 }
 
 bool Ctrl_JoyStick::HeldByAnotherStick(int64_t fingerId) const {
-  return std::ranges::any_of(LiveSticks(), [&](const Ctrl_JoyStick* other) {
+  return std::any_of(LiveSticks().begin(), LiveSticks().end(), [&](const Ctrl_JoyStick* other) {
     return other != this && &other->engine() == &engine() && other->pulsando_ &&
            other->touchAct_.fingerId == fingerId;
   });

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/random.h"
+#include "engine/platform/threads.h"
 
 namespace Brackwyn {
 
@@ -123,17 +124,23 @@ struct LocalAdNetwork::Core {
     for (;;) {
       workCv.wait(lock, [this] { return stopping || (draining && HasDueTask()); });
       if (stopping) return;
-      auto it = tasks.begin();
-      Task task = std::move(it->second);
-      tasks.erase(it);
-      lock.unlock();
-      task();
-      task = nullptr;  // release captured ads on the worker, outside the lock
-      lock.lock();
-      if (--drainBudget <= 0 || !HasDueTask()) {
-        draining = false;
-        doneCv.notify_all();
-      }
+      RunFirstTask(lock);
+    }
+  }
+
+  // Runs the first due task with `lock` released, and ends the drain when its budget is spent
+  // or nothing more is due. Called and returns with `lock` held.
+  void RunFirstTask(std::unique_lock<std::mutex>& lock) {
+    auto it = tasks.begin();
+    Task task = std::move(it->second);
+    tasks.erase(it);
+    lock.unlock();
+    task();
+    task = nullptr;  // release captured ads outside the lock
+    lock.lock();
+    if (--drainBudget <= 0 || !HasDueTask()) {
+      draining = false;
+      doneCv.notify_all();
     }
   }
 
@@ -143,6 +150,11 @@ struct LocalAdNetwork::Core {
     if (stopping || !HasDueTask()) return;
     draining = true;
     drainBudget = kMaxTasksPerFrame;
+    if (!worker.joinable()) {
+      // No threads here (the browser): the caller's thread is the worker.
+      while (draining && !stopping) RunFirstTask(lock);
+      return;
+    }
     workCv.notify_one();
     doneCv.wait(lock, [this] { return !draining || stopping; });
   }
@@ -467,7 +479,8 @@ class LocalAppOpenAd : public LocalFullScreenAd<sdk::AppOpenAd> {
 
 LocalAdNetwork::LocalAdNetwork(LocalAdNetworkSettings settings)
     : core_(std::make_shared<Core>(settings)) {
-  core_->worker = std::thread([core = core_.get()] { core->RunWorker(); });
+  if (engine::kThreadsAvailable)
+    core_->worker = std::thread([core = core_.get()] { core->RunWorker(); });
 }
 
 LocalAdNetwork::~LocalAdNetwork() {

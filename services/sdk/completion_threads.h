@@ -1,11 +1,14 @@
 // The threads on which a local service completes its asynchronous calls, as a real SDK would on
-// threads of its own. Joined by WaitForAll (and on destruction), never detached.
+// threads of its own. Joined by WaitForAll (and on destruction), never detached. Where there are
+// no threads, a completion runs before Run returns.
 #pragma once
 
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "engine/platform/threads.h"
 
 namespace sdk {
 
@@ -18,6 +21,11 @@ class CompletionThreads {
 
   /// Runs `work` on a new thread; with `waitHere` the call returns only once it has finished.
   void Run(std::function<void()> work, bool waitHere) {
+    if (!engine::kThreadsAvailable) {
+      // No threads here (the browser): the completion runs at once, as a joined thread would.
+      work();
+      return;
+    }
     std::thread worker(std::move(work));
     if (waitHere) {
       worker.join();
