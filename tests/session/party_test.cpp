@@ -378,3 +378,35 @@ TEST_F(ScoreboardNamesTest, AnUnnamedPlayerKeepsThePlainScoreboard) {
 }
 
 }  // namespace scoreboard
+
+// ---- the records panel ------------------------------------------------------------------------
+
+TEST_F(CupMenuTest, TheRecordsPanelShowsTheCurrentAndBestStreakAndTheFastestWin) {
+  struct Case {
+    const char* entry;
+    const char* detail;
+  };
+  // Ana is side 0 of the pair, Leo side 1 (wins, wins, draws, streak side and length, best side
+  // and length, each side's fastest win in tenths).
+  const Case cases[] = {
+      {"r1 3 2 1 1 2 0 3 150 90",
+       "Draws 1 \xC2\xB7 Fastest 9.0 s (Leo)\n"
+       "Current streak 2 (Leo) \xC2\xB7 Best streak 3 (Ana)"},
+      // A draw ended the streak: only the best stays.
+      {"r1 3 2 1 -1 0 0 3 150 0", "Draws 1 \xC2\xB7 Fastest 15.0 s (Ana)\nBest streak 3 (Ana)"},
+      {"r1 0 0 2 -1 0 -1 0 0 0", "Draws 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    BootMenu(
+        {"player1_name=Ana", "player2_name=Leo", std::string("rec_Ana|Leo_TugWar=") + c.entry});
+    ASSERT_TRUE(RunScript(*e, "click menu.records\nwait 0.6\ndump"));
+    const auto dumps = recorder->OfKind("ui");
+    ASSERT_FALSE(dumps.empty());
+    bool found = false;
+    for (const auto& w : dumps.back()["widgets"])
+      if (w["text"] == c.detail) found = true;
+    EXPECT_TRUE(found) << c.detail;
+    TearDown();
+  }
+}
