@@ -32,6 +32,8 @@ void RenderScene(benchmark::State& state, const char* scene, const char* mode) {
   for (auto _ : state) {
     e.Render(target->sdl());
   }
+  // Overdraw: the window's worth of pixels the frame's draws cover (clears not counted).
+  state.counters["screens"] = e.renderer().lastDrawStats().Screens();
 }
 
 void BM_RenderMenu(benchmark::State& state) {

@@ -218,6 +218,12 @@ void Engine::DestroyComponentNow(Component* c) {
   }
   c->OnDestroy();
   routines_.StopAll(c);
+  componentsNulled_ = true;
+  // A scene unload takes all its components off the lists in one pass (SweepDoomed).
+  if (c->swept_) {
+    c->inUpdaters_ = c->inLateUpdaters_ = false;
+    return;
+  }
   std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
   auto forget = [c](Listed& e) {
     if (e.component == c) e.component = nullptr;
@@ -225,8 +231,25 @@ void Engine::DestroyComponentNow(Component* c) {
   if (c->inUpdaters_) std::for_each(updaters_.begin(), updaters_.end(), forget);
   if (c->inLateUpdaters_) std::for_each(lateUpdaters_.begin(), lateUpdaters_.end(), forget);
   c->inUpdaters_ = c->inLateUpdaters_ = false;
-  componentsNulled_ = true;
   std::erase(startQueue_, c);
+}
+
+void Engine::SweepDoomed() {
+  // One pass over each list instead of one per component: unloading a scene of n components
+  // costs n, not n squared.
+  auto doomed = [](const Component* c) { return c && c->destroyed_; };
+  for (Component*& c : components_) {
+    if (!doomed(c)) continue;
+    c->swept_ = true;
+    c = nullptr;
+    componentsNulled_ = true;
+  }
+  for (std::vector<Listed>* list : {&updaters_, &lateUpdaters_}) {
+    for (Listed& e : *list) {
+      if (e.component && e.component->swept_) e.component = nullptr;
+    }
+  }
+  std::erase_if(startQueue_, [](const Component* c) { return c && c->swept_; });
 }
 
 void Engine::DestroyNow(GameObject* object) {
@@ -331,6 +354,7 @@ void Engine::DoLoadScene(const std::string& name) {
     };
     mark(o);
   }
+  SweepDoomed();
   for (GameObject* o : doomed) DestroyNow(o);
   routines_.Purge();
   activeScene_ = name;

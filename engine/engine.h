@@ -208,6 +208,8 @@ class Engine {
   // walks these instead of every component (most sit on hidden objects or keep the empty
   // default). A component joins when it goes live, and leaves at the end of a frame once it is
   // no longer live, destroyed, or its class turns out to keep the empty default.
+  /// Takes every component marked destroyed off the component, update and start lists at once.
+  void SweepDoomed();
   struct Listed {
     Component* component;  // null once destroyed, until the end of the frame
     uint64_t order;

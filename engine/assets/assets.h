@@ -16,7 +16,8 @@ class Assets {
  public:
   /// Finds the asset root: the engine's assetDir setting when set, else the first folder that
   /// exists of the installed layout's data folder (RECESS_INSTALLED_ASSET_DIR, relative to the
-  /// executable), the build's RECESS_ASSET_DIR and "assets/" beside the executable.
+  /// executable), the build's RECESS_ASSET_DIR (the source tree's assets; a package build leaves
+  /// it out) and "assets/" beside the executable.
   /// `engine` must outlive the assets.
   explicit Assets(Engine& engine);
 

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <vector>
 
 namespace engine {
 
@@ -42,7 +44,10 @@ std::vector<int16_t> Resample(const std::vector<int16_t>& in, int channels, int 
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int channels)
-    : name_(std::move(name)), samples_(std::move(samples)), channels_(channels) {
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      sampleCount_(samples_.size()),
+      channels_(channels) {
   assert((channels == 1 || channels == 2) &&
          "An AudioClip is mono or stereo: pass 1 or 2 channels.");
   assert(samples_.size() % static_cast<size_t>(channels) == 0 &&
@@ -51,6 +56,60 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int channel
 
 AudioClipPtr AudioClip::FromPcm(std::string name, std::vector<int16_t> samples, int channels) {
   return AudioClipPtr(new AudioClip(std::move(name), std::move(samples), channels));
+}
+
+namespace {
+
+/// Deferred clips not rendered yet, for RenderDeferred; pruned as they go.
+struct DeferredClips {
+  std::mutex mutex;
+  std::vector<std::weak_ptr<const AudioClip>> clips;
+};
+DeferredClips& Pending() {
+  static DeferredClips pending;
+  return pending;
+}
+
+}  // namespace
+
+void AudioClip::RenderDeferred() {
+  std::vector<std::weak_ptr<const AudioClip>> clips;
+  {
+    std::lock_guard lock(Pending().mutex);
+    clips.swap(Pending().clips);
+  }
+  for (const std::weak_ptr<const AudioClip>& weak : clips) {
+    if (AudioClipPtr clip = weak.lock()) clip->samples();
+  }
+}
+
+AudioClipPtr AudioClip::Deferred(std::string name, size_t sampleCount, int channels,
+                                 std::function<std::vector<int16_t>()> render) {
+  auto* clip = new AudioClip(std::move(name), {}, channels);
+  assert(sampleCount % static_cast<size_t>(channels) == 0 &&
+         "An AudioClip needs whole frames: the sample count must be a multiple of the channels.");
+  clip->sampleCount_ = sampleCount;
+  clip->render_ = std::move(render);
+  clip->deferred_ = true;
+  AudioClipPtr out(clip);
+  std::lock_guard lock(Pending().mutex);
+  auto& list = Pending().clips;
+  // Clips that went are dropped now and then, so the list stays as long as the living ones.
+  if (list.size() >= 64 && list.size() % 64 == 0)
+    std::erase_if(list, [](const std::weak_ptr<const AudioClip>& w) { return w.expired(); });
+  list.push_back(out);
+  return out;
+}
+
+const std::vector<int16_t>& AudioClip::samples() const {
+  if (deferred_) {
+    std::call_once(rendered_, [this] {
+      samples_ = render_();
+      render_ = nullptr;
+      assert(samples_.size() == sampleCount_ && "A deferred clip rendered another length.");
+    });
+  }
+  return samples_;
 }
 
 AudioClipPtr AudioClip::FromWav(std::string name, std::span<const uint8_t> bytes,

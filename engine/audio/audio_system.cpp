@@ -77,9 +77,15 @@ bool AudioSystem::hasDevice() {
   return device_ != nullptr;
 }
 
+void AudioSystem::PrerenderClips() {
+  if (engine_.settings().headless || prerendering_.valid()) return;
+  prerendering_ = std::async(std::launch::async, [] { AudioClip::RenderDeferred(); });
+}
+
 AudioSystem::~AudioSystem() {
   // A device still opening is closed with it.
   if (opening_.valid()) opening_.wait();
+  if (prerendering_.valid()) prerendering_.wait();
   for (AudioSource* s : active_) {
     s->system_ = nullptr;
     s->state_ = AudioSource::State::kStopped;

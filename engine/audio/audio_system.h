@@ -37,6 +37,10 @@ class AudioSystem {
   /// Reads the WAV file at `path` into a clip named `name`; null and one `error` event when it
   /// cannot be read. The clip is independent of this system.
   AudioClipPtr LoadWav(std::string name, const std::string& path);
+  /// Renders, on a thread of its own, the samples of every clip made so far whose samples are
+  /// not rendered yet (AudioClip::Deferred): a window that is about to play its sounds gets them
+  /// off the thread that draws. Headless, where nothing is heard, it does nothing. Once.
+  void PrerenderClips();
   /// While set, sources that start play silently (frames nobody sees: a fast-forward).
   bool silent = false;
   /// Sources currently playing or paused.
@@ -62,6 +66,7 @@ class AudioSystem {
   Engine& engine_;
   std::unique_ptr<MixerDevice> device_;
   std::future<Opened> opening_;
+  std::future<void> prerendering_;
   std::vector<AudioSource*> active_;        // playing or paused, in Play order
   std::vector<AudioSource*> channelOwner_;  // by mixer channel
   bool channelsFullReported_ = false;

@@ -1,12 +1,13 @@
 #include "engine/audio/mixer_device.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "engine/audio/mixer_library.h"
 
 namespace engine {
 
@@ -60,27 +61,33 @@ MixerDevice::~MixerDevice() {
 }
 
 bool MixerDevice::Open(std::string* error) {
+  std::string missing;
+  mix_ = Mixer(&missing);
+  if (!mix_) {
+    if (error) *error = "cannot open the audio device: " + missing;
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = std::string("cannot start SDL audio: ") + SDL_GetError();
     return false;
   }
   audioSubsystem_ = true;
-  if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
-    if (error) *error = std::string("cannot open the audio device: ") + Mix_GetError();
+  if (mix_->OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+    if (error) *error = std::string("cannot open the audio device: ") + SDL_GetError();
     Close();
     return false;
   }
   open_ = true;
-  Mix_AllocateChannels(kChannels);
+  mix_->AllocateChannels(kChannels);
   return true;
 }
 
 void MixerDevice::Close() {
   if (open_) {
-    Mix_HaltChannel(-1);
-    for (auto& [key, cached] : chunks_) Mix_FreeChunk(cached.chunk);
+    mix_->HaltChannel(-1);
+    for (auto& [key, cached] : chunks_) mix_->FreeChunk(cached.chunk);
     chunks_.clear();
-    Mix_CloseAudio();
+    mix_->CloseAudio();
     open_ = false;
   }
   if (audioSubsystem_) {
@@ -93,7 +100,7 @@ Mix_Chunk* MixerDevice::ChunkFor(const AudioClipPtr& clip) {
   if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk;
   std::vector<uint8_t> wav = WavImage(*clip);
   Mix_Chunk* chunk =
-      Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+      mix_->LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
   if (chunk) chunks_[clip.get()] = {clip, chunk};
   return chunk;
 }
@@ -102,13 +109,13 @@ int MixerDevice::Play(const AudioClipPtr& clip, bool loop, float volume) {
   if (!open_ || !clip || clip->empty()) return -1;
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return -1;
-  int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-  if (channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+  int channel = mix_->PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
+  if (channel >= 0) mix_->Volume(channel, MixerVolume(volume));
   return channel;
 }
 
 void MixerDevice::Halt(int channel) {
-  if (open_ && channel >= 0) Mix_HaltChannel(channel);
+  if (open_ && channel >= 0) mix_->HaltChannel(channel);
 }
 
 void MixerDevice::Pause(int channel) {
@@ -116,25 +123,25 @@ void MixerDevice::Pause(int channel) {
   // SDL_mixer stores the pause moment in SDL ticks and reads 0 as "not paused": a pause in the
   // first millisecond after SDL starts would be lost.
   if (SDL_GetTicks() == 0) SDL_Delay(1);
-  Mix_Pause(channel);
+  mix_->Pause(channel);
 }
 
 void MixerDevice::Resume(int channel) {
-  if (open_ && channel >= 0) Mix_Resume(channel);
+  if (open_ && channel >= 0) mix_->Resume(channel);
 }
 
 void MixerDevice::SetVolume(int channel, float volume) {
-  if (open_ && channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+  if (open_ && channel >= 0) mix_->Volume(channel, MixerVolume(volume));
 }
 
 bool MixerDevice::Playing(int channel) const {
-  return open_ && channel >= 0 && Mix_Playing(channel) != 0;
+  return open_ && channel >= 0 && mix_->Playing(channel) != 0;
 }
 
 void MixerDevice::ReleaseUnusedChunks() {
-  std::erase_if(chunks_, [](auto& entry) {
+  std::erase_if(chunks_, [this](auto& entry) {
     if (entry.second.clip.use_count() > 1) return false;
-    Mix_FreeChunk(entry.second.chunk);
+    mix_->FreeChunk(entry.second.chunk);
     return true;
   });
 }

@@ -1,6 +1,6 @@
-// The audio device through SDL_mixer: the only code in the engine that calls Mix_*. Clips are
-// turned into mixer chunks on first play and kept while a clip is in use; each sound plays on a
-// mixer channel whose number the caller keeps.
+// The audio device through SDL_mixer (opened at run time, see mixer_library.h): the only code in
+// the engine that calls Mix_*. Clips are turned into mixer chunks on first play and kept while a
+// clip is in use; each sound plays on a mixer channel whose number the caller keeps.
 #pragma once
 
 #include <string>
@@ -9,6 +9,10 @@
 #include "engine/audio/audio_clip.h"
 
 struct Mix_Chunk;
+
+namespace engine {
+struct MixerApi;
+}
 
 namespace engine {
 
@@ -49,6 +53,8 @@ class MixerDevice {
   std::unordered_map<const AudioClip*, CachedChunk> chunks_;
   bool open_ = false;
   bool audioSubsystem_ = false;
+  /// SDL_mixer, set by Open (null before, or when it is missing).
+  const MixerApi* mix_ = nullptr;
 };
 
 }  // namespace engine

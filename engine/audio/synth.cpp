@@ -223,9 +223,22 @@ std::vector<float> FoldInto(std::vector<float> mix, size_t length) {
   return out;
 }
 
-}  // namespace
+/// Samples the recipe renders to, without rendering it: the voices' extent, the echo's tail, or
+/// the fixed length.
+size_t RenderedLength(const SynthRecipe& recipe) {
+  if (const size_t fixed = ToSamples(recipe.length); fixed > 0) return fixed;
+  size_t natural = 0;
+  for (const SynthVoice& v : recipe.voices) {
+    if (ToSamples(v.duration) > 0)
+      natural = std::max(natural, ToSamples(v.start) + ToSamples(v.duration));
+  }
+  const size_t delay = ToSamples(recipe.echo.delay);
+  if (natural > 0 && delay > 0 && recipe.echo.repeats > 0)
+    natural += delay * static_cast<size_t>(recipe.echo.repeats);
+  return natural;
+}
 
-AudioClipPtr Synthesize(std::string name, const SynthRecipe& recipe) {
+std::vector<int16_t> Render(const SynthRecipe& recipe) {
   size_t natural = 0;
   for (const SynthVoice& v : recipe.voices) {
     if (ToSamples(v.duration) > 0)
@@ -248,7 +261,15 @@ AudioClipPtr Synthesize(std::string name, const SynthRecipe& recipe) {
     float v = std::clamp(mix[i] * scale, -1.0f, 1.0f) * 32767.0f;
     pcm[i] = static_cast<int16_t>(v < 0.0f ? v - 0.5f : v + 0.5f);  // round half away from 0
   }
-  return AudioClip::FromPcm(std::move(name), std::move(pcm), 1);
+  return pcm;
+}
+
+}  // namespace
+
+AudioClipPtr Synthesize(std::string name, const SynthRecipe& recipe) {
+  // Rendered when first played: most clips of a run never are, and a headless run plays none.
+  return AudioClip::Deferred(std::move(name), RenderedLength(recipe), 1,
+                             [recipe] { return Render(recipe); });
 }
 
 }  // namespace engine

@@ -71,7 +71,8 @@ struct SynthRecipe {
 };
 
 /// Renders `recipe` into a mono clip named `name` (the name events report). The same recipe
-/// always gives the same samples. A recipe with no voices gives an empty clip.
+/// always gives the same samples. A recipe with no voices gives an empty clip. The samples are
+/// rendered the first time they are read (AudioClip::Deferred); the length is known at once.
 AudioClipPtr Synthesize(std::string name, const SynthRecipe& recipe);
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/audio/audio_system.h"
 #include "engine/automation/script.h"
 #include "engine/backend/backend.h"
 #include "engine/engine.h"
@@ -140,6 +141,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     }
   }
   if (hooks.boot && !hooks.boot(engine, options)) return kExitUsage;
+  // The sounds the boot made are rendered beside the window opening, not in its first frames.
+  engine.audio().PrerenderClips();
 
   const std::string first = options.scene.empty() ? hooks.firstScene : options.scene;
   // An unknown scene is reported (stderr and the event log) by the engine itself.

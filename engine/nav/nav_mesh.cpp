@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <list>
+#include <mutex>
+#include <utility>
 
 #include "engine/physics/convex_decomposition.h"
 
@@ -129,6 +132,71 @@ void MarkObstacle(rcContext& ctx, const NavObstacle& o,
 
 constexpr float kAnyDistance = 1e9f;
 
+/// Meshes already built in this process, by everything their build reads: a scene loaded again
+/// (a replay, a restart) gets its mesh for the cost of a copy. The few newest are kept.
+class BuiltMeshes {
+ public:
+  struct Entry {
+    std::string key;
+    std::vector<unsigned char> data;
+  };
+
+  static BuiltMeshes& Get() {
+    static BuiltMeshes cache;
+    return cache;
+  }
+
+  /// The Detour data built from `key`, or empty.
+  std::vector<unsigned char> Find(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->key != key) continue;
+      entries_.splice(entries_.begin(), entries_, it);
+      return entries_.front().data;
+    }
+    return {};
+  }
+
+  void Add(std::string key, const unsigned char* data, int size) {
+    std::lock_guard lock(mutex_);
+    entries_.push_front({std::move(key), std::vector<unsigned char>(data, data + size)});
+    if (entries_.size() > kKept) entries_.pop_back();
+  }
+
+ private:
+  static constexpr size_t kKept = 8;
+  std::mutex mutex_;
+  std::list<Entry> entries_;
+};
+
+void AppendBytes(std::string& key, const void* p, size_t n) {
+  key.append(static_cast<const char*>(p), n);
+}
+void AppendVec(std::string& key, Vec2 v) {
+  AppendBytes(key, &v.x, sizeof v.x);
+  AppendBytes(key, &v.y, sizeof v.y);
+}
+
+/// Everything a build reads, bit for bit.
+std::string BuildKey(const NavMeshSettings& s, const std::vector<NavObstacle>& obstacles) {
+  std::string key;
+  AppendVec(key, s.min);
+  AppendVec(key, s.max);
+  for (float f : {s.agentRadius, s.cellSize, s.minRegionArea}) AppendBytes(key, &f, sizeof f);
+  for (const NavObstacle& o : obstacles) {
+    const auto kind = static_cast<int>(o.kind);
+    AppendBytes(key, &kind, sizeof kind);
+    AppendVec(key, o.center);
+    AppendVec(key, o.size);
+    AppendBytes(key, &o.rotation, sizeof o.rotation);
+    AppendBytes(key, &o.radius, sizeof o.radius);
+    const size_t n = o.points.size();
+    AppendBytes(key, &n, sizeof n);
+    for (Vec2 p : o.points) AppendVec(key, p);
+  }
+  return key;
+}
+
 /// The walkable polygon and point nearest to `point` within `maxDistance` along each axis.
 bool FindNearest(const dtNavMeshQuery& query, const NavMeshSettings& settings, Vec2 point,
                  float maxDistance, dtPolyRef& ref, std::array<float, 3>& nearest) {
@@ -243,6 +311,15 @@ bool NavMesh::Build(const NavMeshSettings& settings, const std::vector<NavObstac
       return fail(why + " (obstacle " + std::to_string(i) + ")");
   }
 
+  std::string key = BuildKey(settings, obstacles);
+  if (std::vector<unsigned char> built = BuiltMeshes::Get().Find(key); !built.empty()) {
+    auto* data =
+        static_cast<unsigned char*>(dtAlloc(static_cast<int>(built.size()), DT_ALLOC_PERM));
+    if (!data) return fail("out of memory for the mesh");
+    std::memcpy(data, built.data(), built.size());
+    return Load(data, static_cast<int>(built.size()));
+  }
+
   BuildContext ctx;
   const float cs = settings.cellSize;
   float bmin[3] = {settings.min.x, -kHalfHeight, settings.min.y};
@@ -313,7 +390,16 @@ bool NavMesh::Build(const NavMeshSettings& settings, const std::vector<NavObstac
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("Detour refused the polygons");
+  BuiltMeshes::Get().Add(std::move(key), data, dataSize);
+  return Load(data, dataSize);
+}
 
+bool NavMesh::Load(unsigned char* data, int dataSize) {
+  auto fail = [this](std::string why) {
+    lastError_ = "navigation mesh: " + std::move(why);
+    Clear();
+    return false;
+  };
   mesh_.reset(dtAllocNavMesh());
   if (!mesh_ || dtStatusFailed(mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
     if (!mesh_) dtFree(data);

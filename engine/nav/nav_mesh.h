@@ -84,7 +84,8 @@ class NavMesh {
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
 
-  /// Builds the mesh of `settings`' rectangle less `obstacles`, replacing any earlier mesh.
+  /// Builds the mesh of `settings`' rectangle less `obstacles`, replacing any earlier mesh. The
+  /// same settings and obstacles built again in one process reuse the first build's polygons.
   /// Returns false and leaves the mesh empty when the settings are invalid, an obstacle is
   /// malformed or no walkable floor remains; lastError() then says why in one sentence.
   bool Build(const NavMeshSettings& settings, const std::vector<NavObstacle>& obstacles);
@@ -108,6 +109,8 @@ class NavMesh {
   std::vector<std::vector<Vec2>> Polygons() const;
 
  private:
+  /// Takes over Detour's tile `data` (from dtAlloc) as the mesh; false when Detour refuses it.
+  bool Load(unsigned char* data, int dataSize);
   /// Labels every polygon with its island (floor connected to it), by polygon index.
   void LabelIslands();
 

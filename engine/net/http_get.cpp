@@ -1,6 +1,6 @@
 #include "engine/net/http_get.h"
 
-#include <curl/curl.h>
+#include "engine/net/curl_library.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,8 @@ namespace engine {
 void HttpCancelToken::Cancel() {
   cancelled_.store(true, std::memory_order_release);
   std::lock_guard lock(mutex_);
-  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  // A transfer is attached only once libcurl is open.
+  if (multi_) Curl()->multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 bool HttpCancelToken::Attach(void* multi) {
@@ -29,16 +30,16 @@ void HttpCancelToken::Detach() {
 namespace {
 
 struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  void operator()(CURLU* u) const { Curl()->url_cleanup(u); }
 };
 struct CurlStringDeleter {
-  void operator()(char* s) const { curl_free(s); }
+  void operator()(char* s) const { Curl()->free(s); }
 };
 using CurlString = std::unique_ptr<char, CurlStringDeleter>;
 
 CurlString GetPart(CURLU* url, CURLUPart part) {
   char* out = nullptr;
-  if (curl_url_get(url, part, &out, 0) != CURLUE_OK) return CurlString{};
+  if (Curl()->url_get(url, part, &out, 0) != CURLUE_OK) return CurlString{};
   return CurlString{out};
 }
 
@@ -63,7 +64,10 @@ std::atomic<bool> g_networkReady{false};
 }  // namespace
 
 bool InitNetwork() {
-  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  static const bool ready = [] {
+    const CurlApi* curl = Curl();
+    return curl && curl->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  }();
   g_networkReady = ready;
   return ready;
 }
@@ -87,9 +91,11 @@ std::string RefuseUrl(const std::string& url, const HttpGetSettings& settings) {
     return "address has no host";
   }
 
-  std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+  std::string missing;
+  if (!Curl(&missing)) return missing;
+  std::unique_ptr<CURLU, UrlDeleter> parsed(Curl()->url());
   if (!parsed) return "out of memory";
-  if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+  if (Curl()->url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
     return "malformed address";
   CurlString host = GetPart(parsed.get(), CURLUPART_HOST);
   if (!host || host.get()[0] == '\0') return "address has no host";
@@ -103,19 +109,19 @@ class HttpTransfer {
       : settings_(settings), cancel_(cancel) {}
   ~HttpTransfer() {
     if (attached_) cancel_.Detach();
-    if (multi_ && easy_) curl_multi_remove_handle(multi_, easy_);
-    if (easy_) curl_easy_cleanup(easy_);
-    if (multi_) curl_multi_cleanup(multi_);
+    if (multi_ && easy_) Curl()->multi_remove_handle(multi_, easy_);
+    if (easy_) Curl()->easy_cleanup(easy_);
+    if (multi_) Curl()->multi_cleanup(multi_);
   }
   HttpTransfer(const HttpTransfer&) = delete;
   HttpTransfer& operator=(const HttpTransfer&) = delete;
 
   HttpGetResult Run(const std::string& url) {
-    easy_ = curl_easy_init();
-    multi_ = curl_multi_init();
+    easy_ = Curl()->easy_init();
+    multi_ = Curl()->multi_init();
     if (!easy_ || !multi_) return Fail(FetchError::kNetwork, "libcurl could not start a transfer");
     if (!Configure(url)) return Fail(FetchError::kNetwork, "libcurl refused the transfer settings");
-    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK)
+    if (Curl()->multi_add_handle(multi_, easy_) != CURLM_OK)
       return Fail(FetchError::kNetwork, "libcurl could not start a transfer");
     if (!cancel_.Attach(multi_)) return Fail(FetchError::kCancelled, "cancelled");
     attached_ = true;
@@ -152,7 +158,7 @@ class HttpTransfer {
     const char* protocols = settings_.allowHttp ? "http,https" : "https";
     bool ok = true;
     auto set = [&](CURLoption option, auto value) {
-      ok = ok && curl_easy_setopt(easy_, option, value) == CURLE_OK;
+      ok = ok && Curl()->easy_setopt(easy_, option, value) == CURLE_OK;
     };
     set(CURLOPT_URL, url.c_str());
     set(CURLOPT_PROTOCOLS_STR, protocols);
@@ -181,18 +187,18 @@ class HttpTransfer {
     for (;;) {
       if (cancel_.cancelled()) return false;
       int running = 0;
-      if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+      if (Curl()->multi_perform(multi_, &running) != CURLM_OK) {
         done = CURLE_FAILED_INIT;
         return true;
       }
       int queued = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+      while (CURLMsg* msg = Curl()->multi_info_read(multi_, &queued)) {
         if (msg->msg == CURLMSG_DONE) {
           done = msg->data.result;
           return true;
         }
       }
-      if (curl_multi_poll(multi_, nullptr, 0, 100, nullptr) != CURLM_OK) {
+      if (Curl()->multi_poll(multi_, nullptr, 0, 100, nullptr) != CURLM_OK) {
         done = CURLE_FAILED_INIT;
         return true;
       }
@@ -200,12 +206,12 @@ class HttpTransfer {
   }
 
   std::string CurlMessage(CURLcode code) const {
-    return errorBuffer_[0] ? std::string(errorBuffer_) : std::string(curl_easy_strerror(code));
+    return errorBuffer_[0] ? std::string(errorBuffer_) : std::string(Curl()->easy_strerror(code));
   }
 
   HttpGetResult Finish(CURLcode code) {
     long status = 0;
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    Curl()->easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
     if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
       return Fail(FetchError::kTooLarge,
                   "response larger than " + std::to_string(settings_.maxBytes) + " bytes", status);
@@ -251,7 +257,12 @@ HttpGetResult HttpGet(const std::string& url, const HttpGetSettings& settings,
   if (cancel.cancelled()) return Fail(FetchError::kCancelled, "cancelled");
   if (std::string why = RefuseUrl(url, settings); !why.empty())
     return Fail(FetchError::kRefusedUrl, why);
-  if (!g_networkReady) return Fail(FetchError::kNetwork, "the network layer was not started");
+  // libcurl is opened by the first download, on the thread that makes it.
+  if (!g_networkReady && !InitNetwork()) {
+    std::string why = "libcurl could not be started";
+    Curl(&why);
+    return Fail(FetchError::kNetwork, why);
+  }
   HttpTransfer transfer(settings, cancel);
   return transfer.Run(url);
 }

@@ -75,19 +75,19 @@ class HttpCancelToken {
   void* multi_ = nullptr;
 };
 
-/// Initialises libcurl once for the process. Main thread, before the first HttpGet; later calls
-/// do nothing. Returns false (and every HttpGet then fails with kNetwork) when libcurl cannot
-/// start.
+/// Opens and initialises libcurl once for the process (see curl_library.h); later calls do
+/// nothing. Any thread: the first HttpGet calls it itself. Returns false (and every HttpGet then
+/// fails with kNetwork, saying why) when libcurl cannot be loaded or started.
 bool InitNetwork();
 
 /// Why `url` would be refused without touching the network ("" when it is allowed): empty, too
 /// long, containing NUL or control characters, malformed, no host, or a scheme other than
-/// https (and http when allowed). Any thread.
+/// https (and http when allowed), or libcurl missing. Any thread.
 std::string RefuseUrl(const std::string& url, const HttpGetSettings& settings);
 
 /// Downloads `url`, blocking the calling thread until done, failed, timed out or cancelled.
-/// Never throws; touches no engine object, so any thread may call it. InitNetwork must have run
-/// on the main thread before the first call; an ImageFetcher does that.
+/// Never throws; touches no engine object, so any thread may call it. The first call opens
+/// libcurl (InitNetwork).
 HttpGetResult HttpGet(const std::string& url, const HttpGetSettings& settings,
                       HttpCancelToken& cancel);
 

@@ -179,8 +179,8 @@ void ImageRequest::Cancel() {
 ImageFetcher::ImageFetcher(EventLog& events, ImageFetchSettings settings)
     : events_(events), settings_(std::move(settings)) {
   assert(settings_.workers >= 1 && "ImageFetchSettings::workers must be at least 1.");
-  if (!InitNetwork())
-    events_.Error("image fetcher: libcurl could not be started; downloads will fail");
+  // libcurl opens with the first download, on a worker: a failure to load it is that
+  // download's error event.
   // Loads the decoders here, on the main thread, so that workers never race to do it.
   const int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
   if ((IMG_Init(wanted) & wanted) != wanted) {

@@ -157,6 +157,7 @@ int Painter::CircleSegments(float radiusPixels) {
 void Painter::Emit(const std::vector<SDL_Vertex>& v, const std::vector<int>& indices,
                    SDL_Texture* texture) {
   if (!fingerprint_) {
+    CountCovered(v);
     Submit(renderer_, v, indices, texture);
     return;
   }
@@ -166,6 +167,25 @@ void Painter::Emit(const std::vector<SDL_Vertex>& v, const std::vector<int>& ind
   Mix(h, &id, sizeof id);
   Mix(h, v.data(), v.size() * sizeof(SDL_Vertex));
   Mix(h, indices.data(), indices.size() * sizeof(int));
+}
+
+void Painter::CountCovered(const std::vector<SDL_Vertex>& v) {
+  if (v.empty()) return;
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (const SDL_Vertex& p : v) {
+    x0 = std::min(x0, p.position.x);
+    x1 = std::max(x1, p.position.x);
+    y0 = std::min(y0, p.position.y);
+    y1 = std::max(y1, p.position.y);
+  }
+  if (hasClip_) {
+    x0 = std::max(x0, clip_.x);
+    y0 = std::max(y0, clip_.y);
+    x1 = std::min(x1, clip_.x + clip_.w);
+    y1 = std::min(y1, clip_.y + clip_.h);
+  }
+  if (x1 <= x0 || y1 <= y0) return;
+  system_.CountPixels(static_cast<uint64_t>((x1 - x0) * (y1 - y0)));
 }
 
 void Painter::BeginPaced(double pace) {

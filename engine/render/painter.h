@@ -99,6 +99,8 @@ class Painter {
   /// that two frames that would put the same pixels on screen get the same value. Textures are
   /// still made in the renderer (a texture's identity is part of the fingerprint).
   void FingerprintInto(uint64_t* fingerprint) { fingerprint_ = fingerprint; }
+  /// Whether draws reach the renderer (not a fingerprint, and a renderer to draw into).
+  bool drawing() const { return renderer_ && !fingerprint_; }
   /// Draws between BeginPaced and EndPaced belong to a slow decoration that looks the same
   /// redrawn every `pace` seconds: in fingerprint mode they mix into `*paced` (when set) instead
   /// of the main fingerprint, and the shortest pace met is kept in `*pace`. Pairs may nest.
@@ -115,6 +117,8 @@ class Painter {
   void Emit(const std::vector<SDL_Vertex>& v, const std::vector<int>& indices,
             SDL_Texture* texture = nullptr);
   Color Final(Color c) const { return c * tint_; }
+  /// Tells the render system how many pixels of the target the vertices' box covers.
+  void CountCovered(const std::vector<SDL_Vertex>& v);
 
   SDL_Renderer* renderer_;
   RenderSystem& system_;

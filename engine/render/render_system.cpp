@@ -153,6 +153,7 @@ void RenderSystem::Draw(SDL_Renderer* renderer, uint64_t* fingerprint, uint64_t*
   }
   texts_->SetFrame(frame);
   sprites_->SetFrame(frame);
+  if (!fingerprint) stats_ = {.windowPixels = w * h};
   Painter painter(renderer, *this);
   painter.FingerprintInto(fingerprint);
   painter.PacedInto(paced, pace);

@@ -10,6 +10,7 @@
 // OffscreenRenderer from CreateOffscreen does so by itself).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -99,6 +100,18 @@ class RenderSystem {
   TextCache& texts() { return *texts_; }
   Engine& engine() const { return engine_; }
 
+  /// What the last Render sent to the renderer, for the overdraw figure: the pixels covered by
+  /// every draw the painter sent (each draw's bounding box within its clip, so curved shapes
+  /// count a little high; clears not included) against the window's pixels.
+  struct DrawStats {
+    uint64_t pixels = 0;
+    int windowPixels = 0;
+    double Screens() const { return static_cast<double>(pixels) / std::max(1, windowPixels); }
+  };
+  const DrawStats& lastDrawStats() const { return stats_; }
+  /// Called by the painter for every draw it sends: `pixels` of the target covered.
+  void CountPixels(uint64_t pixels) { stats_.pixels += pixels; }
+
   /// Makes `renderer` the owner of new textures. Cached textures of a previous renderer are
   /// dropped without being touched (that renderer frees them when it goes). Painter calls this.
   void BindRenderer(SDL_Renderer* renderer);
@@ -120,6 +133,7 @@ class RenderSystem {
   uint64_t sceneFrame_ = 0;
   bool releasePending_ = false;
   bool prepared_ = false;
+  DrawStats stats_;
   // Offscreen renderers hold a weak handle so that they can release textures only while this
   // system still exists.
   std::shared_ptr<RenderSystem*> self_;

@@ -75,6 +75,7 @@ class Component {
   bool updates_ = true;          // false once the empty default Update has run
   bool lateUpdates_ = true;      // the same for LateUpdate
   bool inUpdaters_ = false;      // listed for Update calls by the engine
+  bool swept_ = false;           // already taken off the engine's lists by a scene unload
   bool inLateUpdaters_ = false;  // the same for LateUpdate
   uint64_t order_ = 0;           // creation order, the order of Update calls
 };

@@ -135,14 +135,16 @@ void Decorate(engine::Engine& e, GameObject& mapa, const CapTrack& track, int k)
   field->size = hi - lo;
   field->fillColor = kGrass;
 
-  // Tufts and flowers on the grass, never on the road.
+  // Tufts and flowers on the grass, never on the road (nor within 0.8 of it).
+  std::vector<std::vector<Vec2>> margins;
+  for (const auto& road : track.roads) margins.push_back(Grown(road, 0.8f));
   const int count = static_cast<int>((hi.x - lo.x) * (hi.y - lo.y) / 5.0f);
   for (int i = 0; i < count; ++i) {
     const Vec2 at{lo.x + 0.8f + Hash01(i * 7 + k) * (hi.x - lo.x - 1.6f),
                   lo.y + 0.8f + Hash01(i * 13 + 500 + k) * (hi.y - lo.y - 1.6f)};
-    const bool onRoad = std::any_of(
-        track.roads.begin(), track.roads.end(),
-        [&](const std::vector<Vec2>& road) { return InsideConvex(Grown(road, 0.8f), at); });
+    const bool onRoad =
+        std::any_of(margins.begin(), margins.end(),
+                    [&](const std::vector<Vec2>& margin) { return InsideConvex(margin, at); });
     if (onRoad) continue;
     auto* tuft = Shape(e, mapa, "Mata", at, -29);
     tuft->radius = 0.25f + Hash01(i + 900) * 0.35f;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/sound_presets.h"
@@ -185,6 +186,40 @@ TEST(Synth, NoVoicesGiveAnEmptyClipAndSilentVoicesAddNothing) {
   AudioClipPtr clip =
       Synthesize("muted", {.voices = {{.duration = 0.2f, .volume = 0.0f}, {.duration = 0.0f}}});
   EXPECT_EQ(Peak(*clip), 0);
+}
+
+// A clip's length is known before its samples are rendered (the first read renders them); the
+// two must agree for every kind of recipe, and the samples must be those of a clip rendered
+// eagerly from the same recipe.
+TEST(Synth, TheLengthKnownBeforeRenderingIsTheRenderedOne) {
+  std::vector<std::pair<std::string, SynthRecipe>> recipes;
+  for (const Preset& p : Presets()) recipes.emplace_back(p.name, p.make());
+  const SynthRecipe tone{.voices = {{.startHz = 600.0f, .start = 0.05f, .duration = 0.1f}}};
+  SynthRecipe echo = tone;
+  echo.echo = {.delay = 0.2f, .feedback = 0.5f, .repeats = 3};
+  SynthRecipe folded = echo;
+  folded.length = 0.25f;
+  SynthRecipe onlyLength;
+  onlyLength.length = 0.1f;
+  SynthRecipe silentEcho;
+  silentEcho.echo = echo.echo;
+  for (auto& [name, recipe] :
+       std::vector<std::pair<std::string, SynthRecipe>>{{"tone", tone},
+                                                        {"echo", echo},
+                                                        {"folded", folded},
+                                                        {"only length", onlyLength},
+                                                        {"silent echo", silentEcho},
+                                                        {"none", {}}})
+    recipes.emplace_back(name, recipe);
+  for (const auto& [name, recipe] : recipes) {
+    SCOPED_TRACE(name);
+    AudioClipPtr clip = Synthesize(name, recipe);
+    const size_t frames = clip->frames();
+    const bool empty = clip->empty();
+    EXPECT_EQ(clip->samples().size(), frames);
+    EXPECT_EQ(empty, clip->samples().empty());
+    EXPECT_EQ(clip->samples(), Synthesize(name, recipe)->samples());
+  }
 }
 
 }  // namespace

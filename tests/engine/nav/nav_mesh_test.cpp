@@ -285,3 +285,28 @@ TEST(NavMesh, SurfaceReportsAFailedBuildOnce) {
 
 }  // namespace
 }  // namespace nav_test
+
+// A mesh built again from the same settings and obstacles comes from the process's cache; it
+// must be the same mesh, and a change anywhere in the input must give a mesh of its own.
+TEST(NavMeshCache, ARebuildIsTheSameMeshAndAChangedObstacleIsNot) {
+  engine::NavMeshSettings s;
+  s.min = {-5.0f, -5.0f};
+  s.max = {5.0f, 5.0f};
+  s.agentRadius = 0.3f;
+  const std::vector<engine::NavObstacle> wall = {
+      engine::NavObstacle::Box({0.0f, 1.0f}, {8.0f, 0.5f})};
+  std::vector<engine::NavObstacle> moved = wall;
+  moved[0].center.x = 1.5f;
+  engine::NavMesh first, again, other;
+  ASSERT_TRUE(first.Build(s, wall));
+  ASSERT_TRUE(again.Build(s, wall));
+  ASSERT_TRUE(other.Build(s, moved));
+  EXPECT_EQ(first.Polygons(), again.Polygons());
+  EXPECT_NE(first.Polygons(), other.Polygons());
+  const engine::NavPath a = first.FindPath({-4.0f, -4.0f}, {-4.0f, 4.0f});
+  const engine::NavPath b = again.FindPath({-4.0f, -4.0f}, {-4.0f, 4.0f});
+  EXPECT_EQ(a.corners, b.corners);
+  // The cached copy outlives the mesh it came from.
+  first.Clear();
+  EXPECT_EQ(again.FindPath({-4.0f, -4.0f}, {-4.0f, 4.0f}).corners, b.corners);
+}
