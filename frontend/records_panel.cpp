@@ -134,20 +134,37 @@ void Ctrl_Records::Refresh() {
     row.wins1->style.color = c1;
     row.wins2->text = std::to_string(w2);
     row.wins2->style.color = c2;
+    // Two lines: the draws and the fastest win, then the streaks (whose, in brackets).
+    const auto whose = [&](int side) {
+      const int player = (side == 0) != pair.swapped ? 1 : 2;
+      // Cut as on the scoreboard, so both streaks fit one line in every language.
+      const std::string name =
+          players::DisplayName(players::Load(e.prefs(), player), player, vsCpu_ && player == 2);
+      return " (" + players::ShortName(name, 7) + ")";
+    };
     std::string detail;
     if (r.played() == 0) {
       detail = T(tc::kPartyRecordsEmpty);
     } else {
       detail = T(tc::kPartyRecordsDraws) + " " + std::to_string(r.draws);
-      if (r.bestLength > 0) {
-        const int bestPlayer = (r.bestSide == 0) != pair.swapped ? 1 : 2;
-        detail += "  ·  " + T(tc::kPartyRecordsStreak) + " " + std::to_string(r.bestLength) + " (" +
-                  players::DisplayName(players::Load(e.prefs(), bestPlayer), bestPlayer,
-                                       vsCpu_ && bestPlayer == 2) +
-                  ")";
+      // The faster of the two sides' fastest wins.
+      int fastestSide = -1;
+      for (int side = 0; side < 2; ++side) {
+        const int t = r.fastestTenths[static_cast<size_t>(side)];
+        if (t > 0 && (fastestSide < 0 || t < r.fastestTenths[static_cast<size_t>(fastestSide)]))
+          fastestSide = side;
       }
-      const int f1 = mine(r.fastestTenths, 1);
-      if (f1 > 0) detail += "  ·  " + T(tc::kPartyRecordsFastest) + " " + Seconds(f1);
+      if (fastestSide >= 0)
+        detail += " · " + T(tc::kPartyRecordsFastest) + " " +
+                  Seconds(r.fastestTenths[static_cast<size_t>(fastestSide)]) + whose(fastestSide);
+      std::string streaks;
+      if (r.streakLength > 0)
+        streaks = T(tc::kPartyRecordsCurrentStreak) + " " + std::to_string(r.streakLength) +
+                  whose(r.streakSide);
+      if (r.bestLength > 0)
+        streaks += (streaks.empty() ? "" : " · ") + T(tc::kPartyRecordsStreak) + " " +
+                   std::to_string(r.bestLength) + whose(r.bestSide);
+      if (!streaks.empty()) detail += "\n" + streaks;
     }
     row.detail->text = detail;
   }
@@ -231,10 +248,10 @@ Ctrl_Records* BuildRecordsPanel(engine::Engine& e, GameObject& root) {
     row.barDraw = BarPiece(e, *bar, "Draws", style::kGrey.WithAlpha(0.5f), nullptr);
     row.bar2 = BarPiece(e, *bar, "Bar2", style::kPlayer2, &row.bar2Image);
     row.detail = style::Label(e, *line, "Detail",
-                              RectSettings::At({0.0f, 1.0f}, {140.0f, -14.0f}, {760.0f, 58.0f}), "",
+                              RectSettings::At({0.0f, 1.0f}, {140.0f, -8.0f}, {760.0f, 62.0f}), "",
                               32.0f, style::kInk.WithAlpha(0.7f), false);
     row.detail->style.align = engine::TextAlign::kLeft;
-    row.detail->style.minSize = 24.0f;
+    row.detail->style.minSize = 22.0f;
     row.detail->style.lineSpacing = 0.9f;
   }
   panel->cups = style::Label(e, *card, "Cups",

@@ -156,6 +156,7 @@ inline constexpr const char* kPartyCupWinner = "party_cup_winner";
 inline constexpr const char* kPartyRecords = "party_records";
 inline constexpr const char* kPartyRecordsDraws = "party_records_draws";
 inline constexpr const char* kPartyRecordsStreak = "party_records_streak";
+inline constexpr const char* kPartyRecordsCurrentStreak = "party_records_current_streak";
 inline constexpr const char* kPartyRecordsFastest = "party_records_fastest";
 inline constexpr const char* kPartyRecordsCups = "party_records_cups";
 inline constexpr const char* kPartyRecordsEmpty = "party_records_empty";
@@ -280,6 +281,7 @@ inline constexpr std::array kAllTextCodes = {
     kPartyRecords,
     kPartyRecordsDraws,
     kPartyRecordsStreak,
+    kPartyRecordsCurrentStreak,
     kPartyRecordsFastest,
     kPartyRecordsCups,
     kPartyRecordsEmpty,

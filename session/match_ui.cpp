@@ -43,7 +43,9 @@ GameObject* FarSide(GameObject* object) {
 
 // ---- scoreboard ---------------------------------------------------------------------------
 
-void BuildScoreboard(engine::Engine& e, GameObject& root, Game& game, float y) {
+void BuildScoreboard(engine::Engine& e, GameObject& root, Game& game,
+                     const MatchUISettings& settings) {
+  const float y = settings.scoreboardY;
   GameObject* board =
       Panel(e, root, "Scoreboard", RectSettings::At({1.0f, y}, {-20.0f, 0.0f}, {150.0f, 260.0f}));
   style::Card(e, *board, "Back", RectSettings::Stretch(), style::kInk.WithAlpha(0.85f), 75.0f);
@@ -62,7 +64,7 @@ void BuildScoreboard(engine::Engine& e, GameObject& root, Game& game, float y) {
   style::Card(e, *board, "Line", RectSettings::At({0.5f, 0.5f}, {}, {90.0f, 6.0f}),
               style::kPaper.WithAlpha(0.6f), 3.0f);
   sb->lTxtPuntos = {t1, t2};
-  party::DecorateScoreboard(e, *board, *t1, *t2);
+  party::DecorateScoreboard(e, *board, *t1, *t2, settings.nameTagsBeside);
   game.scoreboard = sb;
 }
 
@@ -299,7 +301,7 @@ MatchUI BuildMatchUI(engine::Engine& e, Game& game, const MatchUISettings& setti
   ui.canvas =
       engine::CreateCanvas(e, {.name = "MatchCanvas", .sortingOrder = settings.sortingOrder});
   GameObject& root = ui.canvas->gameObject();
-  BuildScoreboard(e, root, game, settings.scoreboardY);
+  BuildScoreboard(e, root, game, settings);
   engine::Button* continueButton = nullptr;
   BuildPause(e, root, game, ui.pauseButton, continueButton);
   auto* control = root.AddComponent<MatchPauseControl>();

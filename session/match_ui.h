@@ -15,6 +15,10 @@ struct MatchUISettings {
   /// Where the scoreboard sits, as a fraction of the screen height from the top (the line between
   /// the two players' halves in most games).
   float scoreboardY = 0.5f;
+  /// Where a named player's tag (their look over their name) goes: at their end of the
+  /// scoreboard (player 1's below it, player 2's above), or beside it, left of their own score,
+  /// for a game whose own signals sit just above and below the board.
+  bool nameTagsBeside = false;
 };
 
 struct MatchUI {

@@ -90,6 +90,44 @@ void NameTag(engine::Engine& e, GameObject& parent, const RectSettings& rect, in
   name->style.align = engine::TextAlign::kLeft;
 }
 
+/// Characters of a name on the scoreboard's narrow tag.
+constexpr size_t kScoreTagChars = 7;
+
+/// A named player's tag on the scoreboard: their look (colour disc and animal) over their name,
+/// cut to fit; player 2's is turned towards them when `far`. At the board's ends it sits below
+/// (player 1) or above (player 2) the board; `beside` puts it left of that player's score, so
+/// the board grows no taller. An unnamed player gets none: today's plain score stays.
+void ScoreTag(engine::Engine& e, GameObject& board, int player, bool far, bool beside) {
+  const players::Profile p = players::Load(e.prefs(), player);
+  if (p.name.empty()) return;
+  constexpr float kGap = 6.0f;
+  // As wide as the board: beside it, a wider tag would reach into Red Light's near lane.
+  constexpr engine::Vec2 size{150.0f, 122.0f};
+  const std::string name = player == 1 ? "TagP1" : "TagP2";
+  const RectSettings rect =
+      beside ? style::Centered({0.0f, player == 1 ? 0.75f : 0.25f}, {-(kGap + size.x / 2.0f), 0.0f},
+                               size)
+             : style::Centered({0.5f, player == 1 ? 1.0f : 0.0f},
+                               {0.0f, (player == 1 ? 1.0f : -1.0f) * (kGap + size.y / 2.0f)}, size);
+  GameObject* tag = engine::CreateUIObject(e, name, board, rect);
+  if (far) tag->transform().localRotation = 180.0f;
+  style::Card(e, *tag, "Back", RectSettings::Stretch(), style::kInk.WithAlpha(0.85f), 40.0f);
+  // Laid out as the tag's own player reads it: the name at the edge nearest them.
+  engine::CreateImage(e, "Disc", *tag,
+                      {.rect = style::Centered({0.5f, 0.0f}, {0.0f, 40.0f}, {68.0f, 68.0f}),
+                       .color = players::ColorOf(p),
+                       .cornerRadius = 34.0f,
+                       .raycastTarget = false});
+  engine::CreateImage(e, "Look", *tag,
+                      {.rect = style::Centered({0.5f, 0.0f}, {0.0f, 40.0f}, {60.0f, 60.0f}),
+                       .sprite = e.renderer().sprites().Load(players::ArtOf(p, player)),
+                       .preserveAspect = true,
+                       .aspectRatio = 1.0f,
+                       .raycastTarget = false});
+  NameLabel(e, *tag, style::Centered({0.5f, 1.0f}, {0.0f, -25.0f}, {size.x - 10.0f, 40.0f}),
+            players::ShortName(p.name, kScoreTagChars), style::kPaper, 32.0f);
+}
+
 }  // namespace
 
 std::string SideOfPlayer1(engine::Engine& e) {
@@ -118,12 +156,15 @@ bool CupRunning(engine::Engine& e) {
   return cup::Load(e).has_value();
 }
 
-void DecorateScoreboard(engine::Engine& e, GameObject& board, engine::Text& p1, engine::Text& p2) {
+void DecorateScoreboard(engine::Engine& e, GameObject& board, engine::Text& p1, engine::Text& p2,
+                        bool beside) {
   p1.style.color = players::ColorOf(players::Load(e.prefs(), 1));
   const bool cpu =
       GameManager::Instance && GameManager::Instance->modoJuegoAct == GameManager::modoJuego::solo;
   if (!cpu) p2.style.color = players::ColorOf(players::Load(e.prefs(), 2));
-  (void)board;
+  ScoreTag(e, board, 1, false, beside);
+  // Against the CPU nobody sits at the far end: the CPU keeps its plain score.
+  if (!cpu) ScoreTag(e, board, 2, true, beside);
 }
 
 void DecorateResult(engine::Engine& e, GameObject& onePlayer, GameObject& twoPlayers) {

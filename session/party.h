@@ -39,9 +39,11 @@ void ReplayFinish();
 /// Keeps `button` interactable only while there is a finish to replay.
 void WatchReplayButton(engine::Button& button);
 
-/// Colours the scoreboard's two score labels in the players' colours and adds their names.
+/// Colours the scoreboard's two score labels in the players' colours and adds a tag with the
+/// look and name of each named player (not the CPU's): at their end of the board, or `beside`
+/// it (see MatchUISettings::nameTagsBeside). An unnamed player's score keeps its plain look.
 void DecorateScoreboard(engine::Engine& e, engine::GameObject& board, engine::Text& p1,
-                        engine::Text& p2);
+                        engine::Text& p2, bool beside);
 /// Adds each player's name and look over their result badge (both layouts).
 void DecorateResult(engine::Engine& e, engine::GameObject& onePlayer,
                     engine::GameObject& twoPlayers);

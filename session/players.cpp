@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "engine/prefs/prefs.h"
 #include "localisation/text_codes.h"
@@ -89,6 +90,18 @@ std::string CleanName(std::string_view raw) {
     i += len;
   }
   return out;
+}
+
+std::string ShortName(std::string_view name, size_t maxChars) {
+  // Byte offsets of each character's start.
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < name.size(); i += SequenceLength(static_cast<unsigned char>(name[i])))
+    starts.push_back(i);
+  if (starts.size() <= maxChars) return std::string(name);
+  if (maxChars == 0) return "";
+  std::string out(name.substr(0, starts[maxChars - 1]));
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out + "\xE2\x80\xA6";  // …
 }
 
 std::string DisplayName(const Profile& profile, int player, bool cpu) {

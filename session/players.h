@@ -52,6 +52,9 @@ void Store(engine::Prefs& prefs, int player, const Profile& profile);
 /// `raw` cleaned into a name: letters (any script) and digits kept, runs of other characters
 /// made one space, trimmed, cut to kMaxNameLength characters.
 std::string CleanName(std::string_view raw);
+/// `name` cut for a small tag: at most `maxChars` characters; a longer name keeps its first
+/// `maxChars` - 1 and ends in "…". Counts characters, not bytes (names may be in any script).
+std::string ShortName(std::string_view name, size_t maxChars);
 /// The name to show: the profile's, else the translated "Player 1" / "Player 2" / "CPU".
 std::string DisplayName(const Profile& profile, int player, bool cpu);
 engine::Color ColorOf(const Profile& profile);

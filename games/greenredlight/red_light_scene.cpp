@@ -504,9 +504,11 @@ void BuildRedLightGreenLight(engine::Engine& e) {
   ia->corredor = runner2;
   ia->SetEnabled(false);
 
+  // The far player's light stands right above the scoreboard: names go beside it.
   match_kit::FinishMatchScene(
       e, *game,
-      {.ids = {"redlight.p1.left", "redlight.p1.right", "redlight.p2.left", "redlight.p2.right"}});
+      {.ui = {.nameTagsBeside = true},
+       .ids = {"redlight.p1.left", "redlight.p1.right", "redlight.p2.left", "redlight.p2.right"}});
 }
 
 match_kit::MatchSceneRegistrar reg(Game::game::GreenRedLight, &BuildRedLightGreenLight,

@@ -707,7 +707,8 @@ void BuildJumpRope(engine::Engine& e) {
     for (int calle = 1; calle <= 4; ++calle)
       ids.push_back("jumprope.p" + std::to_string(player) + ".lane" + std::to_string(calle));
   }
-  match_kit::FinishMatchScene(e, *game, {.ids = ids});
+  // The far lanes end and the streak card starts right at the scoreboard: names go beside it.
+  match_kit::FinishMatchScene(e, *game, {.ui = {.nameTagsBeside = true}, .ids = ids});
 }
 
 match_kit::MatchSceneRegistrar reg(Game::game::JumpRope, &BuildJumpRope, &JumpRopeSounds::Cues);

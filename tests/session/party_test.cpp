@@ -1,4 +1,6 @@
 // Party night: players, records and the cup, in their own rules and through the real menu.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/random.h"
@@ -6,6 +8,7 @@
 #include "frontend/ctrl_menu.h"
 #include "frontend/cup_screens.h"
 #include "session/cup.h"
+#include "session/game_catalogue.h"
 #include "session/players.h"
 #include "session/records.h"
 #include "session/session_fixture.h"
@@ -25,6 +28,22 @@ TEST(PlayersTest, NamesAreCleanedToLettersDigitsAndSingleSpaces) {
       {"Юля", "Юля"},         {"", ""},
   };
   for (const auto& [raw, clean] : cases) EXPECT_EQ(players::CleanName(raw), clean) << raw;
+}
+
+TEST(PlayersTest, ShortNamesCutByCharactersAndEndInAnEllipsis) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Ana", "Ana"},
+      {"Johanna", "Johanna"},        // seven fit
+      {"Leonardo", "Leonar\u2026"},  // eight do not
+      {"Ana Maria", "Ana Ma\u2026"},
+      {"Ana Mar", "Ana Mar"},
+      {"Abc Defg", "Abc De\u2026"},
+      {"Abcde Fg", "Abcde\u2026"},  // no space left before the ellipsis
+      {"\u042e\u043b\u0438\u044f\u043d\u043d\u0430\u0431",
+       "\u042e\u043b\u0438\u044f\u043d\u043d\u2026"},  // characters, not bytes
+      {"", ""},
+  };
+  for (const auto& [name, shown] : cases) EXPECT_EQ(players::ShortName(name, 7), shown) << name;
 }
 
 class PlayersPrefsTest : public testing_support::SessionTest {};
@@ -268,3 +287,126 @@ TEST_F(CupMenuTest, NamesAreTypedOnTheKeyboardAndKeptInThePreferences) {
 }
 
 }  // namespace
+
+// ---- names on the scoreboard ------------------------------------------------------------------
+
+namespace scoreboard {
+
+struct Widget {
+  std::string kind, text;
+  float x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const Widget&) const = default;
+};
+
+class ScoreboardNamesTest : public testing_support::SessionTest {
+ protected:
+  /// The visible widgets of `game`'s real match scene in `mode`, booted with `prefs`.
+  std::vector<Widget> Dump(Game::game game, const std::string& mode,
+                           std::vector<std::string> prefs) {
+    prefs.push_back("tutorial_" + std::string(GameName(game)) + "=1");
+    Boot(prefs, mode, "normal", std::string(GameInfoOf(game).scene));
+    EXPECT_TRUE(RunScript(*e, "wait 0.5\ndump"));
+    std::vector<Widget> out;
+    const auto dumps = recorder->OfKind("ui");
+    if (dumps.empty()) return out;
+    for (const auto& w : dumps.back()["widgets"])
+      out.push_back({w["kind"], w["text"], w["rect"][0], w["rect"][1], w["rect"][2], w["rect"][3]});
+    TearDown();
+    return out;
+  }
+  static const Widget* Find(const std::vector<Widget>& widgets, const std::string& text) {
+    for (const Widget& w : widgets)
+      if (w.kind == "text" && w.text == text) return &w;
+    return nullptr;
+  }
+  /// `named` without the widgets lying inside the tag whose name label is `text`.
+  static std::vector<Widget> WithoutTagOf(std::vector<Widget> named, const std::string& text) {
+    const Widget* label = Find(named, text);
+    if (!label) return named;
+    // The tag is the panel-wide card right around its name label.
+    const Widget tag = *std::find_if(named.begin(), named.end(), [label](const Widget& w) {
+      return w.kind == "image" && w.x <= label->x && w.x + w.w >= label->x + label->w &&
+             w.y <= label->y && w.y + w.h >= label->y + label->h && w.h < 100.0f;
+    });
+    std::erase_if(named, [&tag](const Widget& w) {
+      return w.x >= tag.x - 0.5f && w.x + w.w <= tag.x + tag.w + 0.5f && w.y >= tag.y - 0.5f &&
+             w.y + w.h <= tag.y + tag.h + 0.5f;
+    });
+    return named;
+  }
+};
+
+const std::vector<std::string> kNames = {"player1_name=Ana", "player1_animal=2",
+                                         "player2_name=Leonardo", "player2_color=3"};
+
+TEST_F(ScoreboardNamesTest, NamedPlayersGetTheirTagOnTheScoreboardInEveryGame) {
+  for (Game::game g : kAllGames) {
+    SCOPED_TRACE(GameName(g));
+    const auto two = Dump(g, "players2", kNames);
+    const Widget* ana = Find(two, "Ana");
+    const Widget* leo = Find(two, "Leonar\u2026");  // cut to fit the tag
+    ASSERT_TRUE(ana && leo);
+    // Player 2's tag on their own (upper) half, player 1's on the lower; both at the right edge
+    // with the board, so clear of the middle of the play area.
+    EXPECT_LT(leo->y, ana->y);
+    EXPECT_LT(leo->y + leo->h, 480.0f);
+    EXPECT_GT(ana->y, 480.0f);
+    EXPECT_GT(ana->x, 540.0f * 0.6f);
+    // Against the CPU only player 1 has a tag; the CPU keeps its plain score.
+    const auto solo = Dump(g, "solo", kNames);
+    EXPECT_TRUE(Find(solo, "Ana"));
+    EXPECT_FALSE(Find(solo, "Leonar\u2026"));
+    EXPECT_FALSE(Find(solo, "Leonardo"));
+  }
+}
+
+TEST_F(ScoreboardNamesTest, AnUnnamedPlayerKeepsThePlainScoreboard) {
+  for (Game::game g : {Game::game::TugWar, Game::game::GreenRedLight}) {
+    SCOPED_TRACE(GameName(g));
+    // The same match with names and without: only the tags differ.
+    const auto plain = Dump(g, "players2", {});
+    const auto named = Dump(g, "players2", {"player1_name=Ana", "player2_name=Mia"});
+    EXPECT_FALSE(Find(plain, "Player 1"));
+    EXPECT_FALSE(Find(plain, "Player 2"));
+    EXPECT_EQ(named.size(), plain.size() + 8);  // two tags: card, disc, look, name
+    EXPECT_EQ(WithoutTagOf(WithoutTagOf(named, "Ana"), "Mia"), plain);
+    // One named player: only theirs; an animal or colour alone adds no tag.
+    const auto one = Dump(g, "players2", {"player2_name=Mia", "player1_animal=3"});
+    EXPECT_FALSE(Find(one, "Player 1"));
+    EXPECT_EQ(one.size(), plain.size() + 4);
+  }
+}
+
+}  // namespace scoreboard
+
+// ---- the records panel ------------------------------------------------------------------------
+
+TEST_F(CupMenuTest, TheRecordsPanelShowsTheCurrentAndBestStreakAndTheFastestWin) {
+  struct Case {
+    const char* entry;
+    const char* detail;
+  };
+  // Ana is side 0 of the pair, Leo side 1 (wins, wins, draws, streak side and length, best side
+  // and length, each side's fastest win in tenths).
+  const Case cases[] = {
+      {"r1 3 2 1 1 2 0 3 150 90",
+       "Draws 1 \xC2\xB7 Fastest 9.0 s (Leo)\n"
+       "Current streak 2 (Leo) \xC2\xB7 Best streak 3 (Ana)"},
+      // A draw ended the streak: only the best stays.
+      {"r1 3 2 1 -1 0 0 3 150 0", "Draws 1 \xC2\xB7 Fastest 15.0 s (Ana)\nBest streak 3 (Ana)"},
+      {"r1 0 0 2 -1 0 -1 0 0 0", "Draws 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    BootMenu(
+        {"player1_name=Ana", "player2_name=Leo", std::string("rec_Ana|Leo_TugWar=") + c.entry});
+    ASSERT_TRUE(RunScript(*e, "click menu.records\nwait 0.6\ndump"));
+    const auto dumps = recorder->OfKind("ui");
+    ASSERT_FALSE(dumps.empty());
+    bool found = false;
+    for (const auto& w : dumps.back()["widgets"])
+      if (w["text"] == c.detail) found = true;
+    EXPECT_TRUE(found) << c.detail;
+    TearDown();
+  }
+}

@@ -1,13 +1,24 @@
 // The instant replay of a finish, on every game's real scene: a seeded match is played with pad
-// input until its result, then "Replay the finish" plays it again from its tape. The replay must
-// end on exactly the recorded score, in the frame count the match took, and count nothing.
+// input until its result (Red Light and Cap Race for two by a steady scripted plan: random input
+// never gets a runner or a cap home), then "Replay the finish" plays it again from its tape. The
+// replay must end on exactly the recorded score, in the frame count the match took, and count
+// nothing.
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
 
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
 #include "engine/input/input_event.h"
+#include "engine/render/screen.h"
+#include "games/caprace/ctrl_chapa.h"
+#include "games/caprace/ctrl_game_cap_race.h"
+#include "games/greenredlight/ctrl_correr_green_red_light.h"
+#include "games/greenredlight/ctrl_game_green_red_light.h"
+#include "games/greenredlight/ctrl_luz_green_red_light.h"
 #include "session/game.h"
 #include "session/game_manager.h"
 #include "session/match_screens.h"
@@ -84,6 +95,108 @@ struct PadPlayer {
   std::vector<PadButton> pending;
 };
 
+/// A steady Red Light player: taps the lit step button every `period` frames while the light is
+/// green, and stops from the first flash of the warning blink until red is over (a step on red
+/// is a fault, and random taps never get a runner home).
+struct RedLightStepper {
+  int player = 1;
+  int period = 8;
+  int frame = 0;
+  bool warned = false;
+  std::optional<PadButton> held;
+
+  void Frame(std::vector<InputEvent>& ev) {
+    if (held) ev.push_back({.type = T::kPadButtonUp, .pad = player, .button = *held});
+    held.reset();
+    Ctrl_GameGreenRedLight* game = Ctrl_GameGreenRedLight::Instance;
+    if (!game || !game->iniciado || !game->luz) return;
+    const Ctrl_LuzGreenRedLight& luz = *game->luz;
+    if (!luz.verde) {
+      warned = false;
+      return;
+    }
+    if (luz.goVerde && !luz.goVerde->activeSelf()) warned = true;  // the blink: red comes next
+    const Ctrl_CorrerGreenRedLight* steps = game->lBotonesCorrer[static_cast<size_t>(player - 1)];
+    if (warned || steps->retocediendo || ++frame % period != 0) return;
+    held = steps->tocaDerecha ? PadButton::kRightShoulder : PadButton::kLeftShoulder;
+    ev.push_back({.type = T::kPadButtonDown, .pad = player, .button = *held});
+  }
+};
+
+/// A steady Cap Race player: once their cap may be aimed, waits a moment, then drags straight
+/// back from the farthest checkpoint within a full shot's reach (50 canvas pixels of drag per
+/// world unit, 6 units at most) for a quarter of a second and lets go.
+struct CapRaceFlicker {
+  int player = 1;
+  int wait = 0;
+  int dragFrame = -1;
+  int shorter = 0;
+  engine::Vec2 lastFrom{1e9f, 1e9f};
+  engine::Vec2 to;
+
+  static constexpr float kReach = 6.0f;
+  static constexpr float kPixelsPerUnit = 50.0f;
+  static constexpr int kDragFrames = 15;
+
+  /// Where the finger lands: the lower middle of the player's own half.
+  engine::Vec2 From() const {
+    return player == 1 ? engine::Vec2{540.0f, 1250.0f} : engine::Vec2{540.0f, 670.0f};
+  }
+  static InputEvent Touch(engine::Engine& e, T type, int64_t finger, engine::Vec2 canvas) {
+    const engine::Vec2 f = e.screen().ScreenToWindowFraction(e.screen().CanvasToScreen(canvas));
+    return {.type = type, .finger = finger, .x = f.x, .y = f.y};
+  }
+
+  void Frame(engine::Engine& e, std::vector<InputEvent>& ev) {
+    Ctrl_GameCapRace* game = Ctrl_GameCapRace::Instance;
+    if (!game || !game->EnJuego() || game->lChapas.size() < 2) return;
+    const int64_t finger = 40 + player;
+    if (dragFrame >= 0) {
+      if (dragFrame < kDragFrames) {
+        const float t = static_cast<float>(dragFrame) / static_cast<float>(kDragFrames - 1);
+        ev.push_back(Touch(e, dragFrame == 0 ? T::kTouchDown : T::kTouchMove, finger,
+                           From() + (to - From()) * t));
+        ++dragFrame;
+      } else {
+        ev.push_back(Touch(e, T::kTouchUp, finger, to));
+        dragFrame = -1;
+        wait = 0;
+      }
+      return;
+    }
+    const Ctrl_Chapa& cap = *game->lChapas[static_cast<size_t>(player - 1)];
+    if (!cap.PuedeApuntar()) {
+      wait = 0;
+      return;
+    }
+    if (++wait < 20) return;
+    const engine::Vec2 at = cap.transform().position();
+    // Back on the same spot (the last shot left the track and the cap came back): aim one
+    // checkpoint shorter each time, since the straight line to a far one may cross the edge.
+    shorter = (at - lastFrom).Length() < 0.3f ? shorter + 1 : 0;
+    lastFrom = at;
+    std::vector<const engine::GameObject*> inReach;  // listed from the finish back
+    const engine::GameObject* nearest = nullptr;
+    for (const engine::GameObject* check : game->lCheckpoints) {
+      const float d = (check->transform().position() - at).Length();
+      if (d <= kReach) inReach.push_back(check);
+      if (!nearest || d < (nearest->transform().position() - at).Length()) nearest = check;
+    }
+    const engine::GameObject* target = static_cast<size_t>(shorter) < inReach.size()
+                                           ? inReach[static_cast<size_t>(shorter)]
+                                           : nearest;
+    if (!target) return;
+    const engine::Vec2 shot = target->transform().position() - at;
+    const float length = std::min(shot.Length(), kReach) * kPixelsPerUnit;
+    const float angle = std::atan2(shot.y, shot.x);
+    // The drag goes opposite to the shot; player 1's view is unturned (canvas y points down),
+    // player 2's turned by half a turn.
+    const float sign = player == 1 ? 1.0f : -1.0f;
+    to = {From().x - sign * length * std::cos(angle), From().y + sign * length * std::sin(angle)};
+    dragFrame = 0;
+  }
+};
+
 class ReplayTest : public testing_support::MatchFixture {
  protected:
   /// Plays `game` in `mode` until its result is decided; false when it runs past `maxSeconds`.
@@ -94,6 +207,11 @@ class ReplayTest : public testing_support::MatchFixture {
     PadPlayer p1{.pad = 1};
     PadPlayer p2{.pad = 2, .random = std::mt19937(99)};
     const bool two = mode == "players2";
+    // Two people need a plan in these two: random input never gets either home.
+    RedLightStepper steppers[2] = {{.player = 1, .period = 8}, {.player = 2, .period = 11}};
+    CapRaceFlicker flickers[2] = {{.player = 1}, {.player = 2}};
+    const bool stepping = two && game == Game::game::GreenRedLight;
+    const bool flicking = two && game == Game::game::CapRace;
     std::vector<InputEvent> ev{{.type = T::kPadAdded, .pad = 1}};
     if (two) ev.push_back({.type = T::kPadAdded, .pad = 2});
     for (int f = 0; f < static_cast<int>(maxSeconds * 60.0); ++f) {
@@ -104,8 +222,14 @@ class ReplayTest : public testing_support::MatchFixture {
         score = match->scoreboard->lPuntos;
         return true;
       }
-      p1.Frame(game, ev);
-      if (two) p2.Frame(game, ev);
+      if (stepping) {
+        for (RedLightStepper& p : steppers) p.Frame(ev);
+      } else if (flicking) {
+        for (CapRaceFlicker& p : flickers) p.Frame(*e, ev);
+      } else {
+        p1.Frame(game, ev);
+        if (two) p2.Frame(game, ev);
+      }
     }
     return false;
   }
@@ -177,9 +301,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{Game::game::GreenRedLight, "solo"}, Case{Game::game::TugWar, "solo"},
                       Case{Game::game::SpinBattle, "solo"}, Case{Game::game::CapRace, "solo"},
                       Case{Game::game::JumpRope, "solo"}, Case{Game::game::Tag, "solo"},
+                      Case{Game::game::GreenRedLight, "players2"},
                       Case{Game::game::TugWar, "players2"},
                       Case{Game::game::SpinBattle, "players2"},
-                      Case{Game::game::JumpRope, "players2"}, Case{Game::game::Tag, "players2"}),
+                      Case{Game::game::CapRace, "players2"}, Case{Game::game::JumpRope, "players2"},
+                      Case{Game::game::Tag, "players2"}),
     [](const auto& param) {
       return std::string(GameName(param.param.game)) + "_" + param.param.mode;
     });
