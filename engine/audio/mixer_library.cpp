@@ -1,6 +1,6 @@
 #include "engine/audio/mixer_library.h"
 
-#include <dlfcn.h>
+#include "engine/platform/dynamic_library.h"
 
 namespace engine {
 namespace {
@@ -13,20 +13,14 @@ struct Loaded {
 
 template <typename F>
 bool Find(void* lib, const char* name, F& out, std::string& why) {
-  out = reinterpret_cast<F>(dlsym(lib, name));
-  if (!out && why.empty()) why = std::string("SDL_mixer has no ") + name;
-  return out != nullptr;
+  return FindFunction(lib, name, "SDL_mixer", out, why);
 }
 
 Loaded Open() {
   Loaded l;
   // The library stays loaded for the rest of the process: the device may stay open that long.
-  void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-  if (!lib) {
-    const char* err = dlerror();
-    l.why = std::string("SDL_mixer could not be loaded: ") + (err ? err : "unknown error");
-    return l;
-  }
+  void* lib = OpenLibrary("libSDL2_mixer-2.0.so.0", "SDL_mixer", l.why);
+  if (!lib) return l;
   MixerApi& a = l.api;
   std::string& why = l.why;
   bool ok = Find(lib, "Mix_OpenAudio", a.OpenAudio, why);

@@ -1,6 +1,6 @@
 #include "engine/net/curl_library.h"
 
-#include <dlfcn.h>
+#include "engine/platform/dynamic_library.h"
 
 namespace engine {
 namespace {
@@ -13,20 +13,14 @@ struct Loaded {
 
 template <typename F>
 bool Find(void* lib, const char* name, F& out, std::string& why) {
-  out = reinterpret_cast<F>(dlsym(lib, name));
-  if (!out && why.empty()) why = std::string("libcurl has no ") + name;
-  return out != nullptr;
+  return FindFunction(lib, name, "libcurl", out, why);
 }
 
 Loaded Open() {
   Loaded l;
   // The library stays loaded for the rest of the process: its handles may live that long.
-  void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-  if (!lib) {
-    const char* err = dlerror();
-    l.why = std::string("libcurl could not be loaded: ") + (err ? err : "unknown error");
-    return l;
-  }
+  void* lib = OpenLibrary("libcurl.so.4", "libcurl", l.why);
+  if (!lib) return l;
   CurlApi& a = l.api;
   std::string& why = l.why;
   bool ok = Find(lib, "curl_global_init", a.global_init, why);
