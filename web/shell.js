@@ -63,7 +63,8 @@
 
   window.Module = {
     canvas: canvas,
-    arguments: ["--events", "-"],
+    // "?offline" in the address: the game sends nothing (as --offline on the desktop).
+    arguments: ["--events", "-"].concat(new URLSearchParams(location.search).has("offline") ? ["--offline"] : []),
     preRun: [restoreFiles, holdDataFolder],
     print(line) {
       console.log(line);

@@ -255,7 +255,9 @@ function frameFigures(times) {
 
 (async () => {
   const server = await serve();
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  // Offline: the game asks for nothing beyond this machine (the promotion picture stays the
+  // shipped one), and any request that would leave the loopback fails the test.
+  const url = `http://127.0.0.1:${server.address().port}/?offline`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "recess-web-test-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.RECESS_CHROMIUM || "/usr/bin/chromium",
@@ -265,6 +267,11 @@ function frameFigures(times) {
     viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
   });
   const figures = {};
+  const outside = [];
+  await context.route((u) => !/^https?:\/\/127\.0\.0\.1[:/]/.test(u.href), (route) => {
+    outside.push(route.request().url());
+    return route.abort();
+  });
   let ok = false;
   try {
     const page = context.pages()[0] || await context.newPage();
@@ -395,6 +402,7 @@ function frameFigures(times) {
       await game.homeFromMatch();
     }
     if (game.pageErrors) fail(`${game.pageErrors} page errors`);
+    if (outside.length) fail(`requests beyond the loopback: ${outside.join(", ")}`);
     ok = true;
   } finally {
     fs.writeFileSync(path.join(outDir, "figures.json"), JSON.stringify(figures, null, 2) + "\n");
