@@ -14,6 +14,7 @@
 #include "engine/ui/ui_factory.h"
 #include "frontend/ctrl_menu.h"
 #include "frontend/menu_panel.h"
+#include "frontend/panel_kit.h"
 #include "frontend/players_panel.h"
 #include "localisation/set_text.h"
 #include "localisation/text_codes.h"
@@ -32,18 +33,9 @@ using engine::GameObject;
 using engine::RectSettings;
 namespace tc = text_codes;
 
-void PlayClick() {
-  if (AudioManager::Instance) AudioManager::Instance->PlayClick(1.0f);
-}
-
-std::string T(const char* code) {
-  return GameManager::Instance ? GameManager::Instance->sTraduccion(code) : std::string(code);
-}
-
-void Tint(engine::Button* button, Color color) {
-  if (!button) return;
-  if (auto* image = dynamic_cast<engine::Image*>(button->targetGraphic)) image->color = color;
-}
+using panel_kit::PlayClick;
+using panel_kit::T;
+using panel_kit::Tint;
 
 engine::Sprite IconOf(engine::Engine& e, Game::game g) {
   return e.renderer().sprites().Load(std::string(GameInfoOf(g).icon));

@@ -15,6 +15,7 @@
 #include "engine/ui/ui_factory.h"
 #include "frontend/ctrl_menu.h"
 #include "frontend/menu_panel.h"
+#include "frontend/panel_kit.h"
 #include "localisation/text_codes.h"
 #include "session/ui_style.h"
 
@@ -24,16 +25,11 @@ using engine::GameObject;
 using engine::RectSettings;
 namespace tc = text_codes;
 
-void PlayClick() {
-  if (AudioManager::Instance) AudioManager::Instance->PlayClick(1.0f);
-}
+using panel_kit::PlayClick;
+using panel_kit::Tint;
 
 engine::Sprite Art(engine::Engine& e, const std::string& name) {
   return e.renderer().sprites().Load(name);
-}
-
-void Tint(engine::Button* button, engine::Color color) {
-  if (auto* image = dynamic_cast<engine::Image*>(button->targetGraphic)) image->color = color;
 }
 
 /// The character a key types into a name, or 0.

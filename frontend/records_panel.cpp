@@ -14,6 +14,7 @@
 #include "engine/ui/ui_factory.h"
 #include "frontend/ctrl_menu.h"
 #include "frontend/menu_panel.h"
+#include "frontend/panel_kit.h"
 #include "frontend/players_panel.h"
 #include "localisation/text_codes.h"
 #include "session/game_catalogue.h"
@@ -32,18 +33,9 @@ namespace tc = text_codes;
 
 constexpr float kBarWidth = 560.0f;
 
-void PlayClick() {
-  if (AudioManager::Instance) AudioManager::Instance->PlayClick(1.0f);
-}
-
-std::string T(const char* code) {
-  return GameManager::Instance ? GameManager::Instance->sTraduccion(code) : std::string(code);
-}
-
-void Tint(engine::Button* button, Color color) {
-  if (!button) return;
-  if (auto* image = dynamic_cast<engine::Image*>(button->targetGraphic)) image->color = color;
-}
+using panel_kit::PlayClick;
+using panel_kit::T;
+using panel_kit::Tint;
 
 std::string Seconds(int tenths) {
   char text[32];
