@@ -27,6 +27,8 @@
 #include "engine/prefs/prefs.h"
 #include "session/boot.h"
 
+#include "option_value.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -41,12 +43,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](long min, long max, long& out) {
-      if (i + 1 >= argc) return false;
-      char* end = nullptr;
-      const long v = std::strtol(argv[++i], &end, 10);
-      if (!end || *end != '\0' || v < min || v > max) return false;
-      out = v;
-      return true;
+      return tool_options::NextLong(argc, argv, i, min, max, out);
     };
     long v = 0;
     if (arg == "--cuts" && value(1, 10000000, v)) {
