@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <type_traits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -612,7 +611,7 @@ void AdmobAdsManager::HandleInitCompleteAction(const sdk::InitializationStatus& 
 
 template <class Ad>
 void AdmobAdsManager::Subscribe(FormatRecord<Ad>& r, Ad& ad) {
-  if constexpr (std::is_same_v<Ad, sdk::BannerView>) {
+  if constexpr (requires(Ad & a) { a.OnBannerAdLoaded; }) {  // a banner view
     ad.OnBannerAdLoaded.Subscribe(PostOnMain(r, &AdmobAdsManager::HandleOnLoaded<Ad>));
     ad.OnBannerAdLoadFailed.Subscribe(PostLoadFailure(r));
   } else {

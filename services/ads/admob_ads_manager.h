@@ -8,6 +8,10 @@
 // each handler only posts its work to the manager's MainThreadExecutor, which Update drains at
 // the start of every frame, so all state changes and every event happen on the main thread.
 //
+// Each format's state is one record (FormatRecord) and each format's names, log lines and rules
+// one row of a table (FormatInfo), so the full-screen formats share one set of requests, shows
+// and SDK handlers; the described per-format field names are views of those records.
+//
 // Every line of the log channel (Log) is raised through OnLogSent and written to the event log
 // as an `ad` event {"context": <AdLogContext name>, "text": ...}.
 //
@@ -186,8 +190,8 @@ class AdmobAdsManager : public engine::Component {
     float lastTimeRequested;
     /// A request is out and unanswered.
     bool requested = false;
-    /// The ad object has answered with a fill since it was created. Full-screen formats ask the
-    /// ad object itself (a shown ad is spent); the banner view keeps its ad, so it asks this.
+    /// The ad object has answered with a fill since it was created. The banner reads this; the
+    /// full-screen formats ask their ad object instead, which knows when a shown ad is spent.
     bool loaded = false;
     /// UTC time of the last fill; none before the first.
     std::optional<std::chrono::system_clock::time_point> loadTime;
