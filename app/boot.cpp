@@ -5,8 +5,10 @@
 #include "app/ads_setup.h"
 #include "audio/audio_manager.h"
 #include "audio/sound_bank.h"
+#include "engine/automation/command_line.h"
 #include "engine/automation/script.h"
 #include "engine/engine.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/ui_factory.h"
@@ -115,6 +117,9 @@ bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
     std::cerr << "recess: " << error << "\n";
     return false;
   }
+  // Navigation meshes are built from fixed data: keep them between runs in the user's cache.
+  if (std::string cache = engine::DefaultCacheDir(); !cache.empty())
+    engine::NavMesh::SetCacheFolder(cache + "/navmesh");
   GameManager::modoJuego mode = GameManager::modoJuego::solo;
   GameManager::dificultadCPU difficulty = GameManager::dificultadCPU::facil;
   if (!options.mode.empty()) ParseModeName(options.mode, mode);

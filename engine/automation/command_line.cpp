@@ -150,4 +150,12 @@ std::string DefaultDataDir() {
   return "";
 }
 
+std::string DefaultCacheDir() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
+    return std::string(xdg) + "/recess";
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+    return std::string(home) + "/.cache/recess";
+  return "";
+}
+
 }  // namespace engine

@@ -36,5 +36,7 @@ std::string UsageText(const std::string& matchOptions = {});
 /// $XDG_DATA_HOME/recess, else $HOME/.local/share/recess; each only when the variable holds an
 /// absolute path (a relative one is ignored). "" when neither does: there is no data folder.
 std::string DefaultDataDir();
+/// $XDG_CACHE_HOME/recess, else $HOME/.cache/recess, by the same rules; "" when neither.
+std::string DefaultCacheDir();
 
 }  // namespace engine

@@ -8,11 +8,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <list>
 #include <mutex>
 #include <utility>
+
+#include <unistd.h>
 
 #include "engine/physics/convex_decomposition.h"
 
@@ -163,11 +168,141 @@ class BuiltMeshes {
     if (entries_.size() > kKept) entries_.pop_back();
   }
 
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+  }
+
+  void SetFolder(std::string folder) {
+    std::lock_guard lock(mutex_);
+    folder_ = std::move(folder);
+  }
+  std::string folder() {
+    std::lock_guard lock(mutex_);
+    return folder_;
+  }
+
  private:
   static constexpr size_t kKept = 8;
   std::mutex mutex_;
   std::list<Entry> entries_;
+  std::string folder_;
 };
+
+// ---- the disk cache: one file per build key ----------------------------------------------------
+//
+// A file is the magic, the sizes of the key and of the Detour data, a checksum over both, then
+// the key and the data. The key on disk also names this file format, the builder's fixed
+// parameters and Detour's data version, so a file from another build of the game is not for
+// this one.
+
+constexpr char kCacheMagic[8] = {'R', 'C', 'N', 'A', 'V', 'M', '0', '1'};
+constexpr size_t kCacheHeaderBytes = sizeof kCacheMagic + 3 * sizeof(uint64_t);
+/// Far above any playground's mesh (a Tag patio's is some tens of kilobytes).
+constexpr uint64_t kMaxCacheFileBytes = 8u << 20;
+
+uint64_t Fnv1a(const void* p, size_t n, uint64_t h = 1469598103934665603ull) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  return h;
+}
+
+std::string DiskKey(const std::string& key) {
+  std::string disk = "recess navigation mesh 1;";
+  for (float f : {kHalfHeight, kCellHeight})
+    disk.append(reinterpret_cast<const char*>(&f), sizeof f);
+  for (int i : {DT_NAVMESH_VERSION, DT_VERTS_PER_POLYGON, static_cast<int>(sizeof(dtPoly)),
+                static_cast<int>(sizeof(dtMeshHeader)), 3, 1})
+    disk.append(reinterpret_cast<const char*>(&i), sizeof i);
+  return disk + key;
+}
+
+std::string CachePath(const std::string& folder, const std::string& diskKey) {
+  char name[40];
+  std::snprintf(name, sizeof name, "/navmesh-%016llx.bin",
+                static_cast<unsigned long long>(Fnv1a(diskKey.data(), diskKey.size())));
+  return folder + name;
+}
+
+/// The data kept for `diskKey` in `path`, or empty with `note` saying what was wrong (empty
+/// note: there is no file).
+std::vector<unsigned char> ReadCached(const std::string& path, const std::string& diskKey,
+                                      std::string& note) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec || status.type() == fs::file_type::not_found) return {};
+  if (status.type() != fs::file_type::regular) {
+    note = "not a plain file";
+    return {};
+  }
+  const uintmax_t size = fs::file_size(path, ec);
+  if (ec) {
+    note = "cannot be read";
+    return {};
+  }
+  if (size > kMaxCacheFileBytes) {
+    note = "oversized (" + std::to_string(size) + " bytes)";
+    return {};
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size))) {
+    note = "cannot be read";
+    return {};
+  }
+  uint64_t keySize = 0, dataSize = 0, checksum = 0;
+  if (size < kCacheHeaderBytes || std::memcmp(bytes.data(), kCacheMagic, sizeof kCacheMagic) != 0) {
+    note = "not a navigation mesh file";
+    return {};
+  }
+  std::memcpy(&keySize, bytes.data() + 8, 8);
+  std::memcpy(&dataSize, bytes.data() + 16, 8);
+  std::memcpy(&checksum, bytes.data() + 24, 8);
+  if (keySize > size || dataSize > size || kCacheHeaderBytes + keySize + dataSize != size ||
+      dataSize == 0) {
+    note = "corrupt (its sizes do not add up)";
+    return {};
+  }
+  const char* body = bytes.data() + kCacheHeaderBytes;
+  if (Fnv1a(body, static_cast<size_t>(keySize + dataSize)) != checksum) {
+    note = "corrupt (checksum)";
+    return {};
+  }
+  if (std::string_view(body, keySize) != diskKey) {
+    note = "made for other settings";
+    return {};
+  }
+  const char* data = body + keySize;
+  return std::vector<unsigned char>(data, data + dataSize);
+}
+
+/// Writes the file through a temporary one and a rename, so that a reader (another copy of
+/// the game) never sees half a file. A folder that cannot be written only means no cache.
+void WriteCached(const std::string& folder, const std::string& path, const std::string& diskKey,
+                 const unsigned char* data, int dataSize) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return;
+  const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
+  std::string body = diskKey;
+  body.append(reinterpret_cast<const char*>(data), static_cast<size_t>(dataSize));
+  const uint64_t sizes[3] = {diskKey.size(), static_cast<uint64_t>(dataSize),
+                             Fnv1a(body.data(), body.size())};
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(kCacheMagic, sizeof kCacheMagic);
+    out.write(reinterpret_cast<const char*>(sizes), sizeof sizes);
+    out.write(body.data(), static_cast<std::streamsize>(body.size()));
+    if (!out.flush()) {
+      out.close();
+      std::filesystem::remove(temporary, ec);
+      return;
+    }
+  }
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) std::filesystem::remove(temporary, ec);
+}
 
 void AppendBytes(std::string& key, const void* p, size_t n) {
   key.append(static_cast<const char*>(p), n);
@@ -296,9 +431,18 @@ void NavMesh::LabelIslands() {
   }
 }
 
+void NavMesh::SetCacheFolder(std::string folder) {
+  BuiltMeshes::Get().SetFolder(std::move(folder));
+}
+
+void NavMesh::ForgetBuiltMeshes() {
+  BuiltMeshes::Get().Clear();
+}
+
 bool NavMesh::Build(const NavMeshSettings& settings, const std::vector<NavObstacle>& obstacles) {
   Clear();
   settings_ = settings;
+  lastCacheNote_.clear();
   auto fail = [this](std::string why) {
     lastError_ = "navigation mesh: " + std::move(why);
     Clear();
@@ -318,6 +462,28 @@ bool NavMesh::Build(const NavMeshSettings& settings, const std::vector<NavObstac
     if (!data) return fail("out of memory for the mesh");
     std::memcpy(data, built.data(), built.size());
     return Load(data, static_cast<int>(built.size()));
+  }
+  const std::string folder = BuiltMeshes::Get().folder();
+  std::string diskKey, cachePath;
+  if (!folder.empty()) {
+    diskKey = DiskKey(key);
+    cachePath = CachePath(folder, diskKey);
+    std::string note;
+    std::vector<unsigned char> kept = ReadCached(cachePath, diskKey, note);
+    if (!kept.empty()) {
+      auto* data =
+          static_cast<unsigned char*>(dtAlloc(static_cast<int>(kept.size()), DT_ALLOC_PERM));
+      if (!data) return fail("out of memory for the mesh");
+      std::memcpy(data, kept.data(), kept.size());
+      if (Load(data, static_cast<int>(kept.size()))) {
+        BuiltMeshes::Get().Add(std::move(key), kept.data(), static_cast<int>(kept.size()));
+        return true;
+      }
+      note = "refused by Detour";
+      settings_ = settings;
+    }
+    if (!note.empty())
+      lastCacheNote_ = "navigation mesh cache " + cachePath + ": " + note + "; built again";
   }
 
   BuildContext ctx;
@@ -390,6 +556,7 @@ bool NavMesh::Build(const NavMeshSettings& settings, const std::vector<NavObstac
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("Detour refused the polygons");
+  if (!cachePath.empty()) WriteCached(folder, cachePath, diskKey, data, dataSize);
   BuiltMeshes::Get().Add(std::move(key), data, dataSize);
   return Load(data, dataSize);
 }

@@ -96,6 +96,17 @@ class NavMesh {
   const NavMeshSettings& settings() const { return settings_; }
   /// Why the last Build failed; empty after a successful one.
   const std::string& lastError() const { return lastError_; }
+  /// What the last Build found wrong with its file in the disk cache (corrupt, oversized, not
+  /// for these settings, ...) before building the mesh again; empty when nothing was.
+  const std::string& lastCacheNote() const { return lastCacheNote_; }
+
+  /// A folder where builds are kept between processes, one file per build key, or "" (the
+  /// default) for none. A file is used only when it holds exactly this build's key and its
+  /// checksum and size agree; any other file is replaced by a fresh build. Set it once, before
+  /// the first build.
+  static void SetCacheFolder(std::string folder);
+  /// Forgets the builds kept in this process (the disk cache stays): for tests.
+  static void ForgetBuiltMeshes();
 
   /// The walkable point nearest to `point`, no further than `maxDistance` world units from it;
   /// nothing when the mesh is empty or no floor is that close.
@@ -116,6 +127,7 @@ class NavMesh {
 
   NavMeshSettings settings_;
   std::string lastError_;
+  std::string lastCacheNote_;
   /// Island number of each polygon of the (single) tile.
   std::vector<int> islands_;
   std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> mesh_;

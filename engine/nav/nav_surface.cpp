@@ -32,7 +32,9 @@ bool NavSurface::Build() {
     std::vector<NavObstacle> gathered = GatherStaticObstacles(engine(), colliderLayerMask);
     all.insert(all.end(), gathered.begin(), gathered.end());
   }
-  if (mesh_.Build(settings, all)) return true;
+  const bool built = mesh_.Build(settings, all);
+  if (!mesh_.lastCacheNote().empty()) engine().Log(mesh_.lastCacheNote());
+  if (built) return true;
   engine().ReportError("NavSurface on '" + gameObject().name + "': " + mesh_.lastError());
   return false;
 }
