@@ -9,6 +9,7 @@
 #include "engine/automation/script.h"
 #include "engine/engine.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/render/art_probe_cache.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/ui_factory.h"
@@ -117,9 +118,12 @@ bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
     std::cerr << "recess: " << error << "\n";
     return false;
   }
-  // Navigation meshes are built from fixed data: keep them between runs in the user's cache.
-  if (std::string cache = engine::DefaultCacheDir(); !cache.empty())
+  // Navigation meshes and the art's trial rasters come from fixed data: keep them between runs
+  // in the user's cache.
+  if (std::string cache = engine::DefaultCacheDir(); !cache.empty()) {
     engine::NavMesh::SetCacheFolder(cache + "/navmesh");
+    engine::ArtProbeCache::SetFolder(cache);
+  }
   GameManager::modoJuego mode = GameManager::modoJuego::solo;
   GameManager::dificultadCPU difficulty = GameManager::dificultadCPU::facil;
   if (!options.mode.empty()) ParseModeName(options.mode, mode);

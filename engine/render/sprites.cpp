@@ -14,6 +14,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/engine.h"
+#include "engine/render/art_probe_cache.h"
 #include "engine/render/render_system.h"
 
 namespace engine {
@@ -222,16 +223,24 @@ void Sprites::Assign(SpriteAsset& asset, std::string svg, const std::string& wha
     probeW = std::clamp(static_cast<int>(std::ceil(declared->x * scale)), 4, 256);
     probeH = std::clamp(static_cast<int>(std::ceil(declared->y * scale)), 4, 256);
   }
-  SDL_Surface* probe = Rasterise(svg, probeW, probeH);
+  std::optional<ArtProbe> probe = ArtProbeCache::Find(svg, probeW, probeH);
+  if (std::string note = ArtProbeCache::TakeNote(); !note.empty()) engine_.Log(note);
   if (!probe) {
+    probe.emplace();
+    if (SDL_Surface* raster = Rasterise(svg, probeW, probeH)) {
+      *probe = {true, raster->w, raster->h};
+      SDL_FreeSurface(raster);
+    }
+    ArtProbeCache::Add(svg, probeW, probeH, *probe);
+  }
+  if (!probe->usable) {
     asset.svg = std::move(svg);
     asset.naturalSize = {1, 1};
     asset.valid = false;
     engine_.ReportError(what + ": not a usable SVG document");
     return;
   }
-  Vec2 probeSize{static_cast<float>(probe->w), static_cast<float>(probe->h)};
-  SDL_FreeSurface(probe);
+  Vec2 probeSize{static_cast<float>(probe->width), static_cast<float>(probe->height)};
   asset.naturalSize = declared.value_or(probeSize);
   asset.svg = std::move(svg);
   asset.valid = true;
