@@ -524,11 +524,11 @@ Ctrl_TiradorChapas* BuildShooter(engine::Engine& e, GameObject& canvas, const Ca
 
 // ---- build ------------------------------------------------------------------------------------
 
-void BuildCapRace(engine::Engine& e) {
+void BuildCapRace(engine::Engine& e, const MatchSetup& setup) {
   const CapRaceTunables t = LoadCapRaceTunables(e);
 
   // The controller comes first so that it is the scene's Instance and starts before the rest.
-  auto* game = match_kit::CreateController<Ctrl_GameCapRace>(e, Game::game::CapRace);
+  auto* game = match_kit::CreateController<Ctrl_GameCapRace>(e, Game::game::CapRace, setup);
   const CapRaceSounds& sounds = CapRaceSounds::Get();
   game->audio_explosion = sounds.audio_explosion;
   game->audio_posibleTirar = sounds.audio_posibleTirar;

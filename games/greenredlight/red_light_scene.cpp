@@ -467,11 +467,11 @@ void BuildProgress(engine::Engine& e, GameObject& canvas, const RedLightTunables
 
 // ---- build ------------------------------------------------------------------------------------
 
-void BuildRedLightGreenLight(engine::Engine& e) {
+void BuildRedLightGreenLight(engine::Engine& e, const MatchSetup& setup) {
   const RedLightTunables t = LoadRedLightTunables(e);
 
   // The controller comes first so that it is the scene's Instance before anything else starts.
-  auto* game = match_kit::CreateController<Ctrl_GameGreenRedLight>(e, Game::game::GreenRedLight);
+  auto* game = match_kit::CreateController<Ctrl_GameGreenRedLight>(e, Game::game::GreenRedLight, setup);
   const RedLightSounds& sounds = RedLightSounds::Get();
   game->audio_paso = sounds.audio_paso;
   game->audio_luzVerde = sounds.audio_luzVerde;

@@ -327,11 +327,11 @@ Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, const SpinBattl
 
 // ---- build ------------------------------------------------------------------------------------
 
-void BuildSpinBattle(engine::Engine& e) {
+void BuildSpinBattle(engine::Engine& e, const MatchSetup& setup) {
   const SpinBattleTunables t = LoadSpinBattleTunables(e);
 
   // The controller comes first so that its Start (and the match's) runs before the tops'.
-  auto* game = match_kit::CreateController<Ctrl_GameSpinBattle>(e, Game::game::SpinBattle);
+  auto* game = match_kit::CreateController<Ctrl_GameSpinBattle>(e, Game::game::SpinBattle, setup);
   const SpinBattleSounds& sounds = SpinBattleSounds::Get();
   game->audio_choque = sounds.audio_choque;
   game->audio_desaparecer = sounds.audio_desaparecer;

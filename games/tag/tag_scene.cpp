@@ -691,11 +691,11 @@ void BuildCapBadges(engine::Engine& e, GameObject& canvas,
 
 // ---- build ------------------------------------------------------------------------------------
 
-void BuildTag(engine::Engine& e) {
+void BuildTag(engine::Engine& e, const MatchSetup& setup) {
   const TagTunables t = LoadTagTunables(e);
 
   // The controller comes first so that it is the scene's Instance before anything else starts.
-  auto* game = match_kit::CreateController<Ctrl_GameTag>(e, Game::game::Tag);
+  auto* game = match_kit::CreateController<Ctrl_GameTag>(e, Game::game::Tag, setup);
   const TagSounds& sounds = TagSounds::Get();
   game->audio_barro = sounds.audio_barro;
   game->audio_punto = sounds.audio_punto;

@@ -666,11 +666,11 @@ void BuildCpuPlate(engine::Engine& e, GameObject& half) {
 
 // ---- build ------------------------------------------------------------------------------------
 
-void BuildTugWar(engine::Engine& e) {
+void BuildTugWar(engine::Engine& e, const MatchSetup& setup) {
   const TugWarTunables t = LoadTugWarTunables(e);
 
   // The controller comes first so that it is the scene's Instance before anything else starts.
-  auto* game = match_kit::CreateController<Ctrl_GameTugWar>(e, Game::game::TugWar);
+  auto* game = match_kit::CreateController<Ctrl_GameTugWar>(e, Game::game::TugWar, setup);
   const TugWarSounds& sounds = TugWarSounds::Get();
   game->lAudios_cuerda = sounds.lAudios_cuerda;
   game->lAudios_aciertos = sounds.lAudios_aciertos;
