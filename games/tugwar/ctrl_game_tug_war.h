@@ -6,6 +6,8 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/routine.h"
+#include "games/tugwar/tug_war_sounds.h"
+#include "games/tugwar/tug_war_tunables.h"
 #include "session/match_kit.h"
 
 class Ctrl_FuerzaTugWar;
@@ -26,10 +28,11 @@ class Ctrl_GameTugWar : public match_kit::MatchGame<Ctrl_GameTugWar> {
   engine::Rigidbody2D* cuerdaBody = nullptr;
   /// Pull buttons, index = player - 1.
   std::vector<engine::GameObject*> lBotTirar;
-  /// One is drawn at random for every counted tap; at least one entry.
-  std::vector<engine::AudioClipPtr> lAudios_cuerda;
-  /// Tap quality: 0 ordinary, 1 good, 2 excellent.
-  std::vector<engine::AudioClipPtr> lAudios_aciertos;
+  /// The scene values (movXMax, the bars' starting velMov, the rope, the CPU per difficulty...).
+  TugWarTunables tunables;
+  /// The cues: lAudios_cuerda (one drawn at random for every counted tap) and lAudios_aciertos
+  /// (tap quality: 0 ordinary, 1 good, 2 excellent).
+  TugWarSounds sounds;
   /// Shared by both players; grows by 0.1 at every bounce of either arrow.
   float fMultiplicadorFuerzaTiempo = 1.0f;
 

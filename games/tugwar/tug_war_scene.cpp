@@ -570,8 +570,7 @@ Ctrl_FuerzaTugWar* BuildBar(engine::Engine& e, GameObject& half, int player,
 
   auto* barra = panel->AddComponent<Ctrl_FuerzaTugWar>();
   barra->goFlecha = flecha;
-  barra->movXMax = t.movXMax;
-  barra->velMov = t.velMov;
+  barra->tunables = &t;
   barra->lParticulas = effects;
 
   // The tier's word pops over the bar and fades.
@@ -667,13 +666,11 @@ void BuildCpuPlate(engine::Engine& e, GameObject& half) {
 // ---- build ------------------------------------------------------------------------------------
 
 void BuildTugWar(engine::Engine& e, const MatchSetup& setup) {
-  const TugWarTunables t = LoadTugWarTunables(e);
-
   // The controller comes first so that it is the scene's Instance before anything else starts.
   auto* game = match_kit::CreateController<Ctrl_GameTugWar>(e, Game::game::TugWar, setup);
-  const TugWarSounds& sounds = TugWarSounds::Get();
-  game->lAudios_cuerda = sounds.lAudios_cuerda;
-  game->lAudios_aciertos = sounds.lAudios_aciertos;
+  game->tunables = LoadTugWarTunables(e);
+  game->sounds = TugWarSounds::Get();
+  const TugWarTunables& t = game->tunables;
 
   BuildCamera(e, t);
   BuildField(e, t);
@@ -684,7 +681,7 @@ void BuildTugWar(engine::Engine& e, const MatchSetup& setup) {
 
   engine::Canvas* canvas = engine::CreateCanvas(e, {.name = "TugWarCanvas", .sortingOrder = 5});
   GameObject& root = canvas->gameObject();
-  const bool two = match_kit::TwoPlayers();
+  const bool two = !setup.vsCPU;
   const bool hints = match_kit::ShowKeyHints(e, t.keyHints);
   auto* keys = root.AddComponent<KeyTaps>();
   for (int player = 1; player <= 2; ++player) {
@@ -692,6 +689,8 @@ void BuildTugWar(engine::Engine& e, const MatchSetup& setup) {
     game->lBarrasMov.push_back(
         BuildBar(e, *half, player, t,
                  BuildTierEffects(e, *teams[static_cast<size_t>(player - 1)], player, t)));
+    // Against the CPU it plays player 2's bar.
+    game->lBarrasMov.back()->cpu = player == 2 && setup.vsCPU;
     engine::Button* button = BuildPullButton(e, *half, player, game, hints && (player == 1 || two));
     game->lBotTirar.push_back(&button->gameObject());
     // Any face button pulls, so a player may drum with two thumbs.

@@ -94,7 +94,7 @@ void PlayTugWar(DesktopPlayTest& t, engine::Engine&, int) {
   for (int player = 1; player <= 2; ++player) {
     const Ctrl_FuerzaTugWar* bar = game->lBarrasMov[static_cast<size_t>(player - 1)];
     if (bar->clicked) continue;
-    const float x = std::fabs(bar->goFlecha->transform().localPosition.x) / bar->movXMax;
+    const float x = std::fabs(bar->goFlecha->transform().localPosition.x) / game->tunables.movXMax;
     if (player == 1 ? x < 0.1f : x > 0.8f)
       t.pads.SetVirtualButton(player, player == 1 ? PadButton::kA : PadButton::kX, true);
   }
