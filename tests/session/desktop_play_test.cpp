@@ -182,7 +182,7 @@ PadPlayer CapRacePlayer() {
     const engine::GameObject* target = tirador->CalcularCheckPointObj();
     if (!target) return;
     engine::Vec2 d = target->transform().position() - chapa->transform().position();
-    const float pull = std::clamp(d.Length() / tirador->distMaxFuerzaMax, 0.2f, 1.0f);
+    const float pull = std::clamp(d.Length() / tirador->tunables->distMaxFuerzaMax, 0.2f, 1.0f);
     d = d.Normalized();
     t.pads.SetVirtualAxis(1, PadAxis::kLeftX, d.x);
     t.pads.SetVirtualAxis(1, PadAxis::kLeftY, -d.y);
