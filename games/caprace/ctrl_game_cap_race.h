@@ -36,7 +36,7 @@ class Ctrl_GameCapRace : public match_kit::MatchGame<Ctrl_GameCapRace> {
   /// The scene values (the caps, maxDistancia, the CPU's reach and force, the CPU per
   /// difficulty, the keyboard aim...).
   CapRaceTunables tunables;
-  /// The cues: audio_explosion, audio_posibleTirar, audio_tiro, audio_choque.
+  /// The game's cues, each named by its field (cap_race_sounds.h).
   CapRaceSounds sounds;
   /// Game time at which the crash sound last played, seconds.
   float tUltimoChoque = 0.0f;

@@ -22,7 +22,7 @@ class Ctrl_GameGreenRedLight : public match_kit::MatchGame<Ctrl_GameGreenRedLigh
   Ctrl_LuzGreenRedLight* luz = nullptr;
   /// The scene values (the light's phases, the runners, the track, the CPU per difficulty...).
   RedLightTunables tunables;
-  /// The cues: audio_paso, audio_luzVerde, audio_luzRoja, audio_falta, audio_intermitente.
+  /// The game's cues, each named by its field (red_light_sounds.h).
   RedLightSounds sounds;
 
   /// Adds the points and ends the match at once.

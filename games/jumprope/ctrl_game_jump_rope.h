@@ -29,7 +29,7 @@ class Ctrl_gameJumpRope : public match_kit::MatchGame<Ctrl_gameJumpRope> {
 
   /// The scene values (velMov, tEntreSaltos, puntosGanar, the CPU per difficulty, ...).
   JumpRopeTunables tunables;
-  /// The cues (audio_jump, audio_jump_fail, audio_fail, lAudiosCorrect for 1, 2 and 3 points).
+  /// The game's cues, each named by its field (jump_rope_sounds.h).
   JumpRopeSounds sounds;
   /// Index = lane number - 1.
   std::vector<Ctrl_CarrilJumpRope*> lCarrilesP1;

@@ -20,7 +20,7 @@ class Ctrl_GameSpinBattle : public match_kit::MatchGame<Ctrl_GameSpinBattle> {
   std::vector<Ctrl_JoyStick*> lJoysticks;
   /// The scene values (puntosGanar, the tops' forces, the arena, the CPU per difficulty...).
   SpinBattleTunables tunables;
-  /// The cues: audio_choque and audio_desaparecer.
+  /// The game's cues, each named by its field (spin_battle_sounds.h).
   SpinBattleSounds sounds;
   /// Game time (seconds) at which the impact sound last played.
   float tUltimoImpacto = 0.0f;

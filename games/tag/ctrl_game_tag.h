@@ -40,7 +40,7 @@ class Ctrl_GameTag : public match_kit::MatchGame<Ctrl_GameTag> {
   /// The scene values (puntosGanar, tEntreBotas, distanciaRadar, the runners, the CPU per
   /// difficulty...).
   TagTunables tunables;
-  /// The cues: audio_barro, audio_punto, audio_mareado, audio_choque, audio_item.
+  /// The game's cues, each named by its field (tag_sounds.h).
   TagSounds sounds;
   /// Game time at which the mud sound last played, seconds.
   float tUltimoBarroAudio = 0.0f;

@@ -30,8 +30,7 @@ class Ctrl_GameTugWar : public match_kit::MatchGame<Ctrl_GameTugWar> {
   std::vector<engine::GameObject*> lBotTirar;
   /// The scene values (movXMax, the bars' starting velMov, the rope, the CPU per difficulty...).
   TugWarTunables tunables;
-  /// The cues: lAudios_cuerda (one drawn at random for every counted tap) and lAudios_aciertos
-  /// (tap quality: 0 ordinary, 1 good, 2 excellent).
+  /// The game's cues, each named by its field (tug_war_sounds.h).
   TugWarSounds sounds;
   /// Shared by both players; grows by 0.1 at every bounce of either arrow.
   float fMultiplicadorFuerzaTiempo = 1.0f;
