@@ -7,7 +7,6 @@
 //   build     the controller and the wiring
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -41,6 +40,7 @@
 
 namespace {
 
+using match_kit::Hex;
 using match_kit::Shape;
 
 using engine::AnimClip;
@@ -64,13 +64,6 @@ constexpr float kHalfWidth = 540.0f / kUnit;
 constexpr float kLanesLeft = -kHalfWidth + 0.3f;
 constexpr float kLaneTop = -2.3f;
 constexpr float kCharacterFeet = -13.4f;
-
-std::string Hex(Color c) {
-  char out[8];
-  std::snprintf(out, sizeof out, "#%02X%02X%02X", static_cast<int>(c.r * 255.0f + 0.5f),
-                static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f));
-  return out;
-}
 
 /// Geometry shared by the world and the UI, from the tunables.
 struct Layout {

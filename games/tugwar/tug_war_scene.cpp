@@ -7,7 +7,6 @@
 //   build     the controller and the wiring
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -39,6 +38,7 @@
 namespace {
 
 using match_kit::Hash01;
+using match_kit::Hex;
 using match_kit::Shape;
 
 using engine::AnimClip;
@@ -57,14 +57,6 @@ constexpr Color kZoneExcellent = Color::Hex(0x7BD389);
 
 /// Canvas units per bar unit: the bar's readings run over -movXMax..movXMax, drawn this much wider.
 constexpr float kBarScale = 4.0f;
-
-std::string Hex(Color c) {
-  char out[8];
-  std::snprintf(out, sizeof out, "#%02X%02X%02X", static_cast<int>(std::lround(c.r * 255.0f)),
-                static_cast<int>(std::lround(c.g * 255.0f)),
-                static_cast<int>(std::lround(c.b * 255.0f)));
-  return out;
-}
 
 // ---- art --------------------------------------------------------------------------------------
 
