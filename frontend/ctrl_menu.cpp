@@ -8,6 +8,8 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprites.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/image.h"
@@ -24,6 +26,7 @@
 #include "services/android_rate.h"
 #include "services/firebase_manager.h"
 #include "session/ctrl_tutorial.h"
+#include "session/game_catalogue.h"
 
 namespace {
 
@@ -71,23 +74,20 @@ bool GameInBuild(Game::game juego) {
 // ------------------------------------------------------------------------------------
 
 void Ctrl_MenuJuegoAct::SetJuego(Game::game juego) {
-  const int i = static_cast<int>(juego) - 1;
-  const auto fits = [i](const auto& list) { return i >= 0 && i < static_cast<int>(list.size()); };
-  if (!fits(lImagenesJuegos) || !fits(lTxtNombresjuegos) || !fits(lTxtResumenesJuegos) ||
-      !fits(lColoresJuegosFondo)) {
+  const GameInfo* info = FindGameInfo(juego);
+  if (!info) {
     engine().ReportError("game card: no entry for game " + std::to_string(static_cast<int>(juego)));
     return;
   }
   juegoAct = juego;
-  const auto at = static_cast<size_t>(i);
   GameManager* session = GameManager::Instance;
   const auto tr = [session](const std::string& code) {
     return session ? session->sTraduccion(code) : code;
   };
-  if (imgFondo) imgFondo->sprite = lImagenesJuegos[at];
-  if (txtNombre) txtNombre->text = tr(lTxtNombresjuegos[at]);
-  if (txtResumen) txtResumen->text = tr(lTxtResumenesJuegos[at]);
-  if (bgImage) bgImage->color = lColoresJuegosFondo[at];
+  if (imgFondo) imgFondo->sprite = engine().renderer().sprites().Load(std::string(info->icon));
+  if (txtNombre) txtNombre->text = tr(info->nameCode);
+  if (txtResumen) txtResumen->text = tr(info->summaryCode);
+  if (bgImage) bgImage->color = engine::Color::Hex(info->color);
   if (goProximamente) goProximamente->SetActive(!GameInBuild(juego));
 }
 

@@ -308,12 +308,6 @@ GameObject* BuildGameCard(engine::Engine& e, GameObject& root, Ctrl_Menu& menu) 
       tc::kMenuTutorial, style::kPurple, [&menu] { menu.ClickVerTutorial(); });
   SetLabelSize(tutorial, 50.0f);
   card->goProximamente = ComingSoonRibbon(e, *box, 1.2f);
-  for (int i = 0; i < static_cast<int>(GameCatalogue().size()); ++i) {
-    card->lImagenesJuegos.push_back(e.renderer().sprites().Load(IconOf(i)));
-    card->lTxtNombresjuegos.push_back(Row(i).nameCode);
-    card->lTxtResumenesJuegos.push_back(Row(i).summaryCode);
-    card->lColoresJuegosFondo.push_back(ColorOf(i));
-  }
   return go;
 }
 
