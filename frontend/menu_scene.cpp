@@ -23,6 +23,7 @@
 #include "frontend/ctrl_boton_nivel.h"
 #include "frontend/ctrl_menu.h"
 #include "frontend/cup_screens.h"
+#include "frontend/menu_kit.h"
 #include "frontend/menu_panel.h"
 #include "frontend/players_panel.h"
 #include "frontend/records_panel.h"
@@ -37,6 +38,18 @@
 
 namespace {
 
+using menu_scene::ColorOf;
+using menu_scene::ComingSoonRibbon;
+using menu_scene::IconButton;
+using menu_scene::IconOf;
+using menu_scene::kShadow;
+using menu_scene::ModalPanel;
+using menu_scene::Panel;
+using menu_scene::Picture;
+using menu_scene::Row;
+using menu_scene::SetLabelSize;
+using menu_scene::ShadowedCard;
+
 using engine::AnimClip;
 using engine::Color;
 using engine::Ease;
@@ -44,17 +57,6 @@ using engine::GameObject;
 using engine::RectSettings;
 using engine::Vec2;
 namespace tc = text_codes;
-
-/// The catalogue row at `index` (Game.game value - 1).
-const GameInfo& Row(int index) {
-  return GameCatalogue()[static_cast<size_t>(index)];
-}
-std::string IconOf(int index) {
-  return std::string(Row(index).icon);
-}
-Color ColorOf(int index) {
-  return Color::Hex(Row(index).color);
-}
 
 /// Per difficulty step: the face, the panel's background, the slider's fill.
 constexpr const char* kFaceArt[3] = {"face_easy", "face_medium", "face_hard"};
@@ -64,65 +66,7 @@ constexpr Color kDifficultyFills[3] = {Color::Hex(0x7BD389), Color::Hex(0xFFC93C
                                        Color::Hex(0xFF4D6D)};
 
 constexpr float kHeaderHeight = 220.0f;
-constexpr Color kShadow{0.17f, 0.18f, 0.26f, 0.16f};
 constexpr Color kSheet = Color::Hex(0xFFEFD2);
-
-GameObject* Panel(engine::Engine& e, GameObject& parent, const std::string& name,
-                  const RectSettings& rect) {
-  return engine::CreateUIObject(e, name, parent, rect);
-}
-
-/// A named panel, hidden, that animates in and out.
-GameObject* ModalPanel(engine::Engine& e, GameObject& root, const std::string& name,
-                       const std::string& id, MenuPanel::Look look, bool backdrop = true) {
-  GameObject* go = Panel(e, root, name, RectSettings::Stretch());
-  go->SetActive(false);
-  go->SetPanelId(id);
-  if (backdrop) style::Backdrop(e, *go);
-  MenuPanel::Attach(*go, look);
-  return go;
-}
-
-engine::Image* Picture(engine::Engine& e, GameObject& parent, const std::string& name,
-                       const RectSettings& rect, const std::string& art,
-                       Color tint = engine::colors::kWhite) {
-  return engine::CreateImage(e, name, parent,
-                             {.rect = rect,
-                              .color = tint,
-                              .sprite = e.renderer().sprites().Load(art),
-                              .preserveAspect = true,
-                              .aspectRatio = 1.0f,
-                              .raycastTarget = false});
-}
-
-/// A round button showing `art`.
-engine::Button* IconButton(engine::Engine& e, GameObject& parent, const std::string& id,
-                           const RectSettings& rect, Color color, const std::string& art,
-                           std::function<void()> onClick) {
-  engine::Button* button = engine::CreateButton(e, id, parent,
-                                                {.id = id,
-                                                 .rect = rect,
-                                                 .color = color,
-                                                 .cornerRadius = rect.sizeDelta.x * 0.5f,
-                                                 .onClick = std::move(onClick)});
-  Picture(e, button->gameObject(), "Icon", RectSettings::Stretch(rect.sizeDelta.x * 0.2f), art);
-  return button;
-}
-
-/// A card with a soft shadow under it; returns the card's image.
-engine::Image* ShadowedCard(engine::Engine& e, GameObject& parent, Color color, float radius) {
-  RectSettings shadow = RectSettings::Stretch();
-  shadow.anchoredPosition = {0.0f, 12.0f};
-  style::Card(e, parent, "Shadow", shadow, kShadow, radius);
-  return style::Card(e, parent, "Back", RectSettings::Stretch(), color, radius);
-}
-
-void SetLabelSize(engine::Button* button, float size) {
-  if (auto* text = button->gameObject().GetComponentInChildren<engine::Text>(true)) {
-    text->style.size = size;
-    text->style.minSize = size * 0.5f;
-  }
-}
 
 // ---- background -------------------------------------------------------------------------------
 
@@ -206,24 +150,6 @@ GameObject* BuildStartPanel(engine::Engine& e, GameObject& root, Ctrl_Menu& menu
 
 // ---- game list
 // --------------------------------------------------------------------------------------
-
-/// A tilted "coming soon" ribbon across the top-right corner of `parent`, `scale` times the tile
-/// size.
-GameObject* ComingSoonRibbon(engine::Engine& e, GameObject& parent, float scale) {
-  GameObject* ribbon = Panel(e, parent, "Proximamente",
-                             style::Centered({1.0f, 0.0f}, {-120.0f * scale, 60.0f * scale},
-                                             {300.0f * scale, 64.0f * scale}));
-  ribbon->transform().localRotation = 18.0f;
-  style::Card(e, *ribbon, "Band", RectSettings::Stretch(), style::kOrange, 32.0f * scale);
-  // Clear of the band's rounded ends.
-  style::CodeLabel(e, *ribbon, "Text",
-                   {.anchorMin = {0.0f, 0.0f},
-                    .anchorMax = {1.0f, 1.0f},
-                    .pivot = {0.5f, 0.5f},
-                    .sizeDelta = {-32.0f * scale, -12.0f * scale}},
-                   tc::kMenuComingSoon, 42.0f * scale, engine::colors::kWhite);
-  return ribbon;
-}
 
 GameObject* BuildGameList(engine::Engine& e, GameObject& root, Ctrl_Menu& menu) {
   GameObject* go = Panel(e, root, "ListaJuegos", RectSettings::Stretch());
