@@ -1,0 +1,17 @@
+// The panels of the scene "Menu", one builder per panel (each in its own file, menu_<panel>.cpp);
+// menu_scene.cpp assembles them in drawing order.
+#pragma once
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+class Ctrl_DificultadCPU;
+class Ctrl_Menu;
+
+namespace menu_scene {
+
+/// The start panel, shown.
+engine::GameObject* BuildStartPanel(engine::Engine& e, engine::GameObject& root, Ctrl_Menu& menu);
+
+}  // namespace menu_scene
