@@ -14,4 +14,7 @@ namespace menu_scene {
 /// The start panel, shown.
 engine::GameObject* BuildStartPanel(engine::Engine& e, engine::GameObject& root, Ctrl_Menu& menu);
 
+/// The game list, hidden; its animator plays the entrance.
+engine::GameObject* BuildGameList(engine::Engine& e, engine::GameObject& root, Ctrl_Menu& menu);
+
 }  // namespace menu_scene
