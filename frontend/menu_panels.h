@@ -17,4 +17,7 @@ engine::GameObject* BuildStartPanel(engine::Engine& e, engine::GameObject& root,
 /// The game list, hidden; its animator plays the entrance.
 engine::GameObject* BuildGameList(engine::Engine& e, engine::GameObject& root, Ctrl_Menu& menu);
 
+/// The game card (a Ctrl_MenuJuegoAct), hidden.
+engine::GameObject* BuildGameCard(engine::Engine& e, engine::GameObject& root, Ctrl_Menu& menu);
+
 }  // namespace menu_scene
