@@ -20,4 +20,8 @@ engine::GameObject* BuildGameList(engine::Engine& e, engine::GameObject& root, C
 /// The game card (a Ctrl_MenuJuegoAct), hidden.
 engine::GameObject* BuildGameCard(engine::Engine& e, engine::GameObject& root, Ctrl_Menu& menu);
 
+/// The difficulty panel, hidden.
+Ctrl_DificultadCPU* BuildDifficultyPanel(engine::Engine& e, engine::GameObject& root,
+                                         Ctrl_Menu& menu);
+
 }  // namespace menu_scene
