@@ -24,4 +24,7 @@ engine::GameObject* BuildGameCard(engine::Engine& e, engine::GameObject& root, C
 Ctrl_DificultadCPU* BuildDifficultyPanel(engine::Engine& e, engine::GameObject& root,
                                          Ctrl_Menu& menu);
 
+/// The challenge ladder, hidden.
+engine::GameObject* BuildLadder(engine::Engine& e, engine::GameObject& root, Ctrl_Menu& menu);
+
 }  // namespace menu_scene
