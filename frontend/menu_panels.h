@@ -27,4 +27,7 @@ Ctrl_DificultadCPU* BuildDifficultyPanel(engine::Engine& e, engine::GameObject& 
 /// The challenge ladder, hidden.
 engine::GameObject* BuildLadder(engine::Engine& e, engine::GameObject& root, Ctrl_Menu& menu);
 
+/// The header; fills the menu's tally fields.
+void BuildHeader(engine::Engine& e, engine::GameObject& root, Ctrl_Menu& menu);
+
 }  // namespace menu_scene
