@@ -30,4 +30,7 @@ engine::GameObject* BuildLadder(engine::Engine& e, engine::GameObject& root, Ctr
 /// The header; fills the menu's tally fields.
 void BuildHeader(engine::Engine& e, engine::GameObject& root, Ctrl_Menu& menu);
 
+/// The ladder-complete panel, hidden.
+engine::GameObject* BuildChallengeWin(engine::Engine& e, engine::GameObject& root);
+
 }  // namespace menu_scene

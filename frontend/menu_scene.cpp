@@ -39,6 +39,7 @@
 
 namespace {
 
+using menu_scene::BuildChallengeWin;
 using menu_scene::BuildDifficultyPanel;
 using menu_scene::BuildGameCard;
 using menu_scene::BuildGameList;
@@ -89,39 +90,6 @@ void BuildBackground(engine::Engine& e, GameObject& root) {
 
 // ---- ladder complete, rating, ranking
 // ---------------------------------------------------------------
-
-GameObject* BuildChallengeWin(engine::Engine& e, GameObject& root) {
-  GameObject* go = ModalPanel(e, root, "ChallengeWin", "challenge_win", MenuPanel::Look::kPop);
-  GameObject* box = Panel(e, *go, "Card", style::Centered({0.5f, 0.55f}, {}, {900.0f, 1180.0f}));
-  ShadowedCard(e, *box, style::kPaper, 64.0f);
-  GameObject* rays =
-      Panel(e, *box, "Rays", style::Centered({0.5f, 0.0f}, {0.0f, 300.0f}, {760.0f, 760.0f}));
-  Picture(e, *rays, "Burst", RectSettings::Stretch(), "sunburst",
-          engine::colors::kWhite.WithAlpha(0.55f));
-  rays->AddComponent<RotateUI>()->rotationSpeed = 20.0f;
-  Picture(e, *box, "Trophy", style::Centered({0.5f, 0.0f}, {0.0f, 300.0f}, {380.0f, 380.0f}),
-          "trophy_small");
-  engine::CreateLabel(e, "Title", *box,
-                      {.rect = RectSettings::At({0.5f, 0.0f}, {0.0f, 560.0f}, {820.0f, 160.0f}),
-                       .style = {.size = 116.0f,
-                                 .color = style::kGold,
-                                 .bold = true,
-                                 .minSize = 60.0f,
-                                 .outline = style::kInk,
-                                 .outlineWidth = 8.0f}})
-      ->gameObject()
-      .AddComponent<SetText>(tc::kChallengeCompleteTitle);
-  style::CodeLabel(e, *box, "Text",
-                   RectSettings::At({0.5f, 0.0f}, {0.0f, 730.0f}, {800.0f, 240.0f}),
-                   tc::kChallengeCompleteText, 54.0f, style::kInk, false);
-  style::CodeButton(e, *box, "challenge_win.close",
-                    RectSettings::At({0.5f, 1.0f}, {0.0f, -60.0f}, {560.0f, 150.0f}),
-                    tc::kCommonClose, style::kGreen, [go] {
-                      HideMenuPanel(go);
-                      if (AudioManager::Instance) AudioManager::Instance->PlayClick(1.0f);
-                    });
-  return go;
-}
 
 GameObject* BuildRate(engine::Engine& e, GameObject& root, Ctrl_Menu& menu) {
   GameObject* go = ModalPanel(e, root, "Rate", "rate", MenuPanel::Look::kPop);
