@@ -33,4 +33,7 @@ void BuildHeader(engine::Engine& e, engine::GameObject& root, Ctrl_Menu& menu);
 /// The ladder-complete panel, hidden.
 engine::GameObject* BuildChallengeWin(engine::Engine& e, engine::GameObject& root);
 
+/// The rating prompt, hidden.
+engine::GameObject* BuildRate(engine::Engine& e, engine::GameObject& root, Ctrl_Menu& menu);
+
 }  // namespace menu_scene
