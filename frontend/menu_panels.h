@@ -36,4 +36,7 @@ engine::GameObject* BuildChallengeWin(engine::Engine& e, engine::GameObject& roo
 /// The rating prompt, hidden.
 engine::GameObject* BuildRate(engine::Engine& e, engine::GameObject& root, Ctrl_Menu& menu);
 
+/// The ranking panel (a Ctrl_Ranking), hidden; fills the menu's ranking fields.
+engine::GameObject* BuildRanking(engine::Engine& e, engine::GameObject& root, Ctrl_Menu& menu);
+
 }  // namespace menu_scene
