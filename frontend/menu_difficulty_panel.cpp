@@ -30,10 +30,8 @@ namespace tc = text_codes;
 
 /// Per difficulty step: the face, the panel's background, the slider's fill.
 constexpr const char* kFaceArt[3] = {"face_easy", "face_medium", "face_hard"};
-
 constexpr Color kDifficultyBackgrounds[3] = {Color::Hex(0xE2F6E6), Color::Hex(0xFFF1CC),
                                              Color::Hex(0xFFDDE3)};
-
 constexpr Color kDifficultyFills[3] = {Color::Hex(0x7BD389), Color::Hex(0xFFC93C),
                                        Color::Hex(0xFF4D6D)};
 

@@ -26,8 +26,8 @@ using engine::RectSettings;
 using engine::Vec2;
 namespace tc = text_codes;
 
+/// The header stays reachable above the sheet.
 constexpr float kHeaderHeight = 220.0f;
-
 constexpr Color kSheet = Color::Hex(0xFFEFD2);
 
 void BuildLevelButton(engine::Engine& e, GameObject& grid, int level, Vec2 centre) {

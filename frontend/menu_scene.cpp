@@ -1,40 +1,23 @@
-// The scene "Menu". Sections, in drawing order (later ones lie on top):
-//   background · start panel · game list · game card · difficulty panel · challenge ladder ·
-//   header (ranking, tally, settings) · ladder-complete panel · rating prompt · ranking panel ·
-//   settings panel · consent window.
+// The scene "Menu": the background, then each panel from its own file (menu_panels.h), in drawing
+// order (later ones lie on top): start panel · game list · game card · difficulty panel ·
+// challenge ladder · header (ranking, tally, settings) · ladder-complete panel · rating prompt ·
+// ranking panel · the party's cup, records and players panels · settings panel · consent window.
 // Panels that open over others are MenuPanels (animated in and out); the start panel and the
 // game list replace each other, and the list plays its entrance on the menu's own animator.
-#include <string>
-
-#include "audio/audio_manager.h"
 #include "audio/sound_bank.h"
-#include "engine/anim/animator.h"
 #include "engine/engine.h"
-#include "engine/render/render_system.h"
-#include "engine/render/sprites.h"
 #include "engine/scene/scene_registry.h"
-#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "engine/ui/slider.h"
-#include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
-#include "frontend/ctrl_boton_nivel.h"
 #include "frontend/ctrl_menu.h"
 #include "frontend/cup_screens.h"
 #include "frontend/menu_kit.h"
-#include "frontend/menu_panel.h"
 #include "frontend/menu_panels.h"
 #include "frontend/players_panel.h"
 #include "frontend/records_panel.h"
-#include "frontend/rotate_ui.h"
 #include "frontend/settings_panel.h"
-#include "localisation/set_text.h"
-#include "localisation/text_codes.h"
 #include "services/gdpr.h"
-#include "services/more_games.h"
-#include "session/game_catalogue.h"
 #include "session/ui_style.h"
 
 namespace {
@@ -49,24 +32,9 @@ using menu_scene::BuildRanking;
 using menu_scene::BuildRate;
 using menu_scene::BuildStartPanel;
 using menu_scene::ColorOf;
-using menu_scene::ComingSoonRibbon;
-using menu_scene::IconButton;
-using menu_scene::IconOf;
-using menu_scene::kShadow;
-using menu_scene::ModalPanel;
-using menu_scene::Panel;
-using menu_scene::Picture;
-using menu_scene::Row;
-using menu_scene::SetLabelSize;
-using menu_scene::ShadowedCard;
 
-using engine::AnimClip;
-using engine::Color;
-using engine::Ease;
 using engine::GameObject;
-using engine::RectSettings;
 using engine::Vec2;
-namespace tc = text_codes;
 
 // ---- background -------------------------------------------------------------------------------
 
@@ -90,11 +58,7 @@ void BuildBackground(engine::Engine& e, GameObject& root) {
   }
 }
 
-// ---- ladder complete, rating, ranking
-// ---------------------------------------------------------------
-
-// ---- party: players, records, cup
-// ----------------------------------------------------------------------------------
+// ---- party: players, records, cup ------------------------------------------------------------
 
 void BuildPartyPanels(engine::Engine& e, GameObject& root, Ctrl_Menu& menu) {
   menu.cup = BuildCupScreens(e, root, menu);
@@ -103,8 +67,7 @@ void BuildPartyPanels(engine::Engine& e, GameObject& root, Ctrl_Menu& menu) {
   menu.players->shownElsewhere = menu.tallyBadges;
 }
 
-// ---- the scene
-// --------------------------------------------------------------------------------------
+// ---- the scene --------------------------------------------------------------------------------
 
 void BuildMenu(engine::Engine& e) {
   engine::Canvas* canvas = engine::CreateCanvas(e, {.name = "MenuCanvas"});
