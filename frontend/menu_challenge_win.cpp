@@ -10,7 +10,6 @@
 #include "frontend/ctrl_menu.h"
 #include "frontend/menu_kit.h"
 #include "frontend/rotate_ui.h"
-#include "localisation/set_text.h"
 #include "localisation/text_codes.h"
 #include "session/ui_style.h"
 
@@ -31,16 +30,8 @@ GameObject* BuildChallengeWin(engine::Engine& e, GameObject& root) {
   rays->AddComponent<RotateUI>()->rotationSpeed = 20.0f;
   Picture(e, *box, "Trophy", style::Centered({0.5f, 0.0f}, {0.0f, 300.0f}, {380.0f, 380.0f}),
           "trophy_small");
-  engine::CreateLabel(e, "Title", *box,
-                      {.rect = RectSettings::At({0.5f, 0.0f}, {0.0f, 560.0f}, {820.0f, 160.0f}),
-                       .style = {.size = 116.0f,
-                                 .color = style::kGold,
-                                 .bold = true,
-                                 .minSize = 60.0f,
-                                 .outline = style::kInk,
-                                 .outlineWidth = 8.0f}})
-      ->gameObject()
-      .AddComponent<SetText>(tc::kChallengeCompleteTitle);
+  GoldTitle(e, *box, RectSettings::At({0.5f, 0.0f}, {0.0f, 560.0f}, {820.0f, 160.0f}), 116.0f,
+            tc::kChallengeCompleteTitle);
   style::CodeLabel(e, *box, "Text",
                    RectSettings::At({0.5f, 0.0f}, {0.0f, 730.0f}, {800.0f, 240.0f}),
                    tc::kChallengeCompleteText, 54.0f, style::kInk, false);

@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "frontend/menu_panel.h"
+#include "localisation/set_text.h"
 #include "localisation/text_codes.h"
 #include "session/game_catalogue.h"
 #include "session/ui_style.h"
@@ -101,6 +102,20 @@ GameObject* ComingSoonRibbon(engine::Engine& e, GameObject& parent, float scale)
                     .sizeDelta = {-32.0f * scale, -12.0f * scale}},
                    tc::kMenuComingSoon, 42.0f * scale, engine::colors::kWhite);
   return ribbon;
+}
+
+engine::Text* GoldTitle(engine::Engine& e, GameObject& parent, const RectSettings& rect, float size,
+                        const char* code) {
+  engine::Text* title = engine::CreateLabel(e, "Title", parent,
+                                            {.rect = rect,
+                                             .style = {.size = size,
+                                                       .color = style::kGold,
+                                                       .bold = true,
+                                                       .minSize = 60.0f,
+                                                       .outline = style::kInk,
+                                                       .outlineWidth = 8.0f}});
+  title->gameObject().AddComponent<SetText>(code);
+  return title;
 }
 
 }  // namespace menu_scene

@@ -1,5 +1,6 @@
 // Small builders every panel of the scene "Menu" uses: plain and modal panels, pictures, round
-// icon buttons, shadowed cards, the "coming soon" ribbon, and the catalogue's icons and colours.
+// icon buttons, shadowed cards, the "coming soon" ribbon, the gold title, and the catalogue's icons
+// and colours.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,7 @@ class Button;
 class Engine;
 class GameObject;
 class Image;
+class Text;
 }  // namespace engine
 
 namespace menu_scene {
@@ -59,5 +61,10 @@ void SetLabelSize(engine::Button* button, float size);
 /// A tilted "coming soon" ribbon across the top-right corner of `parent`, `scale` times the tile
 /// size.
 engine::GameObject* ComingSoonRibbon(engine::Engine& e, engine::GameObject& parent, float scale);
+
+/// A big gold title with a dark outline, the text of `code` in the player's language: the crown
+/// of a won cup's podium and of the ladder-complete panel.
+engine::Text* GoldTitle(engine::Engine& e, engine::GameObject& parent,
+                        const engine::RectSettings& rect, float size, const char* code);
 
 }  // namespace menu_scene
