@@ -5,11 +5,11 @@
 
 #include "audio/audio_manager.h"
 #include "engine/engine.h"
+#include "engine/ui/rotate_ui.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "frontend/ctrl_menu.h"
 #include "frontend/menu_kit.h"
-#include "frontend/rotate_ui.h"
 #include "localisation/text_codes.h"
 #include "session/ui_style.h"
 
@@ -27,7 +27,7 @@ GameObject* BuildChallengeWin(engine::Engine& e, GameObject& root) {
       Panel(e, *box, "Rays", style::Centered({0.5f, 0.0f}, {0.0f, 300.0f}, {760.0f, 760.0f}));
   Picture(e, *rays, "Burst", RectSettings::Stretch(), "sunburst",
           engine::colors::kWhite.WithAlpha(0.55f));
-  rays->AddComponent<RotateUI>()->rotationSpeed = 20.0f;
+  rays->AddComponent<engine::RotateUI>()->rotationSpeed = 20.0f;
   Picture(e, *box, "Trophy", style::Centered({0.5f, 0.0f}, {0.0f, 300.0f}, {380.0f, 380.0f}),
           "trophy_small");
   GoldTitle(e, *box, RectSettings::At({0.5f, 0.0f}, {0.0f, 560.0f}, {820.0f, 160.0f}), 116.0f,

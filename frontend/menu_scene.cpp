@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_factory.h"
+#include "frontend/consent_window.h"
 #include "frontend/ctrl_menu.h"
 #include "frontend/cup_screens.h"
 #include "frontend/menu_kit.h"
@@ -17,7 +18,6 @@
 #include "frontend/players_panel.h"
 #include "frontend/records_panel.h"
 #include "frontend/settings_panel.h"
-#include "services/gdpr.h"
 #include "session/ui_style.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include "engine/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rotate_ui.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "frontend/ctrl_menu.h"
 #include "frontend/cup_screens.h"
 #include "frontend/menu_kit.h"
-#include "frontend/rotate_ui.h"
+#include "frontend/more_games.h"
 #include "localisation/text_codes.h"
-#include "services/more_games.h"
 #include "session/ui_style.h"
 
 namespace menu_scene {
@@ -35,7 +35,7 @@ GameObject* BuildStartPanel(engine::Engine& e, GameObject& root, Ctrl_Menu& menu
           engine::colors::kWhite.WithAlpha(0.22f));
   // Faint and wide: it turns in steps of a few pixels, a few times a second, which keeps a
   // window on a software renderer at a small share of a core.
-  auto* turn = rays->AddComponent<RotateUI>();
+  auto* turn = rays->AddComponent<engine::RotateUI>();
   turn->rotationSpeed = 3.0f;
   turn->rimStepPixels = 4.0f;
   for (int i = 0; i < 3; ++i) {

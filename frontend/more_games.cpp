@@ -1,4 +1,4 @@
-#include "services/more_games.h"
+#include "frontend/more_games.h"
 
 #include <algorithm>
 #include <map>
@@ -11,9 +11,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rotate_ui.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
-#include "frontend/rotate_ui.h"
 #include "localisation/text_codes.h"
 #include "services/ads/admob_ads_manager.h"
 #include "services/firebase_manager.h"
@@ -234,6 +234,6 @@ engine::Button* BuildMoreGamesButton(engine::Engine& e, engine::GameObject& pare
                       {.color = engine::colors::kWhite,
                        .sprite = e.renderer().sprites().Load("star"),
                        .raycastTarget = false});
-  spinner->AddComponent<RotateUI>()->rotationSpeed = 120.0f;
+  spinner->AddComponent<engine::RotateUI>()->rotationSpeed = 120.0f;
   return button;
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/prefs/prefs.h"
-#include "services/ads/app_open_ad_loading.h"
-#include "tests/services/ads/ads_fixture.h"
+#include "frontend/app_open_ad_loading.h"
+#include "services/ads/ads_fixture.h"
 
 namespace ads_test {
 namespace {

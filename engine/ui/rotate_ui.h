@@ -4,10 +4,12 @@
 
 #include "engine/scene/component.h"
 
+namespace engine {
+
 /// Turns its object by `rotationSpeed` degrees per second of game time, relative to its
 /// current rotation. A slow turn tells the window how seldom it needs redrawing to look the
 /// same (its rim moving `rimStepPixels` between redraws).
-class RotateUI : public engine::Component {
+class RotateUI : public Component {
  public:
   float rotationSpeed = 200.0f;  // degrees per second
   /// How far the rim may move between two redraws of the window, pixels. A faint, large
@@ -19,3 +21,5 @@ class RotateUI : public engine::Component {
   /// centre on screen: the rim then moves `stepPixels` per redraw. 0 for no turn or no size.
   static double RedrawPace(float degreesPerSecond, float rimPixels, float stepPixels);
 };
+
+}  // namespace engine

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
+#include "services/ads/house_ads.h"
 #include "services/sdk/mobile_ads.h"
 
 namespace engine {
@@ -13,6 +15,10 @@ class Engine;
 namespace Brackwyn {
 
 class AdmobAdsManager;
+
+/// The house ads of the local ad network: one per game, from the game catalogue's rows, then
+/// the challenge ladder's. Static storage.
+std::span<const HouseAd> GameHouseAds();
 
 /// Creates the object "AdmobAdsManager" (kept across scene loads) with the manager set from
 /// ads.json (see ads_settings.h). `ads` is the SDK to use; null makes the local ad network from

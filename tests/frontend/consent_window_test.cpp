@@ -6,8 +6,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
+#include "frontend/consent_window.h"
 #include "frontend/front_fixture.h"
-#include "services/gdpr.h"
 
 using testing_support::FrontTest;
 using testing_support::RunFrames;

@@ -3,7 +3,6 @@
 // events; "GDPR_SHOWN" = 1 records acceptance, or that the device is outside the list.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "localisation/language_code.h"
+#include "services/consent.h"
 
 namespace engine {
 class Button;
@@ -23,14 +23,12 @@ class Text;
 
 class GDPR : public engine::Component {
  public:
-  /// Preference key: 1 once consent is settled.
-  static constexpr const char* kPrefShown = "GDPR_SHOWN";
+  /// Preference key: 1 once consent is settled (services/consent.h).
+  static constexpr const char* kPrefShown = consent::kPrefShown;
   /// The maker's privacy-policy page (link target in the text and OpenPrivacyPolicy).
   static constexpr const char* kPrivacyPolicyUrl = "https://www.pinwickgames.com/privacy-policy";
-  /// The countries whose users are asked, ISO 3166 codes, matched exactly (case-sensitive).
-  static constexpr std::array<std::string_view, 27> kCountries = {
-      "AT", "BE", "BG", "HR", "CY", "DK", "EE", "FI", "FR", "DE", "GR", "HU", "IE", "IT",
-      "LV", "LT", "LU", "MT", "NL", "PL", "PT", "RO", "SK", "SI", "ES", "SE", "GB"};
+  /// The countries whose users are asked (services/consent.h).
+  static constexpr const auto& kCountries = consent::kCountries;
 
   /// The texts of one language of the window.
   struct Textos {
@@ -66,7 +64,7 @@ class GDPR : public engine::Component {
   /// link region to the privacy-policy page, coloured blue.
   static std::string BodyMarkup(Texts::LanguageCode language);
   /// Whether `country` is one of kCountries, compared exactly ("es" is not "ES").
-  static bool IsEuCountry(std::string_view country);
+  static bool IsEuCountry(std::string_view country) { return consent::IsEuCountry(country); }
 
   void Start() override;
 

@@ -1,4 +1,4 @@
-#include "services/gdpr.h"
+#include "frontend/consent_window.h"
 
 #include <algorithm>
 
@@ -105,10 +105,6 @@ std::string GDPR::BodyMarkup(Texts::LanguageCode language) {
   const Textos t = TextosFor(language);
   return std::string(t.body) + "<link=\"" + kPrivacyPolicyUrl + "\"><color=\"blue\">" +
          std::string(t.link) + "</color></link>";
-}
-
-bool GDPR::IsEuCountry(std::string_view country) {
-  return std::find(kCountries.begin(), kCountries.end(), country) != kCountries.end();
 }
 
 // ---- start -----------------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "services/ads/app_open_ad_loading.h"
+#include "frontend/app_open_ad_loading.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,9 +9,9 @@
 #include "engine/render/sprites.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rotate_ui.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
-#include "frontend/rotate_ui.h"
 #include "localisation/set_text.h"
 #include "localisation/text_codes.h"
 #include "services/ads/admob_ads_manager.h"
@@ -178,7 +178,7 @@ AppOpenAdLoading* BuildAppOpenAdLoading(engine::Engine& e,
                        .preserveAspect = true,
                        .aspectRatio = 1.0f,
                        .raycastTarget = false});
-  spinner->AddComponent<RotateUI>()->rotationSpeed = 220.0f;
+  spinner->AddComponent<engine::RotateUI>()->rotationSpeed = 220.0f;
   engine::Text* label =
       style::Label(e, screen, "Loading", style::Centered({0.5f, 0.78f}, {}, {900, 110}), "Loading…",
                    style::kBody * 1.2f, style::kInk, true);

@@ -15,9 +15,9 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "fake_services.h"
 #include "frontend/front_fixture.h"
 #include "services/ads/admob_ads_manager.h"
+#include "services/fake_services.h"
 
 using recess_test::LoopbackServer;
 using recess_test::Reply;

@@ -1,7 +1,8 @@
-#include "session/boot.h"
+#include "app/boot.h"
 
 #include <iostream>
 
+#include "app/ads_setup.h"
 #include "audio/audio_manager.h"
 #include "audio/sound_bank.h"
 #include "engine/automation/script.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/ui_system.h"
 #include "localisation/game_texts_container.h"
 #include "services/ads/admob_ads_manager.h"
-#include "services/ads/ads_setup.h"
 
 #include "services/android_rate.h"
 #include "services/firebase_manager.h"
@@ -62,6 +62,31 @@ void CreateFocusNavigator(engine::Engine& e) {
   // Enter and Space pull in Tug of War, and pads' face buttons play every game: a key still
   // mashed or held when the match ends must not replay it or leave it.
   nav->settleFirst = {"result."};
+}
+
+/// Points the session's calls at the real managers, looked up at each call: a manager that is
+/// gone (or never made) makes its calls do nothing.
+void WireServiceCalls(GameManager& session) {
+  using Brackwyn::AdmobAdsManager;
+  session.services.showBanner = [] {
+    if (AdmobAdsManager::Instance) AdmobAdsManager::Instance->ShowBanner();
+  };
+  session.services.destroyBanner = [] {
+    if (AdmobAdsManager::Instance) AdmobAdsManager::Instance->DestroyBanner();
+  };
+  session.services.showInterstitial = [] {
+    AdmobAdsManager* ads = AdmobAdsManager::Instance;
+    if (!ads || !ads->WillInterstitialBeShown()) return false;
+    ads->ShowInterstitialAd();
+    return true;
+  };
+  session.services.logEvent = [](const std::string& name, const std::string& parameter,
+                                 const std::string& value) {
+    if (FirebaseManager::Instance) FirebaseManager::Instance->FirebaseEvent(name, parameter, value);
+  };
+  session.services.logGameEvent = [](const std::string& name, const std::string& value) {
+    if (FirebaseManager::Instance) FirebaseManager::Instance->PinwickGameEvent(name, value);
+  };
 }
 
 }  // namespace
@@ -119,6 +144,7 @@ bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
     }
   };
   Brackwyn::CreateAdsManager(e);
+  WireServiceCalls(*manager);
   CreateFocusNavigator(e);
   CreateMatchTape(e);
   Persistent(e, "AndroidRate")->AddComponent<AndroidRate>();

@@ -1,4 +1,4 @@
-#include "services/ads/local_ad_display.h"
+#include "frontend/local_ad_display.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,12 @@
-#include "frontend/rotate_ui.h"
+#include "engine/ui/rotate_ui.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
 #include "engine/ui/rect_transform.h"
+
+namespace engine {
 
 namespace {
 constexpr double kMinPace = 2.0 / 60.0;
@@ -20,7 +22,7 @@ double RotateUI::RedrawPace(float degreesPerSecond, float rimPixels, float stepP
 void RotateUI::Update() {
   transform().Rotate(rotationSpeed * engine().time().deltaTime());
   float rim = 0.0f;
-  if (const auto* rect = gameObject().GetComponent<engine::RectTransform>();
+  if (const auto* rect = gameObject().GetComponent<RectTransform>();
       rect && rect->anchorMin == rect->anchorMax) {
     rim = 0.5f * std::max(rect->sizeDelta.x, rect->sizeDelta.y) * engine().screen().canvasScale();
   }
@@ -28,3 +30,5 @@ void RotateUI::Update() {
   const double pace = RedrawPace(rotationSpeed, rim, rimStepPixels);
   gameObject().redrawPace = pace >= kMinPace ? pace : 0.0;
 }
+
+}  // namespace engine

@@ -4,8 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rotate_ui.h"
 #include "engine/ui/ui_factory.h"
-#include "frontend/rotate_ui.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ TEST(RotateUI, RedrawPaceMovesTheRimByTheStep) {
       {6.0f, 0.0f, 2.0f, 0.0},
   };
   for (const PaceCase& c : cases) {
-    EXPECT_NEAR(RotateUI::RedrawPace(c.degreesPerSecond, c.rimPixels, c.stepPixels), c.pace, 1e-9)
+    EXPECT_NEAR(engine::RotateUI::RedrawPace(c.degreesPerSecond, c.rimPixels, c.stepPixels), c.pace,
+                1e-9)
         << c.degreesPerSecond << " deg/s, rim " << c.rimPixels;
   }
 }
@@ -37,8 +38,8 @@ TEST(RotateUI, SlowTurnsArePacedAndFastOnesAreNot) {
       e, "Slow", canvas->gameObject(), engine::RectSettings::At({0.5f, 0.5f}, {}, {1400, 1400}));
   engine::GameObject* fast = engine::CreateUIObject(
       e, "Fast", canvas->gameObject(), engine::RectSettings::At({0.5f, 0.5f}, {}, {120, 120}));
-  slow->AddComponent<RotateUI>()->rotationSpeed = 6.0f;
-  fast->AddComponent<RotateUI>()->rotationSpeed = 220.0f;
+  slow->AddComponent<engine::RotateUI>()->rotationSpeed = 6.0f;
+  fast->AddComponent<engine::RotateUI>()->rotationSpeed = 220.0f;
   for (int i = 0; i < 3; ++i) e.RunFrame(1.0 / 60.0, {});
   // Several frames between redraws for the slow sun; every frame for the spinner.
   EXPECT_GT(slow->redrawPace, 3.0 / 60.0);
