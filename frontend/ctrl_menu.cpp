@@ -73,21 +73,33 @@ bool GameInBuild(Game::game juego) {
 // ---- game card
 // ------------------------------------------------------------------------------------
 
+void Ctrl_MenuJuegoAct::Awake() {
+  for (const GameInfo& row : GameCatalogue()) {
+    lImagenesJuegos.push_back(engine().renderer().sprites().Load(std::string(row.icon)));
+    lTxtNombresjuegos.push_back(row.nameCode);
+    lTxtResumenesJuegos.push_back(row.summaryCode);
+    lColoresJuegosFondo.push_back(engine::Color::Hex(row.color));
+  }
+}
+
 void Ctrl_MenuJuegoAct::SetJuego(Game::game juego) {
-  const GameInfo* info = FindGameInfo(juego);
-  if (!info) {
+  const int i = static_cast<int>(juego) - 1;
+  const auto fits = [i](const auto& list) { return i >= 0 && i < static_cast<int>(list.size()); };
+  if (!fits(lImagenesJuegos) || !fits(lTxtNombresjuegos) || !fits(lTxtResumenesJuegos) ||
+      !fits(lColoresJuegosFondo)) {
     engine().ReportError("game card: no entry for game " + std::to_string(static_cast<int>(juego)));
     return;
   }
   juegoAct = juego;
+  const auto at = static_cast<size_t>(i);
   GameManager* session = GameManager::Instance;
   const auto tr = [session](const std::string& code) {
     return session ? session->sTraduccion(code) : code;
   };
-  if (imgFondo) imgFondo->sprite = engine().renderer().sprites().Load(std::string(info->icon));
-  if (txtNombre) txtNombre->text = tr(info->nameCode);
-  if (txtResumen) txtResumen->text = tr(info->summaryCode);
-  if (bgImage) bgImage->color = engine::Color::Hex(info->color);
+  if (imgFondo) imgFondo->sprite = lImagenesJuegos[at];
+  if (txtNombre) txtNombre->text = tr(lTxtNombresjuegos[at]);
+  if (txtResumen) txtResumen->text = tr(lTxtResumenesJuegos[at]);
+  if (bgImage) bgImage->color = lColoresJuegosFondo[at];
   if (goProximamente) goProximamente->SetActive(!GameInBuild(juego));
 }
 

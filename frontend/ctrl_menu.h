@@ -39,13 +39,21 @@ class Ctrl_MenuJuegoAct : public engine::Component {
   engine::Image* imgFondo = nullptr;
   engine::Text* txtNombre = nullptr;
   engine::Text* txtResumen = nullptr;
+  /// One entry per game, at position game value - 1, taken from the catalogue when the card is
+  /// made (the catalogue is where a game's picture, texts and colour are written).
+  std::vector<engine::Sprite> lImagenesJuegos;
+  std::vector<std::string> lTxtResumenesJuegos;
+  std::vector<std::string> lTxtNombresjuegos;
+  std::vector<engine::Color> lColoresJuegosFondo;
   engine::Image* bgImage = nullptr;
   /// A "coming soon" ribbon, shown for a game whose scene is not in this build.
   engine::GameObject* goProximamente = nullptr;
   Game::game juegoAct = Game::game::GreenRedLight;
 
-  /// Fills the card for `juego` from its catalogue row (picture, name, summary, colour). A value
-  /// outside the catalogue is logged and ignored.
+  /// Fills the four lists from the catalogue.
+  void Awake() override;
+  /// Fills the card for `juego` (picture, name, summary, colour). A value outside the lists is
+  /// logged and ignored.
   void SetJuego(Game::game juego);
   /// Hides the card; click.
   void ClickBack();
