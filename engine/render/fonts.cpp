@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <future>
-#include <mutex>
-#include <system_error>
 
 #include "engine/engine.h"
 #include "engine/render/font_lookup.h"
@@ -42,57 +39,9 @@ size_t CountCodePoints(std::string_view s) {
   return n;
 }
 
-/// The typeface's files as fontconfig names them, and their bytes (empty when unreadable).
-struct FoundFonts {
-  std::string regularPath, boldPath;
-  std::vector<uint8_t> regularData, boldData;
-};
-
-FoundFonts SearchFonts() {
-  FoundFonts found;
-  found.regularPath = FindFont(false);
-  if (!found.regularPath.empty()) ReadFile(found.regularPath, found.regularData);
-  found.boldPath = FindFont(true);
-  if (!found.boldPath.empty() && found.boldPath != found.regularPath)
-    ReadFile(found.boldPath, found.boldData);
-  return found;
-}
-
-// Asking fontconfig costs a few milliseconds (it reads its whole configuration first), so the
-// first engine of a process asks on a thread of its own while the game starts, and the first
-// text measured waits for the answer. The answer is the same for every engine of the process.
-std::mutex searchMutex;
-std::shared_future<FoundFonts> search;
-
-void StartFontSearch() {
-  std::lock_guard lock(searchMutex);
-  if (search.valid()) return;
-#if RECESS_BROWSER
-  search = std::async(std::launch::deferred, SearchFonts).share();
-#else
-  try {
-    search = std::async(std::launch::async, SearchFonts).share();
-  } catch (const std::system_error&) {
-    search = std::async(std::launch::deferred, SearchFonts).share();  // no thread to spare
-  }
-#endif
-}
-
-const FoundFonts& FontSearchResult() {
-  StartFontSearch();
-  std::shared_future<FoundFonts> result;
-  {
-    std::lock_guard lock(searchMutex);
-    result = search;
-  }
-  return result.get();  // the state outlives `result`: `search` holds it too
-}
-
 }  // namespace
 
-Fonts::Fonts(Engine& engine) : engine_(engine) {
-  StartFontSearch();
-}
+Fonts::Fonts(Engine& engine) : engine_(engine) {}
 
 Fonts::~Fonts() {
   for (Open& o : open_) TTF_CloseFont(o.font);
@@ -108,17 +57,8 @@ bool Fonts::EnsureLoaded() {
     return false;
   }
   ttfStarted_ = true;
-  const FoundFonts* found = regularFile.empty() || boldFile.empty() ? &FontSearchResult() : nullptr;
-  bool readRegular = false;
-  if (regularFile.empty()) {
-    regularPath_ = found->regularPath;
-    regularData_ = found->regularData;
-    readRegular = !regularData_.empty();
-  } else {
-    regularPath_ = regularFile;
-    readRegular = ReadFile(regularPath_, regularData_);
-  }
-  if (regularPath_.empty() || !readRegular) {
+  regularPath_ = regularFile.empty() ? FindFont(false) : regularFile;
+  if (regularPath_.empty() || !ReadFile(regularPath_, regularData_)) {
     engine_.ReportError(
         "fonts: no readable sans-serif font (looked for DejaVu Sans" +
         (regularPath_.empty() ? std::string(")") : ", found " + regularPath_ + ")"));
@@ -126,16 +66,8 @@ bool Fonts::EnsureLoaded() {
     regularPath_.clear();
     return false;
   }
-  bool readBold = false;
-  if (boldFile.empty()) {
-    boldPath_ = found->boldPath;
-    boldData_ = found->boldData;
-    readBold = !boldData_.empty();
-  } else {
-    boldPath_ = boldFile;
-    readBold = boldPath_ != regularPath_ && ReadFile(boldPath_, boldData_);
-  }
-  if (boldPath_.empty() || boldPath_ == regularPath_ || !readBold) {
+  boldPath_ = boldFile.empty() ? FindFont(true) : boldFile;
+  if (boldPath_.empty() || boldPath_ == regularPath_ || !ReadFile(boldPath_, boldData_)) {
     boldData_.clear();
     boldPath_.clear();
     syntheticBold_ = true;
