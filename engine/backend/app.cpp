@@ -187,6 +187,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   // Engine::framesMaySlowWhenStill), runs its frames slower: the window sleeps until an event
   // arrives, a slow decoration is due, or a tenth of a second has passed.
   RenderSystem::FramePrint shown;
+  std::vector<SDL_Rect> changed;
   double lastDrawn = -1.0;
   double lastChange = 0.0;
   constexpr double kRedrawAtLeastEvery = 2.0;
@@ -215,8 +216,17 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
       if (redraw || !events.empty() || now.steady != shown.steady) lastChange = t;
       if (redraw || !presented || now.steady != shown.steady || pacedDue ||
           since >= kRedrawAtLeastEvery) {
-        engine.Render(backend->renderer());
-        backend->Present();
+        // Where the window keeps its pixels, only the parts of the frame that changed are drawn
+        // and shown; the whole frame when the system asks, and now and then.
+        const bool whole = redraw || !presented || since >= kRedrawAtLeastEvery;
+        if (!backend->canPresentRects()) {
+          engine.Render(backend->renderer());
+          backend->Present();
+        } else if (engine.renderer().RenderChanged(backend->renderer(), changed, whole)) {
+          backend->PresentRects(changed);
+        } else {
+          backend->Present();
+        }
         shown = now;
         lastDrawn = t;
       }

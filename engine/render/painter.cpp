@@ -167,6 +167,33 @@ void Painter::Emit(const std::vector<SDL_Vertex>& v, const std::vector<int>& ind
   Mix(h, &id, sizeof id);
   Mix(h, v.data(), v.size() * sizeof(SDL_Vertex));
   Mix(h, indices.data(), indices.size() * sizeof(int));
+  if (!items_) return;
+  uint64_t key = 0x17E5;
+  Mix(key, &id, sizeof id);
+  Mix(key, v.data(), v.size() * sizeof(SDL_Vertex));
+  Mix(key, indices.data(), indices.size() * sizeof(int));
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (const SDL_Vertex& p : v) {
+    x0 = std::min(x0, p.position.x);
+    x1 = std::max(x1, p.position.x);
+    y0 = std::min(y0, p.position.y);
+    y1 = std::max(y1, p.position.y);
+  }
+  // A pixel further out than the box's edge may still be touched by rounding or filtering.
+  DrawItem item{0, static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                static_cast<int>(std::ceil(x1)) + 2, static_cast<int>(std::ceil(y1)) + 2};
+  if (hasClip_) {
+    const int c[4] = {static_cast<int>(clip_.x), static_cast<int>(clip_.y),
+                      static_cast<int>(clip_.x + clip_.w), static_cast<int>(clip_.y + clip_.h)};
+    Mix(key, c, sizeof c);
+    item.x0 = std::max(item.x0, c[0]);
+    item.y0 = std::max(item.y0, c[1]);
+    item.x1 = std::min(item.x1, c[2]);
+    item.y1 = std::min(item.y1, c[3]);
+  }
+  if (item.x1 <= item.x0 || item.y1 <= item.y0) return;
+  item.key = key;
+  items_->push_back(item);
 }
 
 void Painter::CountCovered(const std::vector<SDL_Vertex>& v) {
@@ -199,6 +226,28 @@ void Painter::EndPaced() {
   if (pacedDepth_ > 0) --pacedDepth_;
 }
 
+bool Painter::ApplyClip(const SDL_Rect* r) {
+  if (!hasOuter_) {
+    SDL_RenderSetClipRect(renderer_, r);
+    return true;
+  }
+  const SDL_Rect outer{outer_[0], outer_[1], outer_[2], outer_[3]};
+  SDL_Rect area = outer;
+  if (r && !SDL_IntersectRect(r, &outer, &area)) return false;
+  SDL_RenderSetClipRect(renderer_, &area);
+  return true;
+}
+
+void Painter::SetOuterClip(const SDL_Rect* area) {
+  hasOuter_ = area != nullptr;
+  if (area) {
+    outer_[0] = area->x;
+    outer_[1] = area->y;
+    outer_[2] = area->w;
+    outer_[3] = area->h;
+  }
+}
+
 void Painter::SetClip(const Rect* windowRect) {
   hasClip_ = windowRect != nullptr;
   clipEmpty_ = false;
@@ -206,7 +255,7 @@ void Painter::SetClip(const Rect* windowRect) {
     if (fingerprint_)
       Mix(Hash(), "noclip", 6);
     else if (renderer_)
-      SDL_RenderSetClipRect(renderer_, nullptr);
+      clipEmpty_ = !ApplyClip(nullptr);
     return;
   }
   float x0 = std::round(windowRect->x), y0 = std::round(windowRect->y);
@@ -221,7 +270,7 @@ void Painter::SetClip(const Rect* windowRect) {
   if (fingerprint_)
     Mix(Hash(), &r, sizeof r);
   else
-    SDL_RenderSetClipRect(renderer_, &r);
+    clipEmpty_ = !ApplyClip(&r);
 }
 
 // ---- shapes -----------------------------------------------------------------------------------

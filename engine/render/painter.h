@@ -15,6 +15,7 @@
 
 #include "engine/core/math.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
@@ -26,6 +27,14 @@ class RenderSystem;
 /// A vector picture (an SVG from assets/art) rasterised on demand at the size it is drawn.
 struct SpriteAsset;
 using Sprite = std::shared_ptr<SpriteAsset>;
+
+/// One draw of a frame as seen in fingerprint mode: what it draws (content, clip and all) and the
+/// window pixels it may touch. Two frames whose lists match item for item, in order, outside a
+/// region put the same pixels outside it.
+struct DrawItem {
+  uint64_t key = 0;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // window pixels, x1 and y1 excluded
+};
 
 enum class TextAlign { kLeft, kCenter, kRight };
 enum class TextVAlign { kTop, kMiddle, kBottom };
@@ -60,6 +69,8 @@ class Painter {
   void SetClip(const Rect* windowRect);
   /// The current clip in window pixels (as snapped to whole pixels), or null.
   const Rect* clip() const { return hasClip_ ? &clip_ : nullptr; }
+  /// Whether the clip (within the outer clip) leaves nothing to draw into.
+  bool clipEmpty() const { return clipEmpty_; }
   /// Whether the current space's y axis points up (world space under a camera) or down (canvas
   /// space). It decides which edge of a rectangle is the top of a picture or of text; the render
   /// system sets it with each camera's transform.
@@ -110,6 +121,13 @@ class Painter {
   }
   void BeginPaced(double pace);
   void EndPaced();
+  /// In fingerprint mode, also lists every draw (with its bounds) in `*items`.
+  void ItemsInto(std::vector<DrawItem>* items) { items_ = items; }
+  /// Whether draws are listed (fingerprint mode with a list).
+  std::vector<DrawItem>* items() const { return fingerprint_ ? items_ : nullptr; }
+  /// Restricts every draw to the window-pixel rectangle `*area` besides the clip (null: the
+  /// whole target): a redraw of only the part of a frame that changed.
+  void SetOuterClip(const SDL_Rect* area);
 
  private:
   bool CanDraw() const { return renderer_ && !clipEmpty_; }
@@ -123,6 +141,11 @@ class Painter {
   SDL_Renderer* renderer_;
   RenderSystem& system_;
   uint64_t* fingerprint_ = nullptr;
+  std::vector<DrawItem>* items_ = nullptr;
+  bool hasOuter_ = false;
+  int outer_[4] = {0, 0, 0, 0};  // x, y, w, h
+  /// Sets the renderer's clip: `r` (null: none) within the outer clip; false when that is empty.
+  bool ApplyClip(const SDL_Rect* r);
   uint64_t* paced_ = nullptr;
   double* pace_ = nullptr;
   int pacedDepth_ = 0;

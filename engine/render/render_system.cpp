@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -88,7 +89,89 @@ std::vector<Drawable*> RenderSystem::CollectDrawables() const {
 
 namespace {
 std::atomic<uint64_t> gTexturesMade{0};
+
+struct Box {
+  int x0, y0, x1, y1;
+  int64_t Area() const { return static_cast<int64_t>(x1 - x0) * (y1 - y0); }
+  Box Union(const Box& o) const {
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+  }
+  bool Near(const Box& o, int gap) const {
+    return x0 <= o.x1 + gap && o.x0 <= x1 + gap && y0 <= o.y1 + gap && o.y0 <= y1 + gap;
+  }
+};
 }  // namespace
+
+bool ChangedRects(const std::vector<DrawItem>& before, const std::vector<DrawItem>& after, int w,
+                  int h, std::vector<SDL_Rect>& out) {
+  out.clear();
+  // Each draw of `after` is matched with the first unmatched equal draw of `before`; a match must
+  // come later in `before` than the previous one, so that matched draws keep their order.
+  std::unordered_map<uint64_t, std::vector<size_t>> byKey;
+  byKey.reserve(before.size());
+  for (size_t i = before.size(); i-- > 0;) byKey[before[i].key].push_back(i);
+  std::vector<char> matched(before.size(), 0);
+  std::vector<Box> boxes;
+  auto add = [&](const DrawItem& d) {
+    Box b{std::max(0, d.x0), std::max(0, d.y0), std::min(w, d.x1), std::min(h, d.y1)};
+    if (b.x1 > b.x0 && b.y1 > b.y0) boxes.push_back(b);
+  };
+  size_t last = 0;
+  bool any = false;
+  for (const DrawItem& d : after) {
+    auto it = byKey.find(d.key);
+    if (it != byKey.end() && !it->second.empty()) {
+      const size_t i = it->second.back();
+      // Same place too: a key covers the vertices, but not a texture's size.
+      const DrawItem& o = before[i];
+      if ((!any || i > last) && o.x0 == d.x0 && o.y0 == d.y0 && o.x1 == d.x1 && o.y1 == d.y1) {
+        it->second.pop_back();
+        matched[i] = 1;
+        last = i;
+        any = true;
+        continue;
+      }
+    }
+    add(d);
+  }
+  for (size_t i = 0; i < before.size(); ++i)
+    if (!matched[i]) add(before[i]);
+  // Nearby boxes become one; a few boxes are left, or one.
+  constexpr int kGap = 16;
+  constexpr size_t kMaxRects = 4;
+  std::vector<Box> merged;
+  for (const Box& b : boxes) {
+    Box cur = b;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (size_t j = 0; j < merged.size(); ++j) {
+        if (!cur.Near(merged[j], kGap)) continue;
+        cur = cur.Union(merged[j]);
+        merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(j));
+        grew = true;
+        break;
+      }
+    }
+    merged.push_back(cur);
+  }
+  while (merged.size() > kMaxRects) {
+    size_t bi = 0, bj = 1;
+    int64_t best = std::numeric_limits<int64_t>::max();
+    for (size_t i = 0; i < merged.size(); ++i)
+      for (size_t j = i + 1; j < merged.size(); ++j) {
+        const int64_t waste =
+            merged[i].Union(merged[j]).Area() - merged[i].Area() - merged[j].Area();
+        if (waste < best) best = waste, bi = i, bj = j;
+      }
+    merged[bi] = merged[bi].Union(merged[bj]);
+    merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
+  int64_t area = 0;
+  for (const Box& b : merged) area += b.Area();
+  if (area * 10 > static_cast<int64_t>(w) * h * 6) return false;
+  for (const Box& b : merged) out.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+  return true;
+}
 
 void RenderSystem::NoteTextureMade() {
   gTexturesMade.fetch_add(1, std::memory_order_relaxed);
@@ -100,6 +183,9 @@ void RenderSystem::SceneLoaded() {
 }
 
 void RenderSystem::Render(SDL_Renderer* renderer) {
+  // What the target holds is no longer the frame RenderChanged drew last.
+  drawnRenderer_ = nullptr;
+  printedFresh_ = false;
   Draw(renderer, nullptr);
   // Whatever was prepared and not taken by now will not be.
   if (prepared_) {
@@ -130,13 +216,44 @@ uint64_t RenderSystem::Fingerprint(SDL_Renderer* renderer) {
 
 RenderSystem::FramePrint RenderSystem::FingerprintParts(SDL_Renderer* renderer) {
   FramePrint out{0x5EED, 0x9ACE, std::numeric_limits<double>::infinity()};
-  Draw(renderer, &out.steady, &out.paced, &out.pace);
-  out.steady ^= gTexturesMade.load(std::memory_order_relaxed) * 0x9E3779B97F4A7C15ull;
+  printed_.items.clear();
+  Draw(renderer, &out.steady, &out.paced, &out.pace, &printed_.items);
+  printed_.textures = gTexturesMade.load(std::memory_order_relaxed);
+  printed_.w = engine_.screen().windowWidth();
+  printed_.h = engine_.screen().windowHeight();
+  printedFresh_ = renderer != nullptr;
+  out.steady ^= printed_.textures * 0x9E3779B97F4A7C15ull;
   return out;
 }
 
+bool RenderSystem::RenderChanged(SDL_Renderer* renderer, std::vector<SDL_Rect>& rects, bool whole) {
+  rects.clear();
+  if (!renderer) return false;
+  const bool comparable = !whole && printedFresh_ && drawnRenderer_ == renderer &&
+                          printed_.textures == drawn_.textures && printed_.w == drawn_.w &&
+                          printed_.h == drawn_.h;
+  if (!comparable || !ChangedRects(drawn_.items, printed_.items, printed_.w, printed_.h, rects)) {
+    const bool fresh = printedFresh_;
+    Render(renderer);
+    if (fresh) {
+      std::swap(drawn_, printed_);
+      drawnRenderer_ = renderer;
+    }
+    return false;
+  }
+  for (const SDL_Rect& r : rects) Draw(renderer, nullptr, nullptr, nullptr, nullptr, &r);
+  if (prepared_) {
+    prepared_ = false;
+    texts_->DropKeptPixels();
+    sprites_->DropKeptPixels();
+  }
+  std::swap(drawn_, printed_);
+  printedFresh_ = false;
+  return true;
+}
+
 void RenderSystem::Draw(SDL_Renderer* renderer, uint64_t* fingerprint, uint64_t* paced,
-                        double* pace) {
+                        double* pace, std::vector<DrawItem>* items, const SDL_Rect* only) {
   if (!renderer) return;
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0 &&
@@ -157,21 +274,30 @@ void RenderSystem::Draw(SDL_Renderer* renderer, uint64_t* fingerprint, uint64_t*
   Painter painter(renderer, *this);
   painter.FingerprintInto(fingerprint);
   painter.PacedInto(paced, pace);
+  painter.ItemsInto(items);
+  painter.SetOuterClip(only);
   painter.SetClip(nullptr);
   // The letterbox (no rectangle: the whole target) or a camera's background.
   auto fill = [&](const SDL_Rect* r, Color c, SDL_BlendMode mode) {
     if (fingerprint) {
       const SDL_Rect area = r ? *r : SDL_Rect{0, 0, w, h};
       const int words[8] = {area.x, area.y, area.w, area.h, c.R8(), c.G8(), c.B8(), c.A8()};
+      uint64_t key = 0xF111 + static_cast<uint64_t>(mode);
       for (int word : words) {
         *fingerprint = (*fingerprint ^ static_cast<uint32_t>(word)) * 0xBF58476D1CE4E5B9ull;
+        key = (key ^ static_cast<uint32_t>(word)) * 0xBF58476D1CE4E5B9ull;
       }
+      if (items) items->push_back({key, area.x, area.y, area.x + area.w, area.y + area.h});
       return;
     }
-    SDL_SetRenderDrawBlendMode(renderer, mode);
+    // A partial redraw: the clip (the camera's within `only`) leaves nothing of this fill.
+    if (only && painter.clipEmpty()) return;
+    SDL_SetRenderDrawBlendMode(renderer, r ? mode : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, c.R8(), c.G8(), c.B8(), r ? c.A8() : 255);
     if (r)
       SDL_RenderFillRect(renderer, r);
+    else if (only)
+      SDL_RenderFillRect(renderer, only);  // a clear would ignore the clip
     else
       SDL_RenderClear(renderer);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
