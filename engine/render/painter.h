@@ -15,7 +15,6 @@
 
 #include "engine/core/math.h"
 
-struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
@@ -23,6 +22,7 @@ struct SDL_Vertex;
 namespace engine {
 
 class RenderSystem;
+struct DrawList;
 
 /// A vector picture (an SVG from assets/art) rasterised on demand at the size it is drawn.
 struct SpriteAsset;
@@ -34,6 +34,7 @@ using Sprite = std::shared_ptr<SpriteAsset>;
 struct DrawItem {
   uint64_t key = 0;
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // window pixels, x1 and y1 excluded
+  uintptr_t texture = 0;               // the texture drawn, if any
 };
 
 enum class TextAlign { kLeft, kCenter, kRight };
@@ -69,8 +70,6 @@ class Painter {
   void SetClip(const Rect* windowRect);
   /// The current clip in window pixels (as snapped to whole pixels), or null.
   const Rect* clip() const { return hasClip_ ? &clip_ : nullptr; }
-  /// Whether the clip (within the outer clip) leaves nothing to draw into.
-  bool clipEmpty() const { return clipEmpty_; }
   /// Whether the current space's y axis points up (world space under a camera) or down (canvas
   /// space). It decides which edge of a rectangle is the top of a picture or of text; the render
   /// system sets it with each camera's transform.
@@ -121,13 +120,8 @@ class Painter {
   }
   void BeginPaced(double pace);
   void EndPaced();
-  /// In fingerprint mode, also lists every draw (with its bounds) in `*items`.
-  void ItemsInto(std::vector<DrawItem>* items) { items_ = items; }
-  /// Whether draws are listed (fingerprint mode with a list).
-  std::vector<DrawItem>* items() const { return fingerprint_ ? items_ : nullptr; }
-  /// Restricts every draw to the window-pixel rectangle `*area` besides the clip (null: the
-  /// whole target): a redraw of only the part of a frame that changed.
-  void SetOuterClip(const SDL_Rect* area);
+  /// In fingerprint mode, also keeps every draw (with its bounds) in `*list`.
+  void ListInto(DrawList* list) { list_ = list; }
 
  private:
   bool CanDraw() const { return renderer_ && !clipEmpty_; }
@@ -141,11 +135,7 @@ class Painter {
   SDL_Renderer* renderer_;
   RenderSystem& system_;
   uint64_t* fingerprint_ = nullptr;
-  std::vector<DrawItem>* items_ = nullptr;
-  bool hasOuter_ = false;
-  int outer_[4] = {0, 0, 0, 0};  // x, y, w, h
-  /// Sets the renderer's clip: `r` (null: none) within the outer clip; false when that is empty.
-  bool ApplyClip(const SDL_Rect* r);
+  DrawList* list_ = nullptr;
   uint64_t* paced_ = nullptr;
   double* pace_ = nullptr;
   int pacedDepth_ = 0;

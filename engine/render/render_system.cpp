@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <mutex>
 #include <unordered_map>
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/drawable.h"
 #include "engine/render/fonts.h"
 #include "engine/render/offscreen_renderer.h"
@@ -24,7 +26,10 @@ RenderSystem::RenderSystem(Engine& engine)
       fonts_(std::make_unique<Fonts>(engine)),
       texts_(std::make_unique<TextCache>(*fonts_)),
       sprites_(std::make_unique<Sprites>(engine)),
-      self_(std::make_shared<RenderSystem*>(this)) {}
+      self_(std::make_shared<RenderSystem*>(this)) {
+  printed_.list = std::make_unique<DrawList>();
+  drawn_.list = std::make_unique<DrawList>();
+}
 
 RenderSystem::~RenderSystem() {
   *self_ = nullptr;
@@ -89,6 +94,12 @@ std::vector<Drawable*> RenderSystem::CollectDrawables() const {
 
 namespace {
 std::atomic<uint64_t> gTexturesMade{0};
+// Textures made since a render system last took the list (FingerprintParts), for frames redrawn
+// in part; past kMadeListed of them, only that there were too many.
+constexpr size_t kMadeListed = 4096;
+std::mutex gMadeMutex;
+std::vector<uintptr_t> gMade;
+bool gMadeOverflow = false;
 
 struct Box {
   int x0, y0, x1, y1;
@@ -103,7 +114,7 @@ struct Box {
 }  // namespace
 
 bool ChangedRects(const std::vector<DrawItem>& before, const std::vector<DrawItem>& after, int w,
-                  int h, std::vector<SDL_Rect>& out) {
+                  int h, const std::vector<uintptr_t>& remade, std::vector<SDL_Rect>& out) {
   out.clear();
   // Each draw of `after` is matched with the first unmatched equal draw of `before`; a match must
   // come later in `before` than the previous one, so that matched draws keep their order.
@@ -120,7 +131,8 @@ bool ChangedRects(const std::vector<DrawItem>& before, const std::vector<DrawIte
   bool any = false;
   for (const DrawItem& d : after) {
     auto it = byKey.find(d.key);
-    if (it != byKey.end() && !it->second.empty()) {
+    const bool fresh = d.texture && std::binary_search(remade.begin(), remade.end(), d.texture);
+    if (!fresh && it != byKey.end() && !it->second.empty()) {
       const size_t i = it->second.back();
       // Same place too: a key covers the vertices, but not a texture's size.
       const DrawItem& o = before[i];
@@ -173,8 +185,13 @@ bool ChangedRects(const std::vector<DrawItem>& before, const std::vector<DrawIte
   return true;
 }
 
-void RenderSystem::NoteTextureMade() {
+void RenderSystem::NoteTextureMade(const void* texture) {
   gTexturesMade.fetch_add(1, std::memory_order_relaxed);
+  std::lock_guard lock(gMadeMutex);
+  if (gMade.size() < kMadeListed)
+    gMade.push_back(reinterpret_cast<uintptr_t>(texture));
+  else
+    gMadeOverflow = true;
 }
 
 void RenderSystem::SceneLoaded() {
@@ -216,44 +233,57 @@ uint64_t RenderSystem::Fingerprint(SDL_Renderer* renderer) {
 
 RenderSystem::FramePrint RenderSystem::FingerprintParts(SDL_Renderer* renderer) {
   FramePrint out{0x5EED, 0x9ACE, std::numeric_limits<double>::infinity()};
-  printed_.items.clear();
-  Draw(renderer, &out.steady, &out.paced, &out.pace, &printed_.items);
-  printed_.textures = gTexturesMade.load(std::memory_order_relaxed);
+  printed_.list->Clear();
+  Draw(renderer, &out.steady, &out.paced, &out.pace, printed_.list.get());
   printed_.w = engine_.screen().windowWidth();
   printed_.h = engine_.screen().windowHeight();
   printedFresh_ = renderer != nullptr;
-  out.steady ^= printed_.textures * 0x9E3779B97F4A7C15ull;
+  printedRenderer_ = renderer;
+  {
+    std::lock_guard lock(gMadeMutex);
+    if (remade_.size() + gMade.size() > kMadeListed || gMadeOverflow) remadeOverflow_ = true;
+    if (!remadeOverflow_) remade_.insert(remade_.end(), gMade.begin(), gMade.end());
+    gMade.clear();
+    gMadeOverflow = false;
+  }
+  std::sort(remade_.begin(), remade_.end());
+  out.steady ^= gTexturesMade.load(std::memory_order_relaxed) * 0x9E3779B97F4A7C15ull;
   return out;
 }
 
 bool RenderSystem::RenderChanged(SDL_Renderer* renderer, std::vector<SDL_Rect>& rects, bool whole) {
   rects.clear();
   if (!renderer) return false;
-  const bool comparable = !whole && printedFresh_ && drawnRenderer_ == renderer &&
-                          printed_.textures == drawn_.textures && printed_.w == drawn_.w &&
-                          printed_.h == drawn_.h;
-  if (!comparable || !ChangedRects(drawn_.items, printed_.items, printed_.w, printed_.h, rects)) {
-    const bool fresh = printedFresh_;
+  const bool fresh = printedFresh_ && printedRenderer_ == renderer;
+  const bool comparable = !whole && fresh && !remadeOverflow_ && drawnRenderer_ == renderer &&
+                          printed_.w == drawn_.w && printed_.h == drawn_.h;
+  const bool partial = comparable && ChangedRects(drawn_.list->items, printed_.list->items,
+                                                  printed_.w, printed_.h, remade_, rects);
+  if (!fresh) {
     Render(renderer);
-    if (fresh) {
-      std::swap(drawn_, printed_);
-      drawnRenderer_ = renderer;
-    }
     return false;
   }
-  for (const SDL_Rect& r : rects) Draw(renderer, nullptr, nullptr, nullptr, nullptr, &r);
+  // The draws the fingerprint kept are sent again: no drawable runs a second time.
+  if (partial) {
+    for (const SDL_Rect& r : rects) printed_.list->Replay(renderer, &r);
+  } else {
+    printed_.list->Replay(renderer, nullptr);
+  }
   if (prepared_) {
     prepared_ = false;
     texts_->DropKeptPixels();
     sprites_->DropKeptPixels();
   }
   std::swap(drawn_, printed_);
+  drawnRenderer_ = renderer;
   printedFresh_ = false;
-  return true;
+  remade_.clear();
+  remadeOverflow_ = false;
+  return partial;
 }
 
 void RenderSystem::Draw(SDL_Renderer* renderer, uint64_t* fingerprint, uint64_t* paced,
-                        double* pace, std::vector<DrawItem>* items, const SDL_Rect* only) {
+                        double* pace, DrawList* list) {
   if (!renderer) return;
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0 &&
@@ -274,30 +304,40 @@ void RenderSystem::Draw(SDL_Renderer* renderer, uint64_t* fingerprint, uint64_t*
   Painter painter(renderer, *this);
   painter.FingerprintInto(fingerprint);
   painter.PacedInto(paced, pace);
-  painter.ItemsInto(items);
-  painter.SetOuterClip(only);
+  painter.ListInto(list);
   painter.SetClip(nullptr);
   // The letterbox (no rectangle: the whole target) or a camera's background.
   auto fill = [&](const SDL_Rect* r, Color c, SDL_BlendMode mode) {
+    const SDL_Color sc{c.R8(), c.G8(), c.B8(), r ? c.A8() : Uint8{255}};
     if (fingerprint) {
       const SDL_Rect area = r ? *r : SDL_Rect{0, 0, w, h};
       const int words[8] = {area.x, area.y, area.w, area.h, c.R8(), c.G8(), c.B8(), c.A8()};
       uint64_t key = 0xF111 + static_cast<uint64_t>(mode);
-      for (int word : words) {
-        *fingerprint = (*fingerprint ^ static_cast<uint32_t>(word)) * 0xBF58476D1CE4E5B9ull;
-        key = (key ^ static_cast<uint32_t>(word)) * 0xBF58476D1CE4E5B9ull;
+      for (int word : words) key = (key ^ static_cast<uint32_t>(word)) * 0xBF58476D1CE4E5B9ull;
+      *fingerprint = (*fingerprint ^ key) * 0xBF58476D1CE4E5B9ull;
+      if (!list) return;
+      DrawItem item{key, area.x, area.y, area.x + area.w, area.y + area.h};
+      DrawList::Command command;
+      command.kind = r ? DrawList::Command::Kind::kFill : DrawList::Command::Kind::kClear;
+      command.rect = area;
+      command.color = sc;
+      command.blend = r ? mode : SDL_BLENDMODE_NONE;
+      if (const Rect* clip = painter.clip()) {
+        command.clipped = true;
+        command.clip = {static_cast<int>(clip->x), static_cast<int>(clip->y),
+                        static_cast<int>(clip->w), static_cast<int>(clip->h)};
+        SDL_Rect within{};
+        if (!SDL_IntersectRect(&area, &command.clip, &within)) return;
+        item = {key, within.x, within.y, within.x + within.w, within.y + within.h};
       }
-      if (items) items->push_back({key, area.x, area.y, area.x + area.w, area.y + area.h});
+      list->items.push_back(item);
+      list->commands.push_back(command);
       return;
     }
-    // A partial redraw: the clip (the camera's within `only`) leaves nothing of this fill.
-    if (only && painter.clipEmpty()) return;
-    SDL_SetRenderDrawBlendMode(renderer, r ? mode : SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, c.R8(), c.G8(), c.B8(), r ? c.A8() : 255);
+    SDL_SetRenderDrawBlendMode(renderer, mode);
+    SDL_SetRenderDrawColor(renderer, sc.r, sc.g, sc.b, sc.a);
     if (r)
       SDL_RenderFillRect(renderer, r);
-    else if (only)
-      SDL_RenderFillRect(renderer, only);  // a clear would ignore the clip
     else
       SDL_RenderClear(renderer);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);

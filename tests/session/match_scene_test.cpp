@@ -259,8 +259,9 @@ TEST_P(MatchSceneTest, ThePausedScreenStandsStill) {
 }
 
 // On a software GL driver a window redraws only the rectangles whose draws changed since the
-// frame it holds. Through countdown, play with every control dragged, and the pause panel, the
-// whole frame drawn afresh must equal the one held outside those rectangles, pixel for pixel.
+// frame it holds, sending again the draws its fingerprint kept. Through countdown, play with every
+// control dragged, and the pause panel, the whole frame so sent must equal the one held outside
+// those rectangles, and the frame drawn afresh, pixel for pixel.
 TEST_P(MatchSceneTest, NothingChangesOutsideTheRectanglesRedrawn) {
   BootMatch();
   auto target = e->renderer().CreateOffscreen(270, 480);
@@ -282,6 +283,12 @@ TEST_P(MatchSceneTest, NothingChangesOutsideTheRectanglesRedrawn) {
     e->renderer().FingerprintParts(target->sdl());
     e->renderer().RenderChanged(target->sdl(), rects, true);
     const std::vector<unsigned char> whole = pixels();
+    // The whole frame sent again from the fingerprint's list is the frame drawn afresh (now and
+    // then: drawing afresh makes the next frame a whole one).
+    if (frame % 10 == 9) {
+      e->Render(target->sdl());
+      if (pixels() != whole) return whole.size();
+    }
     // Inside the rectangles the software renderer's clipped, scaled copies may round
     // differently from unclipped ones (GL's scissor does not); outside them nothing may differ.
     auto inside = [&](int x, int y) {
