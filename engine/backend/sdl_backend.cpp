@@ -1,6 +1,5 @@
 #include <SDL.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <utility>
 
 #include "engine/backend/backend.h"
+#include "engine/backend/frame_pacer.h"
 #include "engine/core/time.h"
 #include "engine/platform/threads.h"
 
@@ -118,6 +118,13 @@ class SdlBackend final : public Backend {
     drawable_ = drawable;
   }
 
+  /// Drawable pixels per window point (above 1 on a high-density display).
+  float PixelsPerPoint() const {
+    int points = 0, unused = 0;
+    SDL_GetWindowSize(window_, &points, &unused);
+    return points > 0 ? static_cast<float>(width_) / static_cast<float>(points) : 0.0f;
+  }
+
   /// Leaves the renderer's GL context current on no thread, for the thread that draws to take.
   void ReleaseContext() {
     if (window_ && SDL_GL_GetCurrentContext()) SDL_GL_MakeCurrent(window_, nullptr);
@@ -149,7 +156,10 @@ class SdlBackend final : public Backend {
 
   void PollEvents(std::vector<InputEvent>& out) override {
     if (pendingResize_) {
-      out.push_back({.type = InputEvent::Type::kResize, .width = width_, .height = height_});
+      out.push_back({.type = InputEvent::Type::kResize,
+                     .width = width_,
+                     .height = height_,
+                     .pixelsPerPoint = PixelsPerPoint()});
       pendingResize_ = false;
     }
     if (held_) {
@@ -178,19 +188,17 @@ class SdlBackend final : public Backend {
   void WaitForNextFrame(double idleSeconds) override {
     if (kHostPacesFrames) return;
     // No vsync under Xvfb and on some desktops: cap the frame rate ourselves and sleep when idle.
-    constexpr double kFrame = 1.0 / 60.0;
-    const double target = std::max(kFrame, idleSeconds);
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
-    if (elapsed >= target) return;
-    const auto ms = [](double seconds) { return static_cast<int>(seconds * 1000.0); };
-    if (target > kFrame && !held_) {
-      // A still screen: whatever arrives first, the event or the end of the wait, starts the
-      // next frame. The event is kept for PollEvents, in its place at the front.
-      held_ = SDL_WaitEventTimeout(&heldEvent_, ms(target - elapsed)) == 1;
+    const FrameWait wait = PlanFrameWait(elapsed, idleSeconds, held_);
+    if (wait.seconds <= 0.0) return;
+    const int ms = static_cast<int>(wait.seconds * 1000.0);
+    if (wait.wakeOnEvent) {
+      // The event is kept for PollEvents, in its place at the front.
+      held_ = SDL_WaitEventTimeout(&heldEvent_, ms) == 1;
       return;
     }
-    SDL_Delay(static_cast<Uint32>(ms(target - elapsed)));
+    SDL_Delay(static_cast<Uint32>(ms));
   }
   PadHub& pads() override { return pads_; }
   int width() const override { return width_; }
@@ -246,7 +254,10 @@ class SdlBackend final : public Backend {
           out.push_back({.type = T::kFocusGained});
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-          out.push_back({.type = T::kResize, .width = width_, .height = height_});
+          out.push_back({.type = T::kResize,
+                         .width = width_,
+                         .height = height_,
+                         .pixelsPerPoint = PixelsPerPoint()});
         }
         switch (ev.window.event) {
           case SDL_WINDOWEVENT_SHOWN:

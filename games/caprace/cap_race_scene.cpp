@@ -1,5 +1,4 @@
 // The scene "CapRace". Sections:
-//   art       generated pictures (the numbered caps)
 //   track     one layout: grass, fence, road areas, cushions, checkpoints, start and finish
 //   caps      each player's cap with its arrow, ready ring, explosion and camera
 //   minimap   the progress bar in each player's half
@@ -25,6 +24,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
+#include "games/caprace/cap_race_art.h"
 #include "games/caprace/cap_race_sounds.h"
 #include "games/caprace/cap_race_tracks.h"
 #include "games/caprace/cap_race_tunables.h"
@@ -37,6 +37,8 @@
 #include "session/ui_style.h"
 
 namespace {
+
+using cap_race_art::CapSprite;
 
 using match_kit::Hash01;
 using match_kit::Shape;
@@ -53,37 +55,6 @@ constexpr Color kGrassDark = Color::Hex(0x79BA4E);
 constexpr Color kRoad = Color::Hex(0xF2D8A7);
 constexpr Color kKerb = Color::Hex(0xFFF8EC);
 constexpr Color kWood = Color::Hex(0xC98B4B);
-
-// ---- art --------------------------------------------------------------------------------------
-
-/// The player's cap with its number in the middle, so the two caps differ in more than colour.
-engine::Sprite CapSprite(engine::Engine& e, int player) {
-  const std::string key = player == 1 ? "cap_blue" : "cap_red";
-  engine::Sprite base = e.renderer().sprites().Load(key);
-  if (!base || !base->valid) return base;
-  std::string svg = base->svg;
-  const std::string digit =
-      player == 1
-          ? "M 128 88 L 128 160 M 110 104 L 128 88"
-          : "M 104 108 Q 106 88 128 88 Q 152 88 152 110 Q 152 124 128 142 L 104 160 L 154 160";
-  const std::string mark =
-      "<path d=\"" + digit +
-      "\" fill=\"none\" stroke=\"#2B2D42\" stroke-width=\"30\" stroke-linecap=\"round\" "
-      "stroke-linejoin=\"round\"/><path d=\"" +
-      digit +
-      "\" fill=\"none\" stroke=\"#FFFFFF\" stroke-width=\"16\" stroke-linecap=\"round\" "
-      "stroke-linejoin=\"round\"/>";
-  // The star in the middle of the shared cap art makes way for the number.
-  const size_t star = svg.find("<polygon points=\"128,90.8");
-  if (star != std::string::npos) {
-    const size_t end = svg.find("/>", star);
-    if (end != std::string::npos) svg.erase(star, end + 2 - star);
-  }
-  const size_t close = svg.rfind("</svg>");
-  if (close == std::string::npos) return base;
-  svg.insert(close, mark);
-  return e.renderer().sprites().FromSvg("caprace_" + key, svg);
-}
 
 // ---- track ------------------------------------------------------------------------------------
 

@@ -1,5 +1,4 @@
 // The scene "SpinBattle". Sections:
-//   art      the tops' pictures (the menu's tops without their baked-in shadow)
 //   arena    the grass, the round floor with its raised rim, the "terreno" area and the centre
 //   tops     each top: body, picture, trail, shadow, the leave and return animations, effects
 //   sticks   one thumb stick per player, in their own half, with key chips
@@ -25,6 +24,7 @@
 #include "games/joystick/ctrl_joystick.h"
 #include "games/spinbattle/ctrl_game_spin_battle.h"
 #include "games/spinbattle/ctrl_peonza.h"
+#include "games/spinbattle/spin_battle_art.h"
 #include "games/spinbattle/spin_battle_sounds.h"
 #include "games/spinbattle/spin_battle_tunables.h"
 #include "session/match_kit.h"
@@ -32,6 +32,8 @@
 #include "session/ui_style.h"
 
 namespace {
+
+using spin_battle_art::TopSprite;
 
 using match_kit::Hash01;
 using match_kit::Shape;
@@ -50,23 +52,6 @@ constexpr Color kRim = Color::Hex(0xC08552);
 constexpr Color kRimLight = Color::Hex(0xD9A273);
 // Width of the wooden rim outside the floor, world units.
 constexpr float kRimWidth = 0.3f;
-
-// ---- art --------------------------------------------------------------------------------------
-
-/// The menu's top picture without its offset shadow: the picture spins with the body, and a
-/// shadow turning with it would wobble. The scene draws a steady shadow of its own.
-engine::Sprite TopSprite(engine::Engine& e, int player) {
-  const std::string name = player == 1 ? "top_blue" : "top_red";
-  engine::Sprite art = e.renderer().sprites().Load(name);
-  if (!art || !art->valid) return art;
-  std::string svg = art->svg;
-  const size_t from = svg.find("<ellipse");
-  if (from != std::string::npos) {
-    const size_t to = svg.find("/>", from);
-    if (to != std::string::npos) svg.erase(from, to + 2 - from);
-  }
-  return e.renderer().sprites().FromSvg(name + "_spin", svg);
-}
 
 // ---- arena ------------------------------------------------------------------------------------
 

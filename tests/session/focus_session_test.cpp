@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/prefs/prefs.h"
-#include "services/ads/app_open_ad_loading.h"
+#include "frontend/app_open_ad_loading.h"
 #include "session_fixture.h"
 
 using testing_support::RunScript;

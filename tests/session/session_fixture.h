@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/boot.h"
 #include "engine/automation/command_line.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
-#include "session/boot.h"
 #include "session/game.h"
 #include "session/game_manager.h"
 #include "support/event_recorder.h"
