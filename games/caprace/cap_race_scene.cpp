@@ -351,7 +351,7 @@ Ctrl_Chapa* BuildCap(engine::Engine& e, const CapRaceTunables& t, int player, Ve
   chapa->camChapa = camera;
   chapa->body = body;
   chapa->iJugador = player;
-  chapa->maxDistancia = t.maxDistancia;
+  chapa->tunables = &t;
   chapa->goCirculo = picture;
   chapa->goFlecha = BuildArrow(e, *go, player);
   chapa->goIndicadorTirar = BuildReadyRing(e, *go, t);
@@ -450,8 +450,7 @@ Ctrl_TiradorChapas* BuildShooter(engine::Engine& e, GameObject& canvas, const Ca
   auto* tirador = pad->AddComponent<Ctrl_TiradorChapas>();
   tirador->chapa = chapa;
   tirador->rotado = player == 2;
-  tirador->distMaxFuerzaMax = t.distMaxFuerzaMax;
-  tirador->fuerzaMax = t.fuerzaMax;
+  tirador->tunables = &t;
   tirador->mainCamera = chapa->camChapa;
   tirador->imagen = strip;
   tirador->id = "caprace.p" + std::to_string(player) + ".pad";
@@ -465,8 +464,6 @@ Ctrl_TiradorChapas* BuildShooter(engine::Engine& e, GameObject& canvas, const Ca
       player, swap ? &match_kit::PlayerKeys::left : &match_kit::PlayerKeys::right);
   tirador->keysCargar = match_kit::KeysFor(player, &match_kit::PlayerKeys::action);
   tirador->pads = match_kit::PadsFor(player);
-  tirador->keyTurnSpeed = t.keyTurnSpeed;
-  tirador->keyChargeSeconds = t.keyChargeSeconds;
   e.ui().RecordId(tirador->id);
 
   // Key chips near the player's edge: the two turn keys and the charge key. They are read by
@@ -495,16 +492,12 @@ Ctrl_TiradorChapas* BuildShooter(engine::Engine& e, GameObject& canvas, const Ca
 
 // ---- build ------------------------------------------------------------------------------------
 
-void BuildCapRace(engine::Engine& e) {
-  const CapRaceTunables t = LoadCapRaceTunables(e);
-
+void BuildCapRace(engine::Engine& e, const MatchSetup& setup) {
   // The controller comes first so that it is the scene's Instance and starts before the rest.
-  auto* game = match_kit::CreateController<Ctrl_GameCapRace>(e, Game::game::CapRace);
-  const CapRaceSounds& sounds = CapRaceSounds::Get();
-  game->audio_explosion = sounds.audio_explosion;
-  game->audio_posibleTirar = sounds.audio_posibleTirar;
-  game->audio_tiro = sounds.audio_tiro;
-  game->audio_choque = sounds.audio_choque;
+  auto* game = match_kit::CreateController<Ctrl_GameCapRace>(e, Game::game::CapRace, setup);
+  game->tunables = LoadCapRaceTunables(e);
+  game->sounds = CapRaceSounds::Get();
+  const CapRaceTunables& t = game->tunables;
 
   std::vector<GameObject*>* lists[3] = {&game->lCheckpoints1, &game->lCheckpoints2,
                                         &game->lCheckpoints3};
@@ -525,7 +518,7 @@ void BuildCapRace(engine::Engine& e) {
 
   engine::Canvas* canvas = engine::CreateCanvas(e, {.name = "CapRaceCanvas", .sortingOrder = 5});
   GameObject& root = canvas->gameObject();
-  const bool two = match_kit::TwoPlayers();
+  const bool two = !setup.vsCPU;
   if (two)
     engine::CreateImage(e, "Division", root,
                         {.rect = RectSettings::At({0.5f, 0.5f}, {}, {1080.0f, 10.0f}),
@@ -536,6 +529,7 @@ void BuildCapRace(engine::Engine& e) {
   std::vector<Ctrl_MiniMapa*> minis;
   game->lTiradoresChapas = {BuildShooter(e, root, t, 1, cap1, hints, caps, minis),
                             BuildShooter(e, root, t, 2, cap2, hints && two, caps, minis)};
+  game->lTiradoresChapas[1]->cpuControlled = setup.vsCPU;
   game->miniMapa = minis.empty() ? nullptr : minis.front();
   if (game->miniMapa) game->miniMapa->lCopias.assign(minis.begin() + 1, minis.end());
 

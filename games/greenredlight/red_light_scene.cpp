@@ -283,10 +283,7 @@ Ctrl_LuzGreenRedLight* BuildLight(engine::Engine& e, GameObject& canvas,
   auto* luz = go->AddComponent<Ctrl_LuzGreenRedLight>();
   luz->goVerde = verde;
   luz->goRojo = rojo;
-  luz->tMinVerde = t.tMinVerde;
-  luz->tMaxVerde = t.tMaxVerde;
-  luz->tMinRojo = t.tMinRojo;
-  luz->tMaxRojo = t.tMaxRojo;
+  luz->tunables = &t;
   return luz;
 }
 
@@ -425,17 +422,13 @@ void BuildProgress(engine::Engine& e, GameObject& canvas, const RedLightTunables
 
 // ---- build ------------------------------------------------------------------------------------
 
-void BuildRedLightGreenLight(engine::Engine& e) {
-  const RedLightTunables t = LoadRedLightTunables(e);
-
+void BuildRedLightGreenLight(engine::Engine& e, const MatchSetup& setup) {
   // The controller comes first so that it is the scene's Instance before anything else starts.
-  auto* game = match_kit::CreateController<Ctrl_GameGreenRedLight>(e, Game::game::GreenRedLight);
-  const RedLightSounds& sounds = RedLightSounds::Get();
-  game->audio_paso = sounds.audio_paso;
-  game->audio_luzVerde = sounds.audio_luzVerde;
-  game->audio_luzRoja = sounds.audio_luzRoja;
-  game->audio_falta = sounds.audio_falta;
-  game->audio_intermitente = sounds.audio_intermitente;
+  auto* game =
+      match_kit::CreateController<Ctrl_GameGreenRedLight>(e, Game::game::GreenRedLight, setup);
+  game->tunables = LoadRedLightTunables(e);
+  game->sounds = RedLightSounds::Get();
+  const RedLightTunables& t = game->tunables;
 
   BuildTrack(e, t);
   Ctrl_CorredorGreenRedLight* runner1 = BuildRunner(e, t, 1);
@@ -445,7 +438,7 @@ void BuildRedLightGreenLight(engine::Engine& e) {
   engine::Canvas* canvas = engine::CreateCanvas(e, {.name = "RedLightCanvas", .sortingOrder = 5});
   GameObject& root = canvas->gameObject();
   // A thin line between the halves (one view alone has no halves).
-  if (match_kit::TwoPlayers())
+  if (!setup.vsCPU)
     engine::CreateImage(e, "Division", root,
                         {.rect = RectSettings::At({0.5f, 0.5f}, {}, {1080.0f, 10.0f}),
                          .color = style::kInk,

@@ -575,21 +575,13 @@ std::vector<engine::Button*> BuildLaneButtons(engine::Engine& e, GameObject& hal
 
 // ---- build ------------------------------------------------------------------------------------
 
-void BuildJumpRope(engine::Engine& e) {
-  const JumpRopeTunables t = LoadJumpRopeTunables(e);
-  const Layout l(t);
-
+void BuildJumpRope(engine::Engine& e, const MatchSetup& setup) {
   // The controller comes first so that it is the scene's Instance before anything else starts.
-  auto* game = match_kit::CreateController<Ctrl_gameJumpRope>(e, Game::game::JumpRope);
-  game->velMov = t.velMov;
-  game->tEntreSaltos = t.tEntreSaltos;
-  game->puntosGanar = t.puntosGanar;
-  game->lErrorCPUNivel = {t.cpuErrorFacil, t.cpuErrorNormal, t.cpuErrorDificil};
-  const JumpRopeSounds& sounds = JumpRopeSounds::Get();
-  game->audio_jump = sounds.audio_jump;
-  game->audio_jump_fail = sounds.audio_jump_fail;
-  game->audio_fail = sounds.audio_fail;
-  game->lAudiosCorrect = {sounds.lAudiosCorrect.begin(), sounds.lAudiosCorrect.end()};
+  auto* game = match_kit::CreateController<Ctrl_gameJumpRope>(e, Game::game::JumpRope, setup);
+  game->tunables = LoadJumpRopeTunables(e);
+  game->sounds = JumpRopeSounds::Get();
+  const JumpRopeTunables& t = game->tunables;
+  const Layout l(t);
 
   GameObject* cameraObject = e.CreateObject("Camara");
   cameraObject->transform().localZ = -10.0f;
@@ -605,7 +597,7 @@ void BuildJumpRope(engine::Engine& e) {
   GameObject& root = canvas->gameObject();
   auto* keys = root.AddComponent<KeyTaps>();
   const bool hints = match_kit::ShowKeyHints(e, t.keyHints);
-  const bool two = match_kit::TwoPlayers();
+  const bool two = !setup.vsCPU;
   for (int player = 1; player <= 2; ++player) {
     GameObject* half = match_kit::PlayerHalf(e, root, player, player == 1 ? "MitadP1" : "MitadP2");
     BuildHud(e, *half, l, player, player == 2 && !two);

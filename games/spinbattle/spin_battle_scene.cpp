@@ -244,8 +244,7 @@ Ctrl_Peonza* BuildTop(engine::Engine& e, const SpinBattleTunables& t, int player
   top->img = img;
   top->iJugador = player;
   top->goCentro = centro;
-  top->fuerzaMov = t.fuerzaMov;
-  top->fuerzaCentripeta = t.fuerzaCentripeta;
+  top->tunables = &t;
   top->goPartChoque = BuildImpactEffect(e, player);
   top->goPartDesaparecer = BuildEffect(e, go, "PartDesaparecer",
                                        {.burstCount = 32,
@@ -312,15 +311,12 @@ Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, const SpinBattl
 
 // ---- build ------------------------------------------------------------------------------------
 
-void BuildSpinBattle(engine::Engine& e) {
-  const SpinBattleTunables t = LoadSpinBattleTunables(e);
-
+void BuildSpinBattle(engine::Engine& e, const MatchSetup& setup) {
   // The controller comes first so that its Start (and the match's) runs before the tops'.
-  auto* game = match_kit::CreateController<Ctrl_GameSpinBattle>(e, Game::game::SpinBattle);
-  const SpinBattleSounds& sounds = SpinBattleSounds::Get();
-  game->audio_choque = sounds.audio_choque;
-  game->audio_desaparecer = sounds.audio_desaparecer;
-  game->puntosGanar = t.puntosGanar;
+  auto* game = match_kit::CreateController<Ctrl_GameSpinBattle>(e, Game::game::SpinBattle, setup);
+  game->tunables = LoadSpinBattleTunables(e);
+  game->sounds = SpinBattleSounds::Get();
+  const SpinBattleTunables& t = game->tunables;
 
   // Both players look at the one arena from above: a single view, not turned, for either mode.
   GameObject* cameraGo = e.CreateObject("CamaraArena");
@@ -333,6 +329,7 @@ void BuildSpinBattle(engine::Engine& e) {
   Ctrl_Peonza* top1 = BuildTop(e, t, 1, centro);
   Ctrl_Peonza* top2 = BuildTop(e, t, 2, centro);
   game->lPeonzas = {top1, top2};
+  top2->cpuControlled = setup.vsCPU;
 
   engine::Canvas* canvas = engine::CreateCanvas(e, {.name = "SpinBattleCanvas", .sortingOrder = 5});
   const bool hints = match_kit::ShowKeyHints(e, t.keyHints);

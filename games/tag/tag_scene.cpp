@@ -584,11 +584,7 @@ Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int playe
   runner->goPartLodo = BuildMudSplash(e, *go);
   runner->trailBota = BuildBootTrail(e, *go);
   runner->goPartItem = BuildPickUpSparkle(e, *go);
-  runner->velocidadBase = t.velocidadBase;
-  runner->multiplicadorZapato = t.multiplicadorZapato;
-  runner->tZapatoMax = t.tZapatoMax;
-  runner->tStunned = t.tStunned;
-  runner->tInvencible = t.tInvencible;
+  runner->tunables = &t;
   // Player 2 faces the far end, towards player 1's side.
   if (player == 2) rot->transform().localRotation = 180.0f;
   return runner;
@@ -665,20 +661,12 @@ void BuildCapBadges(engine::Engine& e, GameObject& canvas,
 
 // ---- build ------------------------------------------------------------------------------------
 
-void BuildTag(engine::Engine& e) {
-  const TagTunables t = LoadTagTunables(e);
-
+void BuildTag(engine::Engine& e, const MatchSetup& setup) {
   // The controller comes first so that it is the scene's Instance before anything else starts.
-  auto* game = match_kit::CreateController<Ctrl_GameTag>(e, Game::game::Tag);
-  const TagSounds& sounds = TagSounds::Get();
-  game->audio_barro = sounds.audio_barro;
-  game->audio_punto = sounds.audio_punto;
-  game->audio_mareado = sounds.audio_mareado;
-  game->audio_choque = sounds.audio_choque;
-  game->audio_item = sounds.audio_item;
-  game->puntosGanar = t.puntosGanar;
-  game->tEntreBotas = t.tEntreBotas;
-  game->distanciaRadar = t.distanciaRadar;
+  auto* game = match_kit::CreateController<Ctrl_GameTag>(e, Game::game::Tag, setup);
+  game->tunables = LoadTagTunables(e);
+  game->sounds = TagSounds::Get();
+  const TagTunables& t = game->tunables;
 
   GameObject* patio = e.CreateObject("Patio");
   BuildFloorAndFence(e, *patio);
@@ -713,7 +701,6 @@ void BuildTag(engine::Engine& e) {
   auto* ia = runner2->gameObject().AddComponent<IA_Corredor>();
   ia->corredor = runner2;
   ia->lPuntosEscape = escapeSpots;
-  ia->distanciaVision = t.distanciaVision;
   ia->SetEnabled(false);
   auto* agent = runner2->gameObject().AddComponent<engine::NavAgent>();
   agent->surface = surface;
@@ -726,7 +713,7 @@ void BuildTag(engine::Engine& e) {
 
   engine::Canvas* canvas = engine::CreateCanvas(e, {.name = "TagCanvas", .sortingOrder = 5});
   GameObject& root = canvas->gameObject();
-  if (match_kit::TwoPlayers())
+  if (!setup.vsCPU)
     engine::CreateImage(e, "Division", root,
                         {.rect = RectSettings::At({0.5f, 0.5f}, {}, {1080.0f, 10.0f}),
                          .color = style::kInk,

@@ -433,8 +433,7 @@ Ctrl_FuerzaTugWar* BuildBar(engine::Engine& e, GameObject& half, int player,
 
   auto* barra = panel->AddComponent<Ctrl_FuerzaTugWar>();
   barra->goFlecha = flecha;
-  barra->movXMax = t.movXMax;
-  barra->velMov = t.velMov;
+  barra->tunables = &t;
   barra->lParticulas = effects;
 
   // The tier's word pops over the bar and fades.
@@ -529,14 +528,12 @@ void BuildCpuPlate(engine::Engine& e, GameObject& half) {
 
 // ---- build ------------------------------------------------------------------------------------
 
-void BuildTugWar(engine::Engine& e) {
-  const TugWarTunables t = LoadTugWarTunables(e);
-
+void BuildTugWar(engine::Engine& e, const MatchSetup& setup) {
   // The controller comes first so that it is the scene's Instance before anything else starts.
-  auto* game = match_kit::CreateController<Ctrl_GameTugWar>(e, Game::game::TugWar);
-  const TugWarSounds& sounds = TugWarSounds::Get();
-  game->lAudios_cuerda = sounds.lAudios_cuerda;
-  game->lAudios_aciertos = sounds.lAudios_aciertos;
+  auto* game = match_kit::CreateController<Ctrl_GameTugWar>(e, Game::game::TugWar, setup);
+  game->tunables = LoadTugWarTunables(e);
+  game->sounds = TugWarSounds::Get();
+  const TugWarTunables& t = game->tunables;
 
   BuildCamera(e, t);
   BuildField(e, t);
@@ -547,7 +544,7 @@ void BuildTugWar(engine::Engine& e) {
 
   engine::Canvas* canvas = engine::CreateCanvas(e, {.name = "TugWarCanvas", .sortingOrder = 5});
   GameObject& root = canvas->gameObject();
-  const bool two = match_kit::TwoPlayers();
+  const bool two = !setup.vsCPU;
   const bool hints = match_kit::ShowKeyHints(e, t.keyHints);
   auto* keys = root.AddComponent<KeyTaps>();
   for (int player = 1; player <= 2; ++player) {
@@ -555,6 +552,8 @@ void BuildTugWar(engine::Engine& e) {
     game->lBarrasMov.push_back(
         BuildBar(e, *half, player, t,
                  BuildTierEffects(e, *teams[static_cast<size_t>(player - 1)], player, t)));
+    // Against the CPU it plays player 2's bar.
+    game->lBarrasMov.back()->cpu = player == 2 && setup.vsCPU;
     engine::Button* button = BuildPullButton(e, *half, player, game, hints && (player == 1 || two));
     game->lBotTirar.push_back(&button->gameObject());
     // Any face button pulls, so a player may drum with two thumbs.
