@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/prefs/prefs.h"
 #include "services/ads/app_open_ad_loading.h"
 #include "tests/services/ads/ads_fixture.h"
