@@ -1,6 +1,6 @@
 // Recess: six playground duels for two players on one device, or one against the CPU.
+#include "app/boot.h"
 #include "engine/backend/app.h"
-#include "session/boot.h"
 
 int main(int argc, char** argv) {
   engine::AppHooks hooks;

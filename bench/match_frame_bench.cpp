@@ -12,11 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/boot.h"
 #include "engine/automation/command_line.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_system.h"
-#include "session/boot.h"
 #include "session/game.h"
 #include "session/game_catalogue.h"
 #include "session/match_kit.h"

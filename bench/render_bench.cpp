@@ -3,12 +3,12 @@
 // first draw of each size rasterises sprites and text, so the loop measures the steady state.
 #include <benchmark/benchmark.h>
 
+#include "app/boot.h"
 #include "engine/automation/command_line.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/render_system.h"
-#include "session/boot.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <map>
 #include <string>
 
+#include "app/boot.h"
 #include "engine/automation/command_line.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
-#include "session/boot.h"
 #include "session/game.h"
 #include "session/game_catalogue.h"
 #include "session/match_kit.h"

@@ -409,7 +409,12 @@ void Engine::RunOneFrame(double realSeconds, const std::vector<InputEvent>& even
 
   // 1. input
   for (const InputEvent& e : events) {
-    if (e.type == InputEvent::Type::kResize) screen_.SetWindowSize(e.width, e.height);
+    if (e.type == InputEvent::Type::kResize) {
+      screen_.SetWindowSize(e.width, e.height);
+      // A point is what the system takes for a density-independent pixel (a phone's dp, the
+      // browser's CSS pixel): 160 of them to the inch.
+      if (e.pixelsPerPoint > 0.0f) screen_.dpi = 160.0f * e.pixelsPerPoint;
+    }
     if (e.type == InputEvent::Type::kQuit) quitRequested_ = true;
   }
   input_.BeginFrame(events, screen_);

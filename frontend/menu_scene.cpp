@@ -17,21 +17,21 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rotate_ui.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "frontend/consent_window.h"
 #include "frontend/ctrl_boton_nivel.h"
 #include "frontend/ctrl_menu.h"
 #include "frontend/cup_screens.h"
 #include "frontend/menu_panel.h"
+#include "frontend/more_games.h"
 #include "frontend/players_panel.h"
 #include "frontend/records_panel.h"
-#include "frontend/rotate_ui.h"
 #include "frontend/settings_panel.h"
 #include "localisation/set_text.h"
 #include "localisation/text_codes.h"
-#include "services/gdpr.h"
-#include "services/more_games.h"
 #include "session/game_catalogue.h"
 #include "session/ui_style.h"
 
@@ -160,7 +160,7 @@ GameObject* BuildStartPanel(engine::Engine& e, GameObject& root, Ctrl_Menu& menu
           engine::colors::kWhite.WithAlpha(0.22f));
   // Faint and wide: it turns in steps of a few pixels, a few times a second, which keeps a
   // window on a software renderer at a small share of a core.
-  auto* turn = rays->AddComponent<RotateUI>();
+  auto* turn = rays->AddComponent<engine::RotateUI>();
   turn->rotationSpeed = 3.0f;
   turn->rimStepPixels = 4.0f;
   for (int i = 0; i < 3; ++i) {
@@ -582,7 +582,7 @@ GameObject* BuildChallengeWin(engine::Engine& e, GameObject& root) {
       Panel(e, *box, "Rays", style::Centered({0.5f, 0.0f}, {0.0f, 300.0f}, {760.0f, 760.0f}));
   Picture(e, *rays, "Burst", RectSettings::Stretch(), "sunburst",
           engine::colors::kWhite.WithAlpha(0.55f));
-  rays->AddComponent<RotateUI>()->rotationSpeed = 20.0f;
+  rays->AddComponent<engine::RotateUI>()->rotationSpeed = 20.0f;
   Picture(e, *box, "Trophy", style::Centered({0.5f, 0.0f}, {0.0f, 300.0f}, {380.0f, 380.0f}),
           "trophy_small");
   engine::CreateLabel(e, "Title", *box,

@@ -13,10 +13,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "frontend/more_games.h"
 #include "localisation/text_codes.h"
 #include "services/ads/admob_ads_manager.h"
 #include "services/android_rate.h"
-#include "services/more_games.h"
 #include "session/game_manager.h"
 #include "session/ui_style.h"
 

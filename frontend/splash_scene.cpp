@@ -12,11 +12,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rotate_ui.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
-#include "frontend/rotate_ui.h"
+#include "frontend/app_open_ad_loading.h"
 #include "frontend/splash_anim_functions.h"
-#include "services/ads/app_open_ad_loading.h"
 #include "session/ui_style.h"
 
 namespace {
@@ -42,7 +42,7 @@ void BuildSplash(engine::Engine& e) {
                        .preserveAspect = true,
                        .aspectRatio = 1.0f,
                        .raycastTarget = false});
-  rays->AddComponent<RotateUI>()->rotationSpeed = 12.0f;
+  rays->AddComponent<engine::RotateUI>()->rotationSpeed = 12.0f;
 
   engine::GameObject* logo =
       engine::CreateUIObject(e, "Logo", root, RectSettings::At({0.5f, 0.4f}, {}, {960.0f, 480.0f}));

@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
-#include "services/gdpr.h"
+#include "services/consent.h"
 
 namespace network_policy {
 
@@ -56,8 +56,8 @@ bool IsLoopbackIpv4(std::string_view host) {
 }
 
 bool ConsentPending(engine::Engine& e) {
-  if (e.prefs().GetInt(GDPR::kPrefShown, 0) != 0) return false;
-  return GDPR::IsEuCountry(e.platform().LocaleCountry());
+  if (e.prefs().GetInt(consent::kPrefShown, 0) != 0) return false;
+  return consent::IsEuCountry(e.platform().LocaleCountry());
 }
 
 }  // namespace

@@ -6,15 +6,12 @@
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
-#include "services/ads/admob_ads_manager.h"
 #include "session/ctrl_tutorial.h"
 #include "session/game_catalogue.h"
 #include "session/game_manager.h"
 #include "session/match_screens.h"
 #include "session/party.h"
 #include "session/replay.h"
-
-using Brackwyn::AdmobAdsManager;
 
 std::string_view GameName(Game::game g) {
   const GameInfo* info = FindGameInfo(g);
@@ -71,7 +68,7 @@ void Game::AddPuntos(int iJugador, int iPuntos) {
 void Game::Terminar() {
   if (terminado_) return;
   terminado_ = true;
-  if (AdmobAdsManager::Instance) AdmobAdsManager::Instance->DestroyBanner();
+  GameManager::Services().DestroyBanner();
 }
 
 void Game::LateUpdate() {
@@ -116,5 +113,5 @@ void Game::Pausar() {
   engine().time().SetTimeScale(0.0f);
   assert(goPausa && "A match scene builds its pause panel (BuildMatchUI) before play.");
   goPausa->SetActive(true);
-  if (AdmobAdsManager::Instance) AdmobAdsManager::Instance->DestroyBanner();
+  GameManager::Services().DestroyBanner();
 }

@@ -7,10 +7,7 @@
 #include "engine/prefs/prefs.h"
 #include "localisation/game_texts_container.h"
 #include "localisation/set_text.h"
-#include "services/ads/admob_ads_manager.h"
 #include "session/ctrl_tutorial.h"
-
-using Brackwyn::AdmobAdsManager;
 
 namespace {
 constexpr std::array<std::string_view, 2> kModeNames = {"solo", "players2"};
@@ -106,10 +103,12 @@ void GameManager::PressSocialNetworkButton(SocialNetworks socialNetwork) {
 }
 
 bool GameManager::MostrarIntersticial() {
-  AdmobAdsManager* ads = AdmobAdsManager::Instance;
-  if (!ads || !ads->WillInterstitialBeShown()) return false;
-  ads->ShowInterstitialAd();
-  return true;
+  return services.ShowInterstitial();
+}
+
+const ServiceCalls& GameManager::Services() {
+  static const ServiceCalls kNone;
+  return Instance ? Instance->services : kNone;
 }
 
 std::string GameManager::sTraduccion(const std::string& textCode) const {

@@ -10,6 +10,7 @@
 
 #include "engine/scene/component.h"
 #include "localisation/language_code.h"
+#include "services/service_calls.h"
 #include "session/game.h"
 
 class GameTextsContainer;
@@ -61,11 +62,16 @@ class GameManager : public engine::Component {
     Ctrl_Tutorial* built_ = nullptr;
   };
   LazyTutorial tutorial;
+  /// The services' calls (banner, interstitial, analytics), wired at boot to the real managers.
+  ServiceCalls services;
+
+  /// The session's service calls; calls that do nothing while there is no session object.
+  static const ServiceCalls& Services();
 
   /// Writes "Debug: " + v to the debug log.
   void DebugPrint(const std::string& v);
   void PressSocialNetworkButton(SocialNetworks socialNetwork);
-  /// Shows an interstitial when the ads manager would show one now; true when it did.
+  /// Shows an interstitial when the ads would show one now; true when it did.
   bool MostrarIntersticial();
   /// The text for textCode in the current language (with the table's fall-backs).
   std::string sTraduccion(const std::string& textCode) const;

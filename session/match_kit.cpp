@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -108,10 +109,18 @@ std::vector<GameObject*> Mirrored(
 
 // ---- key hints --------------------------------------------------------------------------------
 
-bool ShowKeyHints(const engine::Engine& e, std::string_view setting) {
+bool KeyHintsShown(std::string_view setting, const KeyHintDevice& device) {
   if (setting == "on") return true;
   if (setting == "off") return false;
-  return !e.settings().headless;
+  if (device.headless) return false;
+  // A phone or tablet has no keys to show, until a key is pressed: then it has a keyboard.
+  return !device.touchFirst || device.keyboardUsed;
+}
+
+bool ShowKeyHints(engine::Engine& e, std::string_view setting) {
+  return KeyHintsShown(setting, {.headless = e.settings().headless,
+                                 .touchFirst = e.platform().touchFirst(),
+                                 .keyboardUsed = e.input().keyboardUsed()});
 }
 
 std::string KeyLabel(Key key) {

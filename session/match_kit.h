@@ -131,8 +131,16 @@ std::vector<engine::GameObject*> Mirrored(
 
 // ---- key hints --------------------------------------------------------------------------------
 
-/// Whether key chips show for `setting`: "on", "off", or "auto" (shown unless headless).
-bool ShowKeyHints(const engine::Engine& engine, std::string_view setting);
+/// Whether key chips show for `setting`: "on", "off", or "auto": shown unless headless, and on
+/// a phone or tablet (Platform::touchFirst) only once a key has been pressed.
+bool ShowKeyHints(engine::Engine& engine, std::string_view setting);
+/// What ShowKeyHints asks of the device.
+struct KeyHintDevice {
+  bool headless = false;
+  bool touchFirst = false;
+  bool keyboardUsed = false;
+};
+bool KeyHintsShown(std::string_view setting, const KeyHintDevice& device);
 /// The label of a key chip: "A", "Space", "←".
 std::string KeyLabel(engine::Key key);
 /// The glyph a control shows instead of its key chip while its player has a pad: the pad's button

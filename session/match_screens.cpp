@@ -12,14 +12,10 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "services/ads/admob_ads_manager.h"
-#include "services/firebase_manager.h"
 #include "session/game.h"
 #include "session/game_manager.h"
 #include "session/match_input.h"
 #include "session/party.h"
-
-using Brackwyn::AdmobAdsManager;
 
 namespace {
 
@@ -33,7 +29,7 @@ void PlayEffect(const engine::AudioClipPtr& clip) {
 }
 
 void ShowBanner() {
-  if (AdmobAdsManager::Instance) AdmobAdsManager::Instance->ShowBanner();
+  GameManager::Services().ShowBanner();
 }
 
 /// The result screen's and the pause panel's way out of the match: time runs again, the click
@@ -189,10 +185,9 @@ void Ctrl_Resultado::SetResultado(Game* juego) {
         e.prefs().Save();
       }
     }
-    if (FirebaseManager::Instance && counted) {
-      const std::string difficulty(session ? DifficultyName(session->dificultadAct)
-                                           : DifficultyName(juego->cpuNivel));
-      FirebaseManager::Instance->PinwickGameEvent(
+    if (session && counted) {
+      const std::string difficulty(DifficultyName(session->dificultadAct));
+      session->services.LogGameEvent(
           "cpu_" + std::string(GameName(juego->juegoAct)) + "_" + difficulty, word);
     }
   } else {

@@ -9,7 +9,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
-#include "services/firebase_manager.h"
 #include "session/cup.h"
 #include "session/game.h"
 #include "session/game_manager.h"
@@ -41,8 +40,7 @@ void CountCup(engine::Engine& e, const Game& game, int winner) {
   if (!state->Finished()) return;
   records::AddCup(e, SideOfPlayer1(e), SideOfPlayer2(e, state->vsCpu, state->difficulty),
                   state->Winner());
-  if (FirebaseManager::Instance)
-    FirebaseManager::Instance->FirebaseEvent("cup_end", "winner", std::to_string(state->Winner()));
+  GameManager::Services().LogEvent("cup_end", "winner", std::to_string(state->Winner()));
 }
 
 /// A name in the player's colour, outlined so it reads over any backdrop.

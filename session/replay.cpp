@@ -10,9 +10,9 @@
 #include "engine/ui/ui_factory.h"
 #include "localisation/set_text.h"
 #include "localisation/text_codes.h"
-#include "services/firebase_manager.h"
 #include "session/game.h"
 #include "session/game_catalogue.h"
+#include "session/game_manager.h"
 #include "session/match_screens.h"
 #include "session/party.h"
 #include "session/ui_style.h"
@@ -96,8 +96,7 @@ void MatchTape::StartReplay() {
   pendingReplay_ = true;
   liveInput_ = engine().input();
   engine().Log("replay: the finish of " + tape_.scene);
-  if (FirebaseManager::Instance)
-    FirebaseManager::Instance->FirebaseEvent("replay_viewed", "game", tape_.scene);
+  GameManager::Services().LogEvent("replay_viewed", "game", tape_.scene);
   engine().ReloadScene();
 }
 

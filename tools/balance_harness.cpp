@@ -14,12 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/boot.h"
 #include "engine/automation/command_line.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
-#include "session/boot.h"
 #include "session/game.h"
 
 namespace balance {

@@ -20,12 +20,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/boot.h"
 #include "engine/automation/script.h"
 #include "engine/engine.h"
 #include "engine/platform/file_io.h"
 #include "engine/platform/simulated_disk.h"
 #include "engine/prefs/prefs.h"
-#include "session/boot.h"
 
 #include "option_value.h"
 

@@ -47,6 +47,7 @@ set(RECESS_WEB_REPLACED_SOURCES
   "${CMAKE_SOURCE_DIR}/engine/platform/file_io_posix.cpp"
   "${CMAKE_SOURCE_DIR}/engine/platform/link_opener.cpp"
   "${CMAKE_SOURCE_DIR}/engine/platform/dynamic_library.cpp"
+  "${CMAKE_SOURCE_DIR}/engine/platform/device_kind.cpp"
   "${CMAKE_SOURCE_DIR}/engine/render/font_lookup.cpp"
   "${CMAKE_SOURCE_DIR}/engine/physics/box2d_timer.cpp"
   "${CMAKE_SOURCE_DIR}/engine/audio/mixer_library.cpp"

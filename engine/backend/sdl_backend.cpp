@@ -84,6 +84,13 @@ class SdlBackend final : public Backend {
     return true;
   }
 
+  /// Drawable pixels per window point (above 1 on a high-density display).
+  float PixelsPerPoint() const {
+    int points = 0, unused = 0;
+    SDL_GetWindowSize(window_, &points, &unused);
+    return points > 0 ? static_cast<float>(width_) / static_cast<float>(points) : 0.0f;
+  }
+
   /// Leaves the renderer's GL context current on no thread, for the thread that draws to take.
   void ReleaseContext() {
     if (window_ && SDL_GL_GetCurrentContext()) SDL_GL_MakeCurrent(window_, nullptr);
@@ -115,7 +122,10 @@ class SdlBackend final : public Backend {
 
   void PollEvents(std::vector<InputEvent>& out) override {
     if (pendingResize_) {
-      out.push_back({.type = InputEvent::Type::kResize, .width = width_, .height = height_});
+      out.push_back({.type = InputEvent::Type::kResize,
+                     .width = width_,
+                     .height = height_,
+                     .pixelsPerPoint = PixelsPerPoint()});
       pendingResize_ = false;
     }
     if (held_) {
@@ -201,7 +211,10 @@ class SdlBackend final : public Backend {
           out.push_back({.type = T::kFocusGained});
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-          out.push_back({.type = T::kResize, .width = width_, .height = height_});
+          out.push_back({.type = T::kResize,
+                         .width = width_,
+                         .height = height_,
+                         .pixelsPerPoint = PixelsPerPoint()});
         }
         switch (ev.window.event) {
           case SDL_WINDOWEVENT_SHOWN:

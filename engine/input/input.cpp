@@ -52,6 +52,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events, const Screen& scre
         break;
       case T::kKeyDown:
         if (!GetKey(e.key)) {
+          if (e.key != Key::kBack) keyboardUsed_ = true;
           keysDown_.push_back(e.key);
           keysHeld_.push_back(e.key);
         }

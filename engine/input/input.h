@@ -49,6 +49,9 @@ class Input {
   bool GetKeyUp(Key key) const;
   /// The device's back key (Escape on a desktop) went down this frame.
   bool backPressed() const { return GetKeyDown(Key::kBack); }
+  /// A key other than the back key has gone down since the app started: the player has a
+  /// keyboard (a phone's back button and the browser's one do not count).
+  bool keyboardUsed() const { return keyboardUsed_; }
 
   /// The app went to the background / came back this frame.
   bool focusLost() const { return focusLost_; }
@@ -111,6 +114,7 @@ class Input {
   Vec2 mousePosition_;
   bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
   bool focusLost_ = false, focusGained_ = false, hasFocus_ = true;
+  bool keyboardUsed_ = false;
 };
 
 }  // namespace engine

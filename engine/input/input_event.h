@@ -107,6 +107,9 @@ struct InputEvent {
   Key key = Key::kUnknown;
   int width = 0;  // resize: new window size in pixels
   int height = 0;
+  /// resize: window pixels per point of the desktop or the page (2 or 3 on a high-density
+  /// display, where the system scales its points up); 0 = unknown.
+  float pixelsPerPoint = 0.0f;
   int pad = 0;  // pad events: the device's id (stable while it stays connected)
   PadButton button = PadButton::kA;
   PadAxis axis = PadAxis::kLeftX;

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "engine/engine.h"
+#include "engine/platform/device_kind.h"
 #include "engine/platform/file_io.h"
 
 namespace engine {
@@ -137,7 +138,7 @@ bool IsCLocale(std::string_view locale) {
 
 }  // namespace
 
-Platform::Platform(Engine& engine) : engine_(engine) {}
+Platform::Platform(Engine& engine) : engine_(engine), touchFirst_(TouchFirstDevice()) {}
 
 Platform::~Platform() {
   ReapOpeners();

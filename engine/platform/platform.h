@@ -66,6 +66,10 @@ class Platform {
   /// on the display when SDL's video is running; the wish is remembered either way.
   void SetKeepAwake(bool on);
   bool keepAwake() const { return keepAwake_; }
+  /// The device is driven by fingers and has no fine pointer (a phone or a tablet in the
+  /// browser): it probably has no keyboard either. Always false on the desktop. Tests may set it.
+  bool touchFirst() const { return touchFirst_; }
+  void SetTouchFirst(bool on) { touchFirst_ = on; }
   /// While a window is still being opened on another thread the wish is only remembered; the
   /// app hands the display over once the window is there, and the wish then acts.
   void SetDisplayPending(bool pending);
@@ -81,6 +85,7 @@ class Platform {
   Engine& engine_;
   std::string lastOpenedUrl_;
   bool keepAwake_ = false;
+  bool touchFirst_ = false;
   bool displayPending_ = false;
   /// Link openers started and not yet reaped.
   std::vector<pid_t> openers_;

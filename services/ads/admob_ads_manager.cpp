@@ -1,6 +1,10 @@
-// Sections: creation and start-up · request loop · requests · showing · banner · pause handling ·
-// logging and metrics · SDK handlers (banner, interstitial, rewarded, rewarded interstitial,
-// app-open).
+// Sections: the format table · creation and start-up · request loop · requests · showing ·
+// banner · pause handling · logging and metrics · SDK handlers.
+//
+// Every full-screen format runs through one set of operations and handlers, given the format's
+// record (FormatRecord: its state and ad object) and its row of the format table (FormatInfo: its
+// names, log lines and the rules in which it differs). The banner shares the handlers; its
+// request and show stay its own (a view that stays up and reloads by itself).
 #include "services/ads/admob_ads_manager.h"
 
 #include <algorithm>
@@ -24,14 +28,147 @@ constexpr AdFormat kAllFormats[] = {AdFormat::BANNER, AdFormat::INTERSTITIAL, Ad
                                     AdFormat::REWARDED_INTERSTITIAL, AdFormat::APP_OPEN_AD};
 }  // namespace
 
+// ---- the format table ------------------------------------------------------------------------
+
+const AdmobAdsManager::FormatInfo AdmobAdsManager::kBannerFormat = {
+    .format = AdFormat::BANNER,
+    .context = AdLogContext::BANNER,
+    .name = "Banner",
+    .fillCountedFirst = true,
+    .reportsUnavailable = false,
+    .afterLoaded = &AdmobAdsManager::ShowBannerIfWanted,
+};
+
+const AdmobAdsManager::FormatInfo AdmobAdsManager::kInterstitialFormat = {
+    .format = AdFormat::INTERSTITIAL,
+    .context = AdLogContext::INTERSTITIAL,
+    .name = "Interstitial",
+    .defaultTimeBetweenRequests = 20.0f,
+    .request = {.notInitialized = "Admob SDK not initialized. Request interstitial cancelled",
+                .notEnabled = "Interstitial is not enabled. Request interstitial cancelled",
+                .alreadyLoaded = "Interstitial already loaded. Request interstitial cancelled",
+                .alreadyRequested = "Interstitial already requested and waiting for response",
+                .requesting = "Requesting interstitial..."},
+    .show = {.notInitialized = "Admob SDK not initialized. Show interstitial cancelled",
+             .notEnabled = "Interstitial is not enabled. Show interstitial cancelled",
+             .intervalNotReached =
+                 "Max interstitial interval has not been reached. Show interstitial cancelled",
+             .notLoaded = "Interstitial not loaded. Show interstitial cancelled",
+             .showing = "Interstitial is loaded -> Showing interstitial..."},
+    .loopNeedsAutoRequest = true,
+    .showPausesApp = true,
+    .closeRestartsTimer = true,
+    .closedEvent = &OnInterstitialClosed,
+};
+
+const AdmobAdsManager::FormatInfo AdmobAdsManager::kRewardedFormat = {
+    .format = AdFormat::REWARDED,
+    .context = AdLogContext::REWARDED,
+    .name = "Rewarded",
+    .defaultTimeBetweenRequests = 1.0f,
+    .request = {.notInitialized = "Admob SDK not initialized. Request rewarded ad cancelled",
+                .notEnabled = "Rewarded is not enabled. Request rewarded cancelled",
+                .alreadyRequested = "Rewarded ad already requested and waiting for response",
+                .requesting = "Requesting rewarded ad..."},
+    .show = {.notInitialized = "Admob SDK not initialized. Show rewarded ad cancelled",
+             .notEnabled = "Rewarded ad is not enabled. Show rewarded ad cancelled",
+             .notLoaded = "Rewarded ad not loaded. Show rewarded ad cancelled",
+             .showing = "Rewarded ad is loaded -> Showing rewarded ad..."},
+    .showPausesApp = true,
+    .closeRestartsTimer = true,
+    .requestAgainOnClose = &AdmobAdsManager::RequestRewardedAd,
+    .loadedEvent = &OnRewardedLoaded,
+};
+
+// The request's second and third lines name the rewarded ad, as they always have: the log
+// listeners match these texts.
+const AdmobAdsManager::FormatInfo AdmobAdsManager::kRewardedInterstitialFormat = {
+    .format = AdFormat::REWARDED_INTERSTITIAL,
+    .context = AdLogContext::REWARDED_INTERSTITIAL,
+    .name = "RewardedInterstitial",
+    .closeEventName = "OnOnDismissEvent",
+    .defaultTimeBetweenRequests = 1.0f,
+    .request = {.notInitialized =
+                    "Admob SDK not initialized. Request rewarded interstitial ad cancelled",
+                .notEnabled = "Rewarded is not enabled. Request rewarded interstitial cancelled",
+                .alreadyRequested = "Rewarded ad already requested and waiting for response",
+                .requesting = "Requesting rewarded interstitial ad..."},
+    .show = {.notInitialized = "Admob SDK not initialized. Show rewarded interstitial ad cancelled",
+             .notEnabled =
+                 "Rewarded Interstitial ad is not enabled. Show rewarded interstitialad cancelled",
+             .notLoaded =
+                 "Rewarded Interstitial ad not loaded. Show rewarded interstitial ad cancelled",
+             .showing =
+                 "Rewarded Interstitial ad is loaded -> Showing rewarded interstitial ad..."},
+    .showPausesApp = true,
+    .closeRestartsTimer = true,
+    .closeForgetsAd = true,
+    .requestAgainOnClose = &AdmobAdsManager::RequestRewardedInterstitialAd,
+    .loadedEvent = &OnRewardedInterstitialLoaded,
+};
+
+// No SDK-initialised guards: the start-up screen may ask before the SDK is up.
+const AdmobAdsManager::FormatInfo AdmobAdsManager::kAppOpenAdFormat = {
+    .format = AdFormat::APP_OPEN_AD,
+    .context = AdLogContext::APP_OPEN_AD,
+    .name = "AppOpenAd",
+    .closeEventName = "OnOnDismissEvent",
+    .defaultTimeBetweenRequests = 1.0f,
+    .request = {.notEnabled = "OpenAppAd is not enabled. Request AppOpenAd cancelled",
+                .alreadyLoaded = "OpenAppAd already loaded. Request AppOpenAd cancelled",
+                .alreadyRequested = "AppOpenAd already requested and waiting for response",
+                .requesting = "Requesting App Open Ad..."},
+    .show = {.notEnabled = "AppOpenAd is not enabled. Show AppOpenAd cancelled",
+             .alreadyOnScreen = "AppOpenAd is already being shown. Show AppOpenAd cancelled",
+             .pausedInternally = "App paused internally/intentionally. Show AppOpenAd cancelled",
+             .notLoaded = "AppOpenAd ad not loaded. Show AppOpenAd cancelled",
+             .showing = "AppOpenAd is loaded -> Showing AppOpenAd..."},
+    .loopNeedsAutoRequest = true,
+    .showEndsStartUpCheck = true,
+    .closeForgetsAd = true,
+    .requestAgainOnClose = &AdmobAdsManager::RequestAppOpenAd,
+    .loadedEvent = &OnAppOpenAdLoaded,
+    .closedEvent = &OnAppOpenAdClosed,
+    .closedEventFirst = true,
+};
+
+AdmobAdsManager::FormatState::FormatState(const FormatInfo& formatInfo)
+    : info(formatInfo),
+      timeBetweenRequests(formatInfo.defaultTimeBetweenRequests),
+      lastTimeRequested(-formatInfo.defaultTimeBetweenRequests) {}
+
+template <class Fn>
+void AdmobAdsManager::ForEachFullScreenFormat(Fn&& fn) {
+  fn(interstitial_);
+  fn(rewarded_);
+  fn(rewardedInterstitial_);
+  fn(appOpenAd_);
+}
+
+// SDK thread to main thread: the handler objects subscribed to the SDK's events.
+template <class Ad>
+auto AdmobAdsManager::PostOnMain(FormatRecord<Ad>& r,
+                                 void (AdmobAdsManager::*work)(FormatRecord<Ad>&)) {
+  return
+      [this, &r, work](const auto&...) { executor_.Post([this, &r, work] { (this->*work)(r); }); };
+}
+
+template <class Ad>
+auto AdmobAdsManager::PostLoadFailure(FormatRecord<Ad>& r) {
+  return [this, &r](sdk::AdError error) {
+    executor_.Post(
+        [this, &r, error = std::move(error)] { HandleOnFailedToLoad(r, error.message); });
+  };
+}
+
+// ---- creation and start-up ------------------------------------------------------------------
+
 AdmobAdsManager::AdmobAdsManager(std::unique_ptr<sdk::MobileAds> ads) : ads_(std::move(ads)) {}
 
 AdmobAdsManager::~AdmobAdsManager() {
   ReleaseAds();
   if (instance_ == this) instance_ = nullptr;
 }
-
-// ---- creation and start-up ------------------------------------------------------------------
 
 void AdmobAdsManager::Awake() {
   if (instance_ && instance_ != this) {
@@ -58,26 +195,23 @@ void AdmobAdsManager::Start() {
 #else
   const bool ios = false;
 #endif
-  if (m_testMode) {
-    m_interstitialID = ios ? m_testiOSInterstitialID : m_testAndroidInterstitialID;
-    m_bannerID = ios ? m_testiOSBannerID : m_testAndroidBannerID;
-    m_rewardedID = ios ? m_testiOSRewardedID : m_testAndroidRewardedID;
-    m_rewardedInterstitialID =
-        ios ? m_testiOSRewardedInterstitialID : m_testAndroidRewardedInterstitialID;
-    m_appOpenAdID = ios ? m_testiOSAppOpenAdID : m_testAndroidAppOpenAdID;
-  } else {
-    m_interstitialID = ios ? m_iOSInterstitialID : m_androidInterstitialID;
-    m_bannerID = ios ? m_iOSBannerID : m_androidBannerID;
-    m_rewardedID = ios ? m_iOSRewardedID : m_androidRewardedID;
-    m_rewardedInterstitialID = ios ? m_iOSRewardedInterstitialID : m_androidRewardedInterstitialID;
-    m_appOpenAdID = ios ? m_iOSAppOpenAdID : m_androidAppOpenAdID;
-  }
+  // Indexed by AdFormat.
+  const char* const testIDs[5] = {
+      ios ? m_testiOSBannerID : m_testAndroidBannerID,
+      ios ? m_testiOSInterstitialID : m_testAndroidInterstitialID,
+      ios ? m_testiOSRewardedID : m_testAndroidRewardedID,
+      ios ? m_testiOSRewardedInterstitialID : m_testAndroidRewardedInterstitialID,
+      ios ? m_testiOSAppOpenAdID : m_testAndroidAppOpenAdID,
+  };
+  auto chooseID = [&](FormatState& r) {
+    const size_t i = static_cast<size_t>(r.info.format);
+    adUnitIDs_[i] = m_testMode ? testIDs[i] : (ios ? r.iOSID : r.androidID);
+  };
+  chooseID(banner_);
+  ForEachFullScreenFormat(chooseID);
 
   m_lastTimeFullScreenAdShown = -m_timeBetweenFullScreenAdShow;
-  m_lastTimeInterAdRequested = -m_timeBetweenInterAdRequests;
-  m_lastTimeRewardedAdRequested = -m_timeBetweenRewardedAdRequests;
-  m_lastTimeRewardedInterstitialAdRequested = -m_timeBetweenRewardedInterstitialAdRequests;
-  m_lastTimeAppOpenAdRequested = -m_timeBetweenAppOpenAdRequests;
+  ForEachFullScreenFormat([](FormatState& r) { r.lastTimeRequested = -r.timeBetweenRequests; });
 
   for (AdFormat format : kAllFormats) OnAdStateChanged.Invoke(format, false);
 
@@ -100,18 +234,17 @@ void AdmobAdsManager::OnDestroy() {
 void AdmobAdsManager::ReleaseAds() {
   // Ad objects first: once destroyed they raise nothing, then the SDK's threads stop, and only
   // then is the executor's queue dropped, so no handler can post into a dead manager.
-  if (m_bannerAd) m_bannerAd->Destroy();
-  if (m_interstitialAd) m_interstitialAd->Destroy();
-  if (m_rewardedAd) m_rewardedAd->Destroy();
-  if (m_rewardedInterstitialAd) m_rewardedInterstitialAd->Destroy();
-  if (m_appOpenAd) m_appOpenAd->Destroy();
-  m_bannerAd.reset();
-  m_interstitialAd.reset();
-  m_rewardedAd.reset();
-  m_rewardedInterstitialAd.reset();
-  m_appOpenAd.reset();
+  Forget(banner_, true);
+  ForEachFullScreenFormat([this](auto& r) { Forget(r, true); });
   ads_.reset();
   executor_.Discard();
+}
+
+template <class Ad>
+void AdmobAdsManager::Forget(FormatRecord<Ad>& r, bool destroy) {
+  if (r.ad && destroy) r.ad->Destroy();
+  r.ad.reset();
+  r.loaded = false;
 }
 
 float AdmobAdsManager::Now() const {
@@ -134,26 +267,24 @@ void AdmobAdsManager::Update() {
 void AdmobAdsManager::RequestLoop() {
   if (!m_isSDKInitialized) return;
   const float now = Now();
+  // The formats that wait for m_AutoRequest first (interstitial, app-open), then the others.
   if (m_AutoRequest) {
-    if (m_useInterstitial && now - m_lastTimeInterAdRequested > m_timeBetweenInterAdRequests &&
-        !m_interstitialRequested && !IsInterstitialAdLoaded() && !m_interstitialShowing) {
-      RequestInterstitial();
-    }
-    if (m_useAppOpenAd && now - m_lastTimeAppOpenAdRequested > m_timeBetweenAppOpenAdRequests &&
-        !m_appOpenAdRequested && !IsAppOpenAdLoaded() && !m_appOpenShowing) {
-      RequestAppOpenAd();
-    }
+    ForEachFullScreenFormat([&](auto& r) {
+      if (r.info.loopNeedsAutoRequest) LoopRequest(r, now);
+    });
   }
-  if (m_useRewarded && now - m_lastTimeRewardedAdRequested > m_timeBetweenRewardedAdRequests &&
-      !m_rewardedRequested && !IsRewardedAdLoaded() && !m_rewardedShowing) {
-    RequestRewardedAd();
-  }
-  if (m_useRewardedInterstitial &&
-      now - m_lastTimeRewardedInterstitialAdRequested >
-          m_timeBetweenRewardedInterstitialAdRequests &&
-      !m_rewardedInterstitialRequested && !m_rewardedInterstitialAd &&
-      !m_rewardedInterstitialShowing) {
-    RequestRewardedInterstitialAd();
+  ForEachFullScreenFormat([&](auto& r) {
+    if (!r.info.loopNeedsAutoRequest) LoopRequest(r, now);
+  });
+}
+
+template <class Ad>
+void AdmobAdsManager::LoopRequest(FormatRecord<Ad>& r, float now) {
+  // Strictly more than the interval; a failed load has cleared `requested`, so the format is
+  // asked for again one interval after the failed request.
+  if (r.use && now - r.lastTimeRequested > r.timeBetweenRequests && !r.requested &&
+      !HoldsLoadedAd(r) && !r.showing) {
+    Request(r);
   }
 }
 
@@ -165,126 +296,75 @@ sdk::AdRequest AdmobAdsManager::RequestBuilder() const {
   return builder.Build();
 }
 
-void AdmobAdsManager::RequestInterstitial() {
-  constexpr AdLogContext ctx = AdLogContext::INTERSTITIAL;
-  if (!m_isSDKInitialized)
-    return Log("Admob SDK not initialized. Request interstitial cancelled", ctx);
-  if (!m_useInterstitial)
-    return Log("Interstitial is not enabled. Request interstitial cancelled", ctx);
-  if (IsInterstitialAdLoaded())
-    return Log("Interstitial already loaded. Request interstitial cancelled", ctx);
-  if (m_interstitialRequested)
-    return Log("Interstitial already requested and waiting for response", ctx);
+template <class Ad>
+void AdmobAdsManager::Request(FormatRecord<Ad>& r) {
+  const FormatInfo::RequestTexts& t = r.info.request;
+  const AdLogContext ctx = r.info.context;
+  if (t.notInitialized && !m_isSDKInitialized) return Log(t.notInitialized, ctx);
+  if (!r.use) return Log(t.notEnabled, ctx);
+  if (t.alreadyLoaded && HoldsLoadedAd(r)) return Log(t.alreadyLoaded, ctx);
+  if (r.requested) return Log(t.alreadyRequested, ctx);
 
-  Log("Requesting interstitial...", ctx);
-  m_interstitialRequested = true;
-  m_lastTimeInterAdRequested = Now();
-  if (m_interstitialAd) m_interstitialAd->Destroy();
-  m_interstitialAd = ads_->CreateInterstitialAd(m_interstitialID);
-  sdk::InterstitialAd& ad = *m_interstitialAd;
-  ad.OnAdLoaded.Subscribe([this] { InterstitialHandleOnLoaded(); });
-  ad.OnAdFailedToLoad.Subscribe(
-      [this](sdk::AdError e) { InterstitialHandleOnFailedToLoad(std::move(e)); });
-  ad.OnAdFullScreenContentOpened.Subscribe([this] { InterstitialHandleOnOpening(); });
-  ad.OnAdFullScreenContentFailed.Subscribe(
-      [this](sdk::AdError e) { InterstitialHandleOnFailedToShow(std::move(e)); });
-  ad.OnAdImpressionRecorded.Subscribe([this] { InterstitialHandleOnImpression(); });
-  ad.OnAdFullScreenContentClosed.Subscribe([this] { InterstitialHandleOnClosed(); });
-  ad.OnAdPaid.Subscribe([this](sdk::AdValue v) { InterstitialHandleOnPaid(std::move(v)); });
-  ad.LoadAd(RequestBuilder());
-  AddMetric(AdFormat::INTERSTITIAL, AdMetric::REQUEST);
+  Log(t.requesting, ctx);
+  r.requested = true;
+  r.lastTimeRequested = Now();
+  Forget(r, true);
+  StartLoad(r);
+  AddMetric(r.info.format, AdMetric::REQUEST);
 }
 
-bool AdmobAdsManager::IsInterstitialAdLoaded() const {
-  return m_interstitialAd && m_interstitialAd->IsLoaded();
+void AdmobAdsManager::StartLoad(FormatRecord<sdk::InterstitialAd>& r) {
+  r.ad = ads_->CreateInterstitialAd(m_interstitialID);
+  Subscribe(r, *r.ad);
+  r.ad->LoadAd(RequestBuilder());
+}
+
+void AdmobAdsManager::StartLoad(FormatRecord<sdk::RewardedAd>& r) {
+  r.ad = ads_->CreateRewardedAd(m_rewardedID);
+  Subscribe(r, *r.ad);
+  r.ad->LoadAd(RequestBuilder());
+}
+
+// The two formats below arrive through a completion; the handler stores the ad and subscribes.
+void AdmobAdsManager::StartLoad(FormatRecord<sdk::RewardedInterstitialAd>& r) {
+  ads_->LoadRewardedInterstitialAd(m_rewardedInterstitialID, RequestBuilder(),
+                                   [this, &r](std::shared_ptr<sdk::RewardedInterstitialAd> ad,
+                                              std::optional<sdk::AdError> error) {
+                                     HandleOnRequestResult(r, std::move(ad), std::move(error));
+                                   });
+}
+
+void AdmobAdsManager::StartLoad(FormatRecord<sdk::AppOpenAd>& r) {
+  ads_->LoadAppOpenAd(
+      m_appOpenAdID, m_appOpenAdOrientation, RequestBuilder(),
+      [this, &r](std::shared_ptr<sdk::AppOpenAd> ad, std::optional<sdk::AdError> error) {
+        HandleOnRequestResult(r, std::move(ad), std::move(error));
+      });
+}
+
+void AdmobAdsManager::RequestInterstitial() {
+  Request(interstitial_);
 }
 
 void AdmobAdsManager::RequestRewardedAd() {
-  constexpr AdLogContext ctx = AdLogContext::REWARDED;
-  if (!m_isSDKInitialized)
-    return Log("Admob SDK not initialized. Request rewarded ad cancelled", ctx);
-  if (!m_useRewarded) return Log("Rewarded is not enabled. Request rewarded cancelled", ctx);
-  if (m_rewardedRequested)
-    return Log("Rewarded ad already requested and waiting for response", ctx);
-
-  Log("Requesting rewarded ad...", ctx);
-  m_rewardedRequested = true;
-  m_lastTimeRewardedAdRequested = Now();
-  if (m_rewardedAd) m_rewardedAd->Destroy();
-  m_rewardedAd = ads_->CreateRewardedAd(m_rewardedID);
-  sdk::RewardedAd& ad = *m_rewardedAd;
-  ad.OnAdLoaded.Subscribe([this] { RewardedHandleOnLoaded(); });
-  ad.OnAdFailedToLoad.Subscribe(
-      [this](sdk::AdError e) { RewardedHandleOnFailedToLoad(std::move(e)); });
-  ad.OnAdFullScreenContentOpened.Subscribe([this] { RewardedHandleOnOpening(); });
-  ad.OnAdFullScreenContentFailed.Subscribe(
-      [this](sdk::AdError e) { RewardedHandleOnFailedToShow(std::move(e)); });
-  ad.OnAdImpressionRecorded.Subscribe([this] { RewardedHandleOnImpression(); });
-  ad.OnAdFullScreenContentClosed.Subscribe([this] { RewardedHandleOnClosed(); });
-  ad.OnAdPaid.Subscribe([this](sdk::AdValue v) { RewardedHandleOnPaid(std::move(v)); });
-  ad.OnUserEarnedReward.Subscribe(
-      [this](sdk::Reward r) { RewardedHandleUserEarnedReward(std::move(r)); });
-  ad.LoadAd(RequestBuilder());
-  AddMetric(AdFormat::REWARDED, AdMetric::REQUEST);
+  Request(rewarded_);
 }
 
 void AdmobAdsManager::RequestRewardedInterstitialAd() {
-  constexpr AdLogContext ctx = AdLogContext::REWARDED_INTERSTITIAL;
-  if (!m_isSDKInitialized) {
-    return Log("Admob SDK not initialized. Request rewarded interstitial ad cancelled", ctx);
-  }
-  if (!m_useRewardedInterstitial) {
-    return Log("Rewarded is not enabled. Request rewarded interstitial cancelled", ctx);
-  }
-  if (m_rewardedInterstitialRequested) {
-    return Log("Rewarded ad already requested and waiting for response", ctx);
-  }
-
-  Log("Requesting rewarded interstitial ad...", ctx);
-  m_rewardedInterstitialRequested = true;
-  m_lastTimeRewardedInterstitialAdRequested = Now();
-  if (m_rewardedInterstitialAd) m_rewardedInterstitialAd->Destroy();
-  m_rewardedInterstitialAd.reset();
-  ads_->LoadRewardedInterstitialAd(
-      m_rewardedInterstitialID, RequestBuilder(),
-      [this](std::shared_ptr<sdk::RewardedInterstitialAd> ad, std::optional<sdk::AdError> error) {
-        RewardedInterstitialHandleOnRequestResult(std::move(ad), std::move(error));
-      });
-  AddMetric(AdFormat::REWARDED_INTERSTITIAL, AdMetric::REQUEST);
+  Request(rewardedInterstitial_);
 }
 
 void AdmobAdsManager::RequestAppOpenAd() {
-  constexpr AdLogContext ctx = AdLogContext::APP_OPEN_AD;
-  if (!m_useAppOpenAd) return Log("OpenAppAd is not enabled. Request AppOpenAd cancelled", ctx);
-  if (IsAppOpenAdLoaded()) return Log("OpenAppAd already loaded. Request AppOpenAd cancelled", ctx);
-  if (m_appOpenAdRequested) return Log("AppOpenAd already requested and waiting for response", ctx);
-
-  Log("Requesting App Open Ad...", ctx);
-  m_appOpenAdRequested = true;
-  m_lastTimeAppOpenAdRequested = Now();
-  if (m_appOpenAd) m_appOpenAd->Destroy();
-  m_appOpenAd.reset();
-  ads_->LoadAppOpenAd(
-      m_appOpenAdID, m_appOpenAdOrientation, RequestBuilder(),
-      [this](std::shared_ptr<sdk::AppOpenAd> ad, std::optional<sdk::AdError> error) {
-        AppOpenAdHandleOnRequestResult(std::move(ad), std::move(error));
-      });
-  AddMetric(AdFormat::APP_OPEN_AD, AdMetric::REQUEST);
+  Request(appOpenAd_);
 }
 
 void AdmobAdsManager::RequestBanner() {
   if (!m_isSDKInitialized || m_isBannerSystemRunning) return;
   m_isBannerSystemRunning = true;
   Log("Requesting banner...", AdLogContext::BANNER);
-  m_bannerAd = ads_->CreateBannerView(m_bannerID, GetBannerSize(), m_bannerPosition);
-  sdk::BannerView& view = *m_bannerAd;
-  view.OnBannerAdLoaded.Subscribe([this] { BannerHandleOnLoaded(); });
-  view.OnBannerAdLoadFailed.Subscribe(
-      [this](sdk::AdError e) { BannerHandleOnFailedToLoad(std::move(e)); });
-  view.OnAdFullScreenContentOpened.Subscribe([this] { BannerHandleOnOpening(); });
-  view.OnAdFullScreenContentClosed.Subscribe([this] { BannerHandleOnClosed(); });
-  view.OnAdPaid.Subscribe([this](sdk::AdValue v) { BannerHandleOnPaid(std::move(v)); });
-  view.LoadAd(RequestBuilder());
+  banner_.ad = ads_->CreateBannerView(m_bannerID, GetBannerSize(), m_bannerPosition);
+  Subscribe(banner_, *banner_.ad);
+  banner_.ad->LoadAd(RequestBuilder());
   AddMetric(AdFormat::BANNER, AdMetric::REQUEST);
 }
 
@@ -309,92 +389,88 @@ bool AdmobAdsManager::IsUsingAdFormat(AdFormat adFormat) const {
   }
 }
 
+bool AdmobAdsManager::HoldsLoadedAd(const FormatRecord<sdk::InterstitialAd>& r) const {
+  return r.ad && r.ad->IsLoaded();
+}
+
+bool AdmobAdsManager::HoldsLoadedAd(const FormatRecord<sdk::RewardedAd>& r) const {
+  return r.ad && r.ad->IsLoaded();
+}
+
+bool AdmobAdsManager::HoldsLoadedAd(const FormatRecord<sdk::RewardedInterstitialAd>& r) const {
+  return r.ad != nullptr;
+}
+
+bool AdmobAdsManager::HoldsLoadedAd(const FormatRecord<sdk::AppOpenAd>& r) const {
+  if (!r.ad || !r.loadTime) return false;
+  return utcClock() - *r.loadTime < std::chrono::hours(kAppOpenAdLifetimeHours);
+}
+
+bool AdmobAdsManager::IsInterstitialAdLoaded() const {
+  return HoldsLoadedAd(interstitial_);
+}
+
+bool AdmobAdsManager::IsRewardedAdLoaded() const {
+  return HoldsLoadedAd(rewarded_);
+}
+
+bool AdmobAdsManager::IsRewardedInterstitialAdLoaded() const {
+  return HoldsLoadedAd(rewardedInterstitial_);
+}
+
+bool AdmobAdsManager::IsAppOpenAdLoaded() const {
+  return HoldsLoadedAd(appOpenAd_);
+}
+
 bool AdmobAdsManager::WillInterstitialBeShown() const {
   return m_isSDKInitialized && m_useInterstitial &&
          Now() - m_lastTimeFullScreenAdShown > m_timeBetweenFullScreenAdShow &&
          IsInterstitialAdLoaded();
 }
 
-void AdmobAdsManager::ShowInterstitialAd() {
-  constexpr AdLogContext ctx = AdLogContext::INTERSTITIAL;
-  if (!m_isSDKInitialized)
-    return Log("Admob SDK not initialized. Show interstitial cancelled", ctx);
-  if (!m_useInterstitial)
-    return Log("Interstitial is not enabled. Show interstitial cancelled", ctx);
-  if (!(Now() - m_lastTimeFullScreenAdShown > m_timeBetweenFullScreenAdShow)) {
-    return Log("Max interstitial interval has not been reached. Show interstitial cancelled", ctx);
+template <class Ad>
+void AdmobAdsManager::Show(FormatRecord<Ad>& r) {
+  const FormatInfo::ShowTexts& t = r.info.show;
+  const AdLogContext ctx = r.info.context;
+  if (t.notInitialized && !m_isSDKInitialized) return Log(t.notInitialized, ctx);
+  if (!r.use) return Log(t.notEnabled, ctx);
+  if (t.intervalNotReached &&
+      !(Now() - m_lastTimeFullScreenAdShown > m_timeBetweenFullScreenAdShow)) {
+    return Log(t.intervalNotReached, ctx);
   }
-  if (!IsInterstitialAdLoaded())
-    return Log("Interstitial not loaded. Show interstitial cancelled", ctx);
-
-  SetAppPausedInternally();
-  Log("Interstitial is loaded -> Showing interstitial...", ctx);
-  m_interstitialShowing = true;
-  m_interstitialAd->Show();
-}
-
-bool AdmobAdsManager::IsRewardedAdLoaded() const {
-  return m_rewardedAd && m_rewardedAd->IsLoaded();
-}
-
-void AdmobAdsManager::ShowRewarded() {
-  constexpr AdLogContext ctx = AdLogContext::REWARDED;
-  if (!m_isSDKInitialized) return Log("Admob SDK not initialized. Show rewarded ad cancelled", ctx);
-  if (!m_useRewarded) return Log("Rewarded ad is not enabled. Show rewarded ad cancelled", ctx);
-  if (!IsRewardedAdLoaded()) return Log("Rewarded ad not loaded. Show rewarded ad cancelled", ctx);
-
-  SetAppPausedInternally();
-  Log("Rewarded ad is loaded -> Showing rewarded ad...", ctx);
-  m_rewardedShowing = true;
-  m_rewardedAd->Show();
-}
-
-bool AdmobAdsManager::IsRewardedInterstitialAdLoaded() const {
-  return m_rewardedInterstitialAd != nullptr;
-}
-
-void AdmobAdsManager::ShowRewardedInterstitial() {
-  constexpr AdLogContext ctx = AdLogContext::REWARDED_INTERSTITIAL;
-  if (!m_isSDKInitialized) {
-    return Log("Admob SDK not initialized. Show rewarded interstitial ad cancelled", ctx);
-  }
-  if (!m_useRewardedInterstitial) {
-    return Log("Rewarded Interstitial ad is not enabled. Show rewarded interstitialad cancelled",
-               ctx);
-  }
-  if (!m_rewardedInterstitialAd) {
-    return Log("Rewarded Interstitial ad not loaded. Show rewarded interstitial ad cancelled", ctx);
-  }
-
-  SetAppPausedInternally();
-  Log("Rewarded Interstitial ad is loaded -> Showing rewarded interstitial ad...", ctx);
-  m_rewardedInterstitialShowing = true;
-  m_rewardedInterstitialAd->Show([this](sdk::Reward reward) {
-    RewardedInterstitialHandleUserEarnedReward(std::move(reward));
-  });
-}
-
-bool AdmobAdsManager::IsAppOpenAdLoaded() const {
-  if (!m_appOpenAd || !m_appOpenAdLoadTime) return false;
-  return utcClock() - *m_appOpenAdLoadTime < std::chrono::hours(kAppOpenAdLifetimeHours);
-}
-
-void AdmobAdsManager::ShowAppOpenAd() {
-  constexpr AdLogContext ctx = AdLogContext::APP_OPEN_AD;
-  if (!m_useAppOpenAd) return Log("AppOpenAd is not enabled. Show AppOpenAd cancelled", ctx);
-  if (m_isShowingAppOpenAd)
-    return Log("AppOpenAd is already being shown. Show AppOpenAd cancelled", ctx);
-  if (m_appPausedInternally) {
-    Log("App paused internally/intentionally. Show AppOpenAd cancelled", ctx);
+  if (t.alreadyOnScreen && r.onScreen) return Log(t.alreadyOnScreen, ctx);
+  if (t.pausedInternally && m_appPausedInternally) {
+    Log(t.pausedInternally, ctx);
     m_appPausedInternally = false;
     return;
   }
-  if (!IsAppOpenAdLoaded()) return Log("AppOpenAd ad not loaded. Show AppOpenAd cancelled", ctx);
+  if (!HoldsLoadedAd(r)) return Log(t.notLoaded, ctx);
 
-  m_checkForAppOpenAdAtStartup = false;
-  Log("AppOpenAd is loaded -> Showing AppOpenAd...", ctx);
-  m_appOpenShowing = true;
-  m_appOpenAd->Show();
+  if (r.info.showPausesApp) SetAppPausedInternally();
+  if (r.info.showEndsStartUpCheck) m_checkForAppOpenAdAtStartup = false;
+  Log(t.showing, ctx);
+  r.showing = true;
+  if constexpr (requires(Ad & ad) { ad.Show(); }) {
+    r.ad->Show();
+  } else {
+    r.ad->Show(PostOnMain(r, &AdmobAdsManager::HandleUserEarnedReward<Ad>));
+  }
+}
+
+void AdmobAdsManager::ShowInterstitialAd() {
+  Show(interstitial_);
+}
+
+void AdmobAdsManager::ShowRewarded() {
+  Show(rewarded_);
+}
+
+void AdmobAdsManager::ShowRewardedInterstitial() {
+  Show(rewardedInterstitial_);
+}
+
+void AdmobAdsManager::ShowAppOpenAd() {
+  Show(appOpenAd_);
 }
 
 // ---- banner ------------------------------------------------------------------------------------
@@ -413,6 +489,10 @@ void AdmobAdsManager::ShowBanner() {
   m_bannerAd->Show();
 }
 
+void AdmobAdsManager::ShowBannerIfWanted() {
+  if (m_showBanner) ShowBanner();
+}
+
 void AdmobAdsManager::HideBanner() {
   DestroyBanner();
 }
@@ -425,10 +505,7 @@ void AdmobAdsManager::DestroyBanner() {
   OnAdStateChanged.Invoke(AdFormat::BANNER, false);
   if (!m_isSDKInitialized) return;
   Log("Banner destroyed", AdLogContext::BANNER);
-  if (m_bannerAd) {
-    m_bannerAd->Destroy();
-    m_bannerAd.reset();
-  }
+  Forget(banner_, true);
 }
 
 sdk::AdSize AdmobAdsManager::GetBannerSize() const {
@@ -518,307 +595,123 @@ int AdmobAdsManager::GetMetricValue(AdFormat format, AdMetric metric) const {
   return m_metrics[static_cast<size_t>(format)].GetValue(metric);
 }
 
-// ---- SDK handlers: initialisation and banner ----------------------------------------------------
-// Each handler runs on an SDK thread and only posts its work; the work runs at the start of the
-// next frame on the main thread.
+// ---- SDK handlers ------------------------------------------------------------------------------
+// The SDK calls the handlers on threads of its own. Each only posts its work (the Handle...
+// functions below, with the event's arguments where the work needs them) to the executor, which
+// runs it at the start of the next frame on the main thread.
 
 void AdmobAdsManager::HandleInitCompleteAction(const sdk::InitializationStatus& initstatus) {
   (void)initstatus;
   executor_.Post([this] {
     Log("[OnGMAInitializedEvent]: version " + ads_->GetVersion(), AdLogContext::GENERAL);
     m_isSDKInitialized = true;
-    if (m_showBanner) ShowBanner();
+    ShowBannerIfWanted();  // the banner asked for before initialisation is now requested
   });
 }
 
-void AdmobAdsManager::BannerHandleOnLoaded() {
-  executor_.Post([this] {
-    Log("[Banner.OnLoadedEvent]", AdLogContext::BANNER);
-    AddMetric(AdFormat::BANNER, AdMetric::FILL);
-    m_isBannerLoaded = true;
-    OnAdStateChanged.Invoke(AdFormat::BANNER, true);
-    if (m_showBanner) ShowBanner();
-  });
-}
-
-void AdmobAdsManager::BannerHandleOnFailedToLoad(sdk::AdError error) {
-  executor_.Post([this, error = std::move(error)] {
-    Log("[Banner.OnFailedToLoadEvent]: " + error.message, AdLogContext::BANNER);
-    AddMetric(AdFormat::BANNER, AdMetric::NOFILL);
-  });
-}
-
-void AdmobAdsManager::BannerHandleOnOpening() {
-  executor_.Post([this] { Log("[Banner.OnOpeningEvent]", AdLogContext::BANNER); });
-}
-
-void AdmobAdsManager::BannerHandleOnClosed() {
-  executor_.Post([this] { Log("[Banner.OnClosedEvent]", AdLogContext::BANNER); });
-}
-
-void AdmobAdsManager::BannerHandleOnPaid(sdk::AdValue value) {
-  (void)value;
-  executor_.Post([this] { Log("[Banner.OnPaidEvent]", AdLogContext::BANNER); });
-}
-
-// ---- SDK handlers: interstitial --------------------------------------------------------------
-
-void AdmobAdsManager::InterstitialHandleOnLoaded() {
-  executor_.Post([this] {
-    Log("[Interstitial.OnLoadedEvent]", AdLogContext::INTERSTITIAL);
-    OnAdStateChanged.Invoke(AdFormat::INTERSTITIAL, true);
-    AddMetric(AdFormat::INTERSTITIAL, AdMetric::FILL);
-    m_interstitialRequested = false;
-  });
-}
-
-void AdmobAdsManager::InterstitialHandleOnFailedToLoad(sdk::AdError error) {
-  executor_.Post([this, error = std::move(error)] {
-    Log("[Interstitial.OnFailedToLoadEvent]: " + error.message, AdLogContext::INTERSTITIAL);
-    OnAdStateChanged.Invoke(AdFormat::INTERSTITIAL, false);
-    AddMetric(AdFormat::INTERSTITIAL, AdMetric::NOFILL);
-    m_interstitialRequested = false;
-  });
-}
-
-void AdmobAdsManager::InterstitialHandleOnOpening() {
-  executor_.Post([this] {
-    Log("[Interstitial.OnOpeningEvent]", AdLogContext::INTERSTITIAL);
-    OnAdStateChanged.Invoke(AdFormat::INTERSTITIAL, false);
-  });
-}
-
-void AdmobAdsManager::InterstitialHandleOnFailedToShow(sdk::AdError error) {
-  (void)error;
-  executor_.Post([this] {
-    m_interstitialShowing = false;
-    Log("[Interstitial.OnFailedToShowEvent]", AdLogContext::INTERSTITIAL);
-  });
-}
-
-void AdmobAdsManager::InterstitialHandleOnImpression() {
-  executor_.Post(
-      [this] { Log("[Interstitial.OnDidRecordImpressionEvent]", AdLogContext::INTERSTITIAL); });
-}
-
-void AdmobAdsManager::InterstitialHandleOnClosed() {
-  executor_.Post([this] {
-    Log("[Interstitial.OnClosedEvent]", AdLogContext::INTERSTITIAL);
-    m_lastTimeFullScreenAdShown = Now();
-    m_interstitialShowing = false;
-    OnInterstitialClosed.Invoke();
-  });
-}
-
-void AdmobAdsManager::InterstitialHandleOnPaid(sdk::AdValue value) {
-  (void)value;
-  executor_.Post([this] { Log("[Interstitial.OnPaidEvent]", AdLogContext::INTERSTITIAL); });
-}
-
-// ---- SDK handlers: rewarded --------------------------------------------------------------------
-
-void AdmobAdsManager::RewardedHandleOnLoaded() {
-  executor_.Post([this] {
-    Log("[Rewarded.OnLoadedEvent]", AdLogContext::REWARDED);
-    OnAdStateChanged.Invoke(AdFormat::REWARDED, true);
-    OnRewardedLoaded.Invoke();
-    AddMetric(AdFormat::REWARDED, AdMetric::FILL);
-    m_rewardedRequested = false;
-  });
-}
-
-void AdmobAdsManager::RewardedHandleOnFailedToLoad(sdk::AdError error) {
-  executor_.Post([this, error = std::move(error)] {
-    Log("[Rewarded.OnFailedToLoadEvent]: " + error.message, AdLogContext::REWARDED);
-    OnAdStateChanged.Invoke(AdFormat::REWARDED, false);
-    AddMetric(AdFormat::REWARDED, AdMetric::NOFILL);
-    m_rewardedRequested = false;
-  });
-}
-
-void AdmobAdsManager::RewardedHandleOnOpening() {
-  executor_.Post([this] {
-    Log("[Rewarded.OnOpeningEvent]", AdLogContext::REWARDED);
-    OnAdStateChanged.Invoke(AdFormat::REWARDED, false);
-  });
-}
-
-void AdmobAdsManager::RewardedHandleOnFailedToShow(sdk::AdError error) {
-  (void)error;
-  executor_.Post([this] {
-    m_rewardedShowing = false;
-    Log("[Rewarded.OnFailedToShowEvent]", AdLogContext::REWARDED);
-  });
-}
-
-void AdmobAdsManager::RewardedHandleOnImpression() {
-  executor_.Post([this] { Log("[Rewarded.OnDidRecordImpressionEvent]", AdLogContext::REWARDED); });
-}
-
-void AdmobAdsManager::RewardedHandleOnClosed() {
-  executor_.Post([this] {
-    Log("[Rewarded.OnClosedEvent]", AdLogContext::REWARDED);
-    m_lastTimeFullScreenAdShown = Now();
-    m_rewardedShowing = false;
-    if (m_AutoRequest) RequestRewardedAd();
-  });
-}
-
-void AdmobAdsManager::RewardedHandleOnPaid(sdk::AdValue value) {
-  (void)value;
-  executor_.Post([this] { Log("[Rewarded.OnPaidEvent]", AdLogContext::REWARDED); });
-}
-
-void AdmobAdsManager::RewardedHandleUserEarnedReward(sdk::Reward reward) {
-  (void)reward;
-  executor_.Post([this] {
-    m_rewardedShowing = false;
-    Log("[Rewarded.OnUserEarnedRewardEvent]", AdLogContext::REWARDED);
-    OnRewardEarned.Invoke();
-  });
-}
-
-// ---- SDK handlers: rewarded interstitial --------------------------------------------------------
-
-void AdmobAdsManager::RewardedInterstitialHandleOnRequestResult(
-    std::shared_ptr<sdk::RewardedInterstitialAd> ad, std::optional<sdk::AdError> error) {
-  executor_.Post([this, ad = std::move(ad), error = std::move(error)] {
-    constexpr AdLogContext ctx = AdLogContext::REWARDED_INTERSTITIAL;
-    if (error || !ad) {
-      Log("[RewardedInterstitial.OnFailedToLoadEvent]: " + (error ? error->message : std::string()),
-          ctx);
-      OnAdStateChanged.Invoke(AdFormat::REWARDED_INTERSTITIAL, false);
-      AddMetric(AdFormat::REWARDED_INTERSTITIAL, AdMetric::NOFILL);
-      m_rewardedInterstitialRequested = false;
-      return;
+template <class Ad>
+void AdmobAdsManager::Subscribe(FormatRecord<Ad>& r, Ad& ad) {
+  if constexpr (requires(Ad & a) { a.OnBannerAdLoaded; }) {  // a banner view
+    ad.OnBannerAdLoaded.Subscribe(PostOnMain(r, &AdmobAdsManager::HandleOnLoaded<Ad>));
+    ad.OnBannerAdLoadFailed.Subscribe(PostLoadFailure(r));
+  } else {
+    if constexpr (requires(Ad & a) { a.OnAdLoaded; }) {
+      ad.OnAdLoaded.Subscribe(PostOnMain(r, &AdmobAdsManager::HandleOnLoaded<Ad>));
+      ad.OnAdFailedToLoad.Subscribe(PostLoadFailure(r));
     }
-    m_rewardedInterstitialAd = ad;
-    ad->OnAdImpressionRecorded.Subscribe([this] { RewardedInterstitialHandleOnImpression(); });
-    ad->OnAdFullScreenContentOpened.Subscribe([this] { RewardedInterstitialHandleOnOpening(); });
-    ad->OnAdFullScreenContentClosed.Subscribe(
-        [this] { RewardedInterstitialHandleOnDismissEvent(); });
-    ad->OnAdFullScreenContentFailed.Subscribe(
-        [this](sdk::AdError e) { RewardedInterstitialHandleOnFailedToShow(std::move(e)); });
-    ad->OnAdPaid.Subscribe(
-        [this](sdk::AdValue v) { RewardedInterstitialHandleOnPaid(std::move(v)); });
-    Log("[RewardedInterstitial.OnLoadedEvent]", ctx);
-    OnAdStateChanged.Invoke(AdFormat::REWARDED_INTERSTITIAL, true);
-    OnRewardedInterstitialLoaded.Invoke();
-    AddMetric(AdFormat::REWARDED_INTERSTITIAL, AdMetric::FILL);
-    m_rewardedInterstitialRequested = false;
+    ad.OnAdFullScreenContentFailed.Subscribe(
+        PostOnMain(r, &AdmobAdsManager::HandleOnFailedToShow<Ad>));
+    ad.OnAdImpressionRecorded.Subscribe(PostOnMain(r, &AdmobAdsManager::HandleOnImpression<Ad>));
+  }
+  ad.OnAdFullScreenContentOpened.Subscribe(PostOnMain(r, &AdmobAdsManager::HandleOnOpening<Ad>));
+  ad.OnAdFullScreenContentClosed.Subscribe(PostOnMain(r, &AdmobAdsManager::HandleOnClosed<Ad>));
+  ad.OnAdPaid.Subscribe(PostOnMain(r, &AdmobAdsManager::HandleOnPaid<Ad>));
+  if constexpr (requires(Ad & a) { a.OnUserEarnedReward; }) {
+    ad.OnUserEarnedReward.Subscribe(PostOnMain(r, &AdmobAdsManager::HandleUserEarnedReward<Ad>));
+  }
+}
+
+template <class Ad>
+void AdmobAdsManager::HandleOnRequestResult(FormatRecord<Ad>& r, std::shared_ptr<Ad> ad,
+                                            std::optional<sdk::AdError> error) {
+  executor_.Post([this, &r, ad = std::move(ad), error = std::move(error)] {
+    if (error || !ad) return HandleOnFailedToLoad(r, error ? error->message : std::string());
+    r.ad = ad;
+    Subscribe(r, *ad);
+    HandleOnLoaded(r);
   });
 }
 
-void AdmobAdsManager::RewardedInterstitialHandleOnOpening() {
-  executor_.Post([this] {
-    Log("[RewardedInterstitial.OnOpeningEvent]", AdLogContext::REWARDED_INTERSTITIAL);
-    OnAdStateChanged.Invoke(AdFormat::REWARDED_INTERSTITIAL, false);
-  });
+void AdmobAdsManager::LogEvent(const FormatState& r, const char* event) {
+  Log(std::string("[") + r.info.name + "." + event + "]", r.info.context);
 }
 
-void AdmobAdsManager::RewardedInterstitialHandleOnFailedToShow(sdk::AdError error) {
-  (void)error;
-  executor_.Post([this] {
-    m_rewardedInterstitialShowing = false;
-    Log("[RewardedInterstitial.OnFailedToShowEvent]", AdLogContext::REWARDED_INTERSTITIAL);
-  });
+template <class Ad>
+void AdmobAdsManager::HandleOnLoaded(FormatRecord<Ad>& r) {
+  const FormatInfo& f = r.info;
+  r.loadTime = utcClock();
+  LogEvent(r, "OnLoadedEvent");
+  if (f.fillCountedFirst) AddMetric(f.format, AdMetric::FILL);
+  r.loaded = true;
+  OnAdStateChanged.Invoke(f.format, true);
+  if (f.loadedEvent) f.loadedEvent->Invoke();
+  if (!f.fillCountedFirst) AddMetric(f.format, AdMetric::FILL);
+  r.requested = false;
+  if (f.afterLoaded) (this->*f.afterLoaded)();
 }
 
-void AdmobAdsManager::RewardedInterstitialHandleOnImpression() {
-  executor_.Post([this] {
-    Log("[RewardedInterstitial.OnDidRecordImpressionEvent]", AdLogContext::REWARDED_INTERSTITIAL);
-  });
+template <class Ad>
+void AdmobAdsManager::HandleOnFailedToLoad(FormatRecord<Ad>& r, const std::string& error) {
+  const FormatInfo& f = r.info;
+  Log(std::string("[") + f.name + ".OnFailedToLoadEvent]: " + error, f.context);
+  if (f.reportsUnavailable) OnAdStateChanged.Invoke(f.format, false);
+  AddMetric(f.format, AdMetric::NOFILL);
+  // No retry here: the request loop asks again once the request interval has passed.
+  r.requested = false;
 }
 
-void AdmobAdsManager::RewardedInterstitialHandleOnDismissEvent() {
-  executor_.Post([this] {
-    Log("[RewardedInterstitial.OnOnDismissEvent]", AdLogContext::REWARDED_INTERSTITIAL);
-    m_lastTimeFullScreenAdShown = Now();
-    m_rewardedInterstitialShowing = false;
-    m_rewardedInterstitialAd.reset();
-    if (m_AutoRequest) RequestRewardedInterstitialAd();
-  });
+template <class Ad>
+void AdmobAdsManager::HandleOnOpening(FormatRecord<Ad>& r) {
+  LogEvent(r, "OnOpeningEvent");
+  r.onScreen = true;
+  if (r.info.reportsUnavailable) OnAdStateChanged.Invoke(r.info.format, false);
 }
 
-void AdmobAdsManager::RewardedInterstitialHandleOnPaid(sdk::AdValue value) {
-  (void)value;
-  executor_.Post(
-      [this] { Log("[RewardedInterstitial.OnPaidEvent]", AdLogContext::REWARDED_INTERSTITIAL); });
+template <class Ad>
+void AdmobAdsManager::HandleOnFailedToShow(FormatRecord<Ad>& r) {
+  // An app-open ad stays held and can be shown at a later resume.
+  r.showing = false;
+  LogEvent(r, "OnFailedToShowEvent");
 }
 
-void AdmobAdsManager::RewardedInterstitialHandleUserEarnedReward(sdk::Reward reward) {
-  (void)reward;
-  executor_.Post([this] {
-    m_rewardedInterstitialShowing = false;
-    Log("[RewardedInterstitial.OnUserEarnedRewardEvent]", AdLogContext::REWARDED_INTERSTITIAL);
-    OnRewardEarned.Invoke();
-  });
+template <class Ad>
+void AdmobAdsManager::HandleOnImpression(FormatRecord<Ad>& r) {
+  LogEvent(r, "OnDidRecordImpressionEvent");
 }
 
-// ---- SDK handlers: app-open --------------------------------------------------------------------
-
-void AdmobAdsManager::AppOpenAdHandleOnRequestResult(std::shared_ptr<sdk::AppOpenAd> ad,
-                                                     std::optional<sdk::AdError> error) {
-  executor_.Post([this, ad = std::move(ad), error = std::move(error)] {
-    constexpr AdLogContext ctx = AdLogContext::APP_OPEN_AD;
-    if (error || !ad) {
-      Log("[AppOpenAd.OnFailedToLoadEvent]: " + (error ? error->message : std::string()), ctx);
-      OnAdStateChanged.Invoke(AdFormat::APP_OPEN_AD, false);
-      AddMetric(AdFormat::APP_OPEN_AD, AdMetric::NOFILL);
-      m_appOpenAdRequested = false;
-      return;
-    }
-    m_appOpenAd = ad;
-    m_appOpenAdLoadTime = utcClock();
-    ad->OnAdImpressionRecorded.Subscribe([this] { AppOpenAdHandleOnImpression(); });
-    ad->OnAdFullScreenContentOpened.Subscribe([this] { AppOpenAdHandleOnOpening(); });
-    ad->OnAdFullScreenContentClosed.Subscribe([this] { AppOpenAdHandleOnDismissEvent(); });
-    ad->OnAdFullScreenContentFailed.Subscribe(
-        [this](sdk::AdError e) { AppOpenAdHandleOnFailedToShow(std::move(e)); });
-    ad->OnAdPaid.Subscribe([this](sdk::AdValue v) { AppOpenAdHandleOnPaid(std::move(v)); });
-    Log("[AppOpenAd.OnLoadedEvent]", ctx);
-    OnAdStateChanged.Invoke(AdFormat::APP_OPEN_AD, true);
-    OnAppOpenAdLoaded.Invoke();
-    AddMetric(AdFormat::APP_OPEN_AD, AdMetric::FILL);
-    m_appOpenAdRequested = false;
-  });
+template <class Ad>
+void AdmobAdsManager::HandleOnClosed(FormatRecord<Ad>& r) {
+  const FormatInfo& f = r.info;
+  LogEvent(r, f.closeEventName);
+  if (f.closedEvent && f.closedEventFirst) f.closedEvent->Invoke();
+  if (f.closeRestartsTimer) m_lastTimeFullScreenAdShown = Now();
+  if (f.closeForgetsAd) Forget(r, false);
+  r.onScreen = false;
+  r.showing = false;
+  if (f.closedEvent && !f.closedEventFirst) f.closedEvent->Invoke();
+  if (f.requestAgainOnClose && m_AutoRequest) (this->*f.requestAgainOnClose)();
 }
 
-void AdmobAdsManager::AppOpenAdHandleOnOpening() {
-  executor_.Post([this] {
-    Log("[AppOpenAd.OnOpeningEvent]", AdLogContext::APP_OPEN_AD);
-    m_isShowingAppOpenAd = true;
-    OnAdStateChanged.Invoke(AdFormat::APP_OPEN_AD, false);
-  });
+template <class Ad>
+void AdmobAdsManager::HandleOnPaid(FormatRecord<Ad>& r) {
+  LogEvent(r, "OnPaidEvent");
 }
 
-void AdmobAdsManager::AppOpenAdHandleOnFailedToShow(sdk::AdError error) {
-  (void)error;
-  executor_.Post([this] {
-    m_appOpenShowing = false;
-    Log("[AppOpenAd.OnFailedToShowEvent]", AdLogContext::APP_OPEN_AD);
-  });
-}
-
-void AdmobAdsManager::AppOpenAdHandleOnImpression() {
-  executor_.Post(
-      [this] { Log("[AppOpenAd.OnDidRecordImpressionEvent]", AdLogContext::APP_OPEN_AD); });
-}
-
-void AdmobAdsManager::AppOpenAdHandleOnDismissEvent() {
-  executor_.Post([this] {
-    Log("[AppOpenAd.OnOnDismissEvent]", AdLogContext::APP_OPEN_AD);
-    OnAppOpenAdClosed.Invoke();
-    m_appOpenAd.reset();
-    m_isShowingAppOpenAd = false;
-    m_appOpenShowing = false;
-    if (m_AutoRequest) RequestAppOpenAd();
-  });
-}
-
-void AdmobAdsManager::AppOpenAdHandleOnPaid(sdk::AdValue value) {
-  (void)value;
-  executor_.Post([this] { Log("[AppOpenAd.OnPaidEvent]", AdLogContext::APP_OPEN_AD); });
+template <class Ad>
+void AdmobAdsManager::HandleUserEarnedReward(FormatRecord<Ad>& r) {
+  r.showing = false;
+  LogEvent(r, "OnUserEarnedRewardEvent");
+  OnRewardEarned.Invoke();
 }
 
 }  // namespace Brackwyn

@@ -8,6 +8,10 @@
 // each handler only posts its work to the manager's MainThreadExecutor, which Update drains at
 // the start of every frame, so all state changes and every event happen on the main thread.
 //
+// Each format's state is one record (FormatRecord) and each format's names, log lines and rules
+// one row of a table (FormatInfo), so the full-screen formats share one set of requests, shows
+// and SDK handlers; the described per-format field names are views of those records.
+//
 // Every line of the log channel (Log) is raised through OnLogSent and written to the event log
 // as an `ad` event {"context": <AdLogContext name>, "text": ...}.
 //
@@ -83,11 +87,15 @@ class AdmobAdsManager : public engine::Component {
   static inline AdmobAdsManager* const& Instance = instance_;
 
   // ---- class-wide ad-unit identifiers, chosen once at start-up -------------------------------
-  static inline std::string m_interstitialID;
-  static inline std::string m_bannerID;
-  static inline std::string m_rewardedID;
-  static inline std::string m_rewardedInterstitialID;
-  static inline std::string m_appOpenAdID;
+ private:
+  static inline std::array<std::string, 5> adUnitIDs_;  // indexed by AdFormat
+
+ public:
+  static inline std::string& m_bannerID = adUnitIDs_[0];
+  static inline std::string& m_interstitialID = adUnitIDs_[1];
+  static inline std::string& m_rewardedID = adUnitIDs_[2];
+  static inline std::string& m_rewardedInterstitialID = adUnitIDs_[3];
+  static inline std::string& m_appOpenAdID = adUnitIDs_[4];
 
   // The ad network's published sample units: they always serve test ads.
   static constexpr const char* m_testAndroidInterstitialID =
@@ -112,8 +120,108 @@ class AdmobAdsManager : public engine::Component {
   explicit AdmobAdsManager(std::unique_ptr<sdk::MobileAds> ads = nullptr);
   ~AdmobAdsManager() override;
 
+ private:
+  /// What tells one ad format from another: its names, the log lines of its request and show
+  /// operations, and the few rules in which its handlers differ. One constant row per format
+  /// (the .cpp's format table); a null text is a guard the format does not have.
+  struct FormatInfo {
+    AdFormat format = AdFormat::BANNER;
+    AdLogContext context = AdLogContext::GENERAL;
+    /// Tag of the handler log lines: "[" + name + "." + event + "]".
+    const char* name = "";
+    /// Event name of the close in that tag ("OnClosedEvent", or "OnOnDismissEvent").
+    const char* closeEventName = "OnClosedEvent";
+    float defaultTimeBetweenRequests = 0.0f;
+
+    struct RequestTexts {
+      const char* notInitialized = nullptr;
+      const char* notEnabled = nullptr;
+      const char* alreadyLoaded = nullptr;
+      const char* alreadyRequested = nullptr;
+      const char* requesting = nullptr;
+    } request;
+    struct ShowTexts {
+      const char* notInitialized = nullptr;
+      const char* notEnabled = nullptr;
+      const char* intervalNotReached = nullptr;
+      const char* alreadyOnScreen = nullptr;
+      /// The guard of the game's own departures; it consumes m_appPausedInternally.
+      const char* pausedInternally = nullptr;
+      const char* notLoaded = nullptr;
+      const char* showing = nullptr;
+    } show;
+
+    /// The request loop asks for this format only while m_AutoRequest is set.
+    bool loopNeedsAutoRequest = false;
+    /// The fill is counted before the state change rather than last.
+    bool fillCountedFirst = false;
+    /// A failed load and an opening raise OnAdStateChanged(format, false).
+    bool reportsUnavailable = true;
+    /// Showing sends the user away on purpose (SetAppPausedInternally).
+    bool showPausesApp = false;
+    /// Showing settles the start-up check for an app-open ad (m_checkForAppOpenAdAtStartup).
+    bool showEndsStartUpCheck = false;
+    /// The close restarts m_lastTimeFullScreenAdShown.
+    bool closeRestartsTimer = false;
+    /// The close forgets the ad object (it cannot be shown twice).
+    bool closeForgetsAd = false;
+    /// The format's request, run at the close when m_AutoRequest; null: the loop asks later.
+    void (AdmobAdsManager::*requestAgainOnClose)() = nullptr;
+    /// Raised after OnAdStateChanged when an ad has loaded; may be null.
+    CallbackList<std::function<void()>>* loadedEvent = nullptr;
+    /// Raised when the ad has closed; may be null.
+    CallbackList<std::function<void()>>* closedEvent = nullptr;
+    /// The closed event comes right after the log line, before the state is cleared.
+    bool closedEventFirst = false;
+    /// Runs last in the loaded handler; may be null.
+    void (AdmobAdsManager::*afterLoaded)() = nullptr;
+  };
+
+  /// Everything the manager keeps about one ad format. The fields a format does not use keep
+  /// their defaults (the banner has no request interval and no showing flag).
+  struct FormatState {
+    explicit FormatState(const FormatInfo& formatInfo);
+    const FormatInfo& info;
+    bool use = false;
+    std::string androidID;
+    std::string iOSID;
+    float timeBetweenRequests;
+    /// Minus the interval at start-up, so that the first request is not held back.
+    float lastTimeRequested;
+    /// A request is out and unanswered.
+    bool requested = false;
+    /// The ad object has answered with a fill since it was created. The banner reads this; the
+    /// full-screen formats ask their ad object instead, which knows when a shown ad is spent.
+    bool loaded = false;
+    /// UTC time of the last fill; none before the first.
+    std::optional<std::chrono::system_clock::time_point> loadTime;
+    /// A show was started and has not ended (closed, failed or rewarded).
+    bool showing = false;
+    /// The ad has opened on screen and not yet closed.
+    bool onScreen = false;
+  };
+  template <class Ad>
+  struct FormatRecord : FormatState {
+    using FormatState::FormatState;
+    std::shared_ptr<Ad> ad;
+  };
+
+  static const FormatInfo kBannerFormat;
+  static const FormatInfo kInterstitialFormat;
+  static const FormatInfo kRewardedFormat;
+  static const FormatInfo kRewardedInterstitialFormat;
+  static const FormatInfo kAppOpenAdFormat;
+
+  FormatRecord<sdk::BannerView> banner_{kBannerFormat};
+  FormatRecord<sdk::InterstitialAd> interstitial_{kInterstitialFormat};
+  FormatRecord<sdk::RewardedAd> rewarded_{kRewardedFormat};
+  FormatRecord<sdk::RewardedInterstitialAd> rewardedInterstitial_{kRewardedInterstitialFormat};
+  FormatRecord<sdk::AppOpenAd> appOpenAd_{kAppOpenAdFormat};
+
+ public:
   // ---- scene values and state, in declaration order -------------------------------------------
-  // Times are seconds of app time (the engine's scaled time since start).
+  // Times are seconds of app time (the engine's scaled time since start). The per-format names
+  // are views of the format records above.
   bool m_testMode = false;
   bool m_AutoRequest = true;
   /// -1 unspecified, 0 not child-directed, 1 child-directed.
@@ -124,55 +232,55 @@ class AdmobAdsManager : public engine::Component {
   /// Close of the last interstitial, rewarded or rewarded interstitial; minus the interval at
   /// start-up.
   float m_lastTimeFullScreenAdShown = -30.0f;
-  bool m_useBanner = false;
-  bool m_useInterstitial = false;
-  bool m_useRewarded = false;
-  bool m_useRewardedInterstitial = false;
-  bool m_useAppOpenAd = false;
+  bool& m_useBanner = banner_.use;
+  bool& m_useInterstitial = interstitial_.use;
+  bool& m_useRewarded = rewarded_.use;
+  bool& m_useRewardedInterstitial = rewardedInterstitial_.use;
+  bool& m_useAppOpenAd = appOpenAd_.use;
   sdk::AdPosition m_bannerPosition = sdk::AdPosition::kBottom;
   BannerSize m_bannerSize = BannerSize::ADAPTIVE;
-  bool m_isBannerLoaded = false;
+  bool& m_isBannerLoaded = banner_.loaded;
   bool m_showBanner = false;
   bool m_isBannerSystemRunning = false;
-  float m_timeBetweenInterAdRequests = 20.0f;
-  float m_lastTimeInterAdRequested = -20.0f;
-  bool m_interstitialRequested = false;
-  bool m_interstitialShowing = false;
-  float m_timeBetweenRewardedAdRequests = 1.0f;
-  float m_lastTimeRewardedAdRequested = -1.0f;
-  bool m_rewardedRequested = false;
-  bool m_rewardedShowing = false;
-  float m_timeBetweenRewardedInterstitialAdRequests = 1.0f;
-  float m_lastTimeRewardedInterstitialAdRequested = -1.0f;
-  bool m_rewardedInterstitialRequested = false;
-  bool m_rewardedInterstitialShowing = false;
+  float& m_timeBetweenInterAdRequests = interstitial_.timeBetweenRequests;
+  float& m_lastTimeInterAdRequested = interstitial_.lastTimeRequested;
+  bool& m_interstitialRequested = interstitial_.requested;
+  bool& m_interstitialShowing = interstitial_.showing;
+  float& m_timeBetweenRewardedAdRequests = rewarded_.timeBetweenRequests;
+  float& m_lastTimeRewardedAdRequested = rewarded_.lastTimeRequested;
+  bool& m_rewardedRequested = rewarded_.requested;
+  bool& m_rewardedShowing = rewarded_.showing;
+  float& m_timeBetweenRewardedInterstitialAdRequests = rewardedInterstitial_.timeBetweenRequests;
+  float& m_lastTimeRewardedInterstitialAdRequested = rewardedInterstitial_.lastTimeRequested;
+  bool& m_rewardedInterstitialRequested = rewardedInterstitial_.requested;
+  bool& m_rewardedInterstitialShowing = rewardedInterstitial_.showing;
   sdk::ScreenOrientation m_appOpenAdOrientation = sdk::ScreenOrientation::kPortrait;
   /// At least 1: an app-open ad is due at start-up on every N-th opening of the app.
   int m_appOpenAdFrequency = 2;
-  float m_timeBetweenAppOpenAdRequests = 1.0f;
-  bool m_appOpenShowing = false;
-  float m_lastTimeAppOpenAdRequested = -1.0f;
-  bool m_appOpenAdRequested = false;
-  bool m_isShowingAppOpenAd = false;
+  float& m_timeBetweenAppOpenAdRequests = appOpenAd_.timeBetweenRequests;
+  bool& m_appOpenShowing = appOpenAd_.showing;
+  float& m_lastTimeAppOpenAdRequested = appOpenAd_.lastTimeRequested;
+  bool& m_appOpenAdRequested = appOpenAd_.requested;
+  bool& m_isShowingAppOpenAd = appOpenAd_.onScreen;
   /// UTC time at which the held app-open ad finished loading; none before the first load.
-  std::optional<std::chrono::system_clock::time_point> m_appOpenAdLoadTime;
+  std::optional<std::chrono::system_clock::time_point>& m_appOpenAdLoadTime = appOpenAd_.loadTime;
   bool m_appPausedInternally = false;
   bool m_isSDKInitialized = false;
-  std::string m_androidInterstitialID;
-  std::string m_androidBannerID;
-  std::string m_androidRewardedID;
-  std::string m_androidRewardedInterstitialID;
-  std::string m_androidAppOpenAdID;
-  std::string m_iOSInterstitialID;
-  std::string m_iOSBannerID;
-  std::string m_iOSRewardedID;
-  std::string m_iOSRewardedInterstitialID;
-  std::string m_iOSAppOpenAdID;
-  std::shared_ptr<sdk::BannerView> m_bannerAd;
-  std::shared_ptr<sdk::InterstitialAd> m_interstitialAd;
-  std::shared_ptr<sdk::RewardedAd> m_rewardedAd;
-  std::shared_ptr<sdk::RewardedInterstitialAd> m_rewardedInterstitialAd;
-  std::shared_ptr<sdk::AppOpenAd> m_appOpenAd;
+  std::string& m_androidInterstitialID = interstitial_.androidID;
+  std::string& m_androidBannerID = banner_.androidID;
+  std::string& m_androidRewardedID = rewarded_.androidID;
+  std::string& m_androidRewardedInterstitialID = rewardedInterstitial_.androidID;
+  std::string& m_androidAppOpenAdID = appOpenAd_.androidID;
+  std::string& m_iOSInterstitialID = interstitial_.iOSID;
+  std::string& m_iOSBannerID = banner_.iOSID;
+  std::string& m_iOSRewardedID = rewarded_.iOSID;
+  std::string& m_iOSRewardedInterstitialID = rewardedInterstitial_.iOSID;
+  std::string& m_iOSAppOpenAdID = appOpenAd_.iOSID;
+  std::shared_ptr<sdk::BannerView>& m_bannerAd = banner_.ad;
+  std::shared_ptr<sdk::InterstitialAd>& m_interstitialAd = interstitial_.ad;
+  std::shared_ptr<sdk::RewardedAd>& m_rewardedAd = rewarded_.ad;
+  std::shared_ptr<sdk::RewardedInterstitialAd>& m_rewardedInterstitialAd = rewardedInterstitial_.ad;
+  std::shared_ptr<sdk::AppOpenAd>& m_appOpenAd = appOpenAd_.ad;
 
  private:
   /// Request/fill/no-fill counters of one format. They only grow; the request count is raised
@@ -259,49 +367,71 @@ class AdmobAdsManager : public engine::Component {
   void RequestRewardedInterstitialAd();
   void RequestAppOpenAd();
   void RequestLoop();
+  void ShowBannerIfWanted();
 
   void Log(const std::string& text, AdLogContext context);
   void AddMetric(AdFormat format, AdMetric metric);
   float Now() const;
   void ReleaseAds();
+  /// Calls `fn(record)` for the record of every full-screen format, in AdFormat order.
+  template <class Fn>
+  void ForEachFullScreenFormat(Fn&& fn);
 
-  // SDK handlers: called on SDK threads; each only posts its work to the executor.
+  // One set of operations for every full-screen format, driven by the format's record.
+  bool HoldsLoadedAd(const FormatRecord<sdk::InterstitialAd>& r) const;
+  bool HoldsLoadedAd(const FormatRecord<sdk::RewardedAd>& r) const;
+  bool HoldsLoadedAd(const FormatRecord<sdk::RewardedInterstitialAd>& r) const;
+  bool HoldsLoadedAd(const FormatRecord<sdk::AppOpenAd>& r) const;
+  template <class Ad>
+  void LoopRequest(FormatRecord<Ad>& r, float now);
+  template <class Ad>
+  void Request(FormatRecord<Ad>& r);
+  void StartLoad(FormatRecord<sdk::InterstitialAd>& r);
+  void StartLoad(FormatRecord<sdk::RewardedAd>& r);
+  void StartLoad(FormatRecord<sdk::RewardedInterstitialAd>& r);
+  void StartLoad(FormatRecord<sdk::AppOpenAd>& r);
+  template <class Ad>
+  void Show(FormatRecord<Ad>& r);
+  /// Drops the format's ad object (destroying it when `destroy`).
+  template <class Ad>
+  void Forget(FormatRecord<Ad>& r, bool destroy);
+
+  // SDK handlers. The SDK calls them on threads of its own; each only posts its work to the
+  // executor, and the work (the Handle... functions) runs on the main thread in the next frame.
   void HandleInitCompleteAction(const sdk::InitializationStatus& initstatus);
-  void BannerHandleOnLoaded();
-  void BannerHandleOnFailedToLoad(sdk::AdError error);
-  void BannerHandleOnOpening();
-  void BannerHandleOnClosed();
-  void BannerHandleOnPaid(sdk::AdValue value);
-  void InterstitialHandleOnLoaded();
-  void InterstitialHandleOnFailedToLoad(sdk::AdError error);
-  void InterstitialHandleOnOpening();
-  void InterstitialHandleOnFailedToShow(sdk::AdError error);
-  void InterstitialHandleOnImpression();
-  void InterstitialHandleOnClosed();
-  void InterstitialHandleOnPaid(sdk::AdValue value);
-  void RewardedHandleOnLoaded();
-  void RewardedHandleOnFailedToLoad(sdk::AdError error);
-  void RewardedHandleOnOpening();
-  void RewardedHandleOnFailedToShow(sdk::AdError error);
-  void RewardedHandleOnImpression();
-  void RewardedHandleOnClosed();
-  void RewardedHandleOnPaid(sdk::AdValue value);
-  void RewardedHandleUserEarnedReward(sdk::Reward reward);
-  void RewardedInterstitialHandleOnRequestResult(std::shared_ptr<sdk::RewardedInterstitialAd> ad,
-                                                 std::optional<sdk::AdError> error);
-  void RewardedInterstitialHandleOnOpening();
-  void RewardedInterstitialHandleOnFailedToShow(sdk::AdError error);
-  void RewardedInterstitialHandleOnImpression();
-  void RewardedInterstitialHandleOnDismissEvent();
-  void RewardedInterstitialHandleOnPaid(sdk::AdValue value);
-  void RewardedInterstitialHandleUserEarnedReward(sdk::Reward reward);
-  void AppOpenAdHandleOnRequestResult(std::shared_ptr<sdk::AppOpenAd> ad,
-                                      std::optional<sdk::AdError> error);
-  void AppOpenAdHandleOnOpening();
-  void AppOpenAdHandleOnFailedToShow(sdk::AdError error);
-  void AppOpenAdHandleOnImpression();
-  void AppOpenAdHandleOnDismissEvent();
-  void AppOpenAdHandleOnPaid(sdk::AdValue value);
+  /// Subscribes the handlers of every event `ad` raises to the format's record.
+  template <class Ad>
+  void Subscribe(FormatRecord<Ad>& r, Ad& ad);
+  /// A handler for an SDK event whose arguments the work does not read.
+  template <class Ad>
+  auto PostOnMain(FormatRecord<Ad>& r, void (AdmobAdsManager::*work)(FormatRecord<Ad>&));
+  /// The handler of a failed load: the work needs the error's text.
+  template <class Ad>
+  auto PostLoadFailure(FormatRecord<Ad>& r);
+  template <class Ad>
+  void HandleOnRequestResult(FormatRecord<Ad>& r, std::shared_ptr<Ad> ad,
+                             std::optional<sdk::AdError> error);
+  template <class Ad>
+  void HandleOnLoaded(FormatRecord<Ad>& r);
+  template <class Ad>
+  void HandleOnFailedToLoad(FormatRecord<Ad>& r, const std::string& error);
+  template <class Ad>
+  void HandleOnOpening(FormatRecord<Ad>& r);
+  template <class Ad>
+  void HandleOnFailedToShow(FormatRecord<Ad>& r);
+  template <class Ad>
+  void HandleOnImpression(FormatRecord<Ad>& r);
+  template <class Ad>
+  void HandleOnClosed(FormatRecord<Ad>& r);
+  template <class Ad>
+  void HandleOnPaid(FormatRecord<Ad>& r);
+  template <class Ad>
+  void HandleUserEarnedReward(FormatRecord<Ad>& r);
+  void LogEvent(const FormatState& r, const char* event);
+
+  // The ads tests call the internal request operations, which nothing else reaches with their
+  // guards failing.
+  friend struct AdmobAdsManagerTestPeer;
 
   std::unique_ptr<sdk::MobileAds> ads_;
   MainThreadExecutor executor_;

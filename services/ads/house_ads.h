@@ -1,10 +1,11 @@
 // The house ads of the local ad network: the game advertises its own minigames and the challenge
 // ladder. The ad overlay draws them from these facts: the texts come from the text table in the
-// current language (titleCode, taglineCode); title and tagline are the English fall-back.
+// current language (titleCode, taglineCode); title and tagline are the English fall-back. The
+// minigames' ads are rows of the game catalogue, which the ads set-up hands to the network
+// (app/ads_setup.h); only the ladder's ad, which names no game, is written here.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 namespace Brackwyn {
@@ -25,7 +26,7 @@ struct HouseAd {
   uint32_t accent;
 };
 
-/// Every house ad, in the order the network rotates through them. Static storage.
-std::span<const HouseAd> HouseAds();
+/// The challenge ladder's ad. Static storage.
+const HouseAd& LadderHouseAd();
 
 }  // namespace Brackwyn

@@ -181,8 +181,8 @@ struct LocalAdNetwork::Core {
     return random.Chance(static_cast<float>(std::clamp(settings.fillRate, 0.0, 1.0)));
   }
   const HouseAd* NextHouseAd() {
-    auto ads = HouseAds();
-    const HouseAd* ad = &ads[nextHouseAd % ads.size()];
+    const std::span<const HouseAd> ads = settings.houseAds;
+    const HouseAd* ad = ads.empty() ? &LadderHouseAd() : &ads[nextHouseAd % ads.size()];
     ++nextHouseAd;
     return ad;
   }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "services/ads/house_ads.h"
 #include "services/sdk/mobile_ads.h"
@@ -36,6 +37,8 @@ struct LocalAdNetworkSettings {
   /// Seed of the fill decisions. The network keeps its own generator so that ad traffic never
   /// moves the game's random sequence.
   uint64_t seed = 1;
+  /// The house ads served, in rotation order; static storage. Empty: the ladder's ad alone.
+  std::span<const HouseAd> houseAds;
 };
 
 /// What a full-screen ad is.

@@ -26,7 +26,7 @@ endif()
 
 set(objects
   CMakeFiles/recess_engine.dir/engine/engine.cpp.o
-  CMakeFiles/recess_game.dir/localisation/texts.cpp.o
+  CMakeFiles/recess_text.dir/localisation/texts.cpp.o
   bench/CMakeFiles/frame_bench.dir/frame_bench.cpp.o)
 execute_process(COMMAND ${CMAKE_COMMAND} --build "${PROBE_DIR}" -j2 --target ${objects}
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)

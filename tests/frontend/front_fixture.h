@@ -16,14 +16,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/boot.h"
 #include "engine/automation/command_line.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
+#include "frontend/consent_window.h"
+#include "frontend/more_games.h"
 #include "frontend/settings_panel.h"
 #include "services/firebase_manager.h"
-#include "services/gdpr.h"
-#include "services/more_games.h"
-#include "session/boot.h"
 #include "session/game_manager.h"
 #include "support/event_recorder.h"
 #include "support/front_test_scene.h"

@@ -14,9 +14,9 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
+#include "frontend/app_open_ad_loading.h"
+#include "frontend/local_ad_display.h"
 #include "services/ads/admob_ads_manager.h"
-#include "services/ads/app_open_ad_loading.h"
-#include "services/ads/local_ad_display.h"
 #include "session_fixture.h"
 
 using testing_support::RunScript;

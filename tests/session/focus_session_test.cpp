@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/prefs.h"
-#include "services/ads/app_open_ad_loading.h"
+#include "frontend/app_open_ad_loading.h"
 #include "session_fixture.h"
 
 using testing_support::RunScript;

@@ -408,3 +408,32 @@ TEST_P(MatchSceneTest, TheSameSeedAndInputReplayTheSameMatch) {
 INSTANTIATE_TEST_SUITE_P(Registered, MatchSceneTest, ::testing::ValuesIn(AllCases()), CaseName);
 
 }  // namespace
+
+namespace {
+
+// Key chips on "auto": a desktop shows them; a phone or tablet (fingers only) shows them once a
+// key has been pressed there; headless runs never do; "on" and "off" hold everywhere.
+TEST(KeyHints, AutoFollowsTheDevice) {
+  using match_kit::KeyHintDevice;
+  struct Case {
+    const char* setting;
+    KeyHintDevice device;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"auto", {}, true},
+      {"auto", {.touchFirst = true}, false},
+      {"auto", {.touchFirst = true, .keyboardUsed = true}, true},
+      {"auto", {.headless = true}, false},
+      {"auto", {.headless = true, .keyboardUsed = true}, false},
+      {"on", {.headless = true, .touchFirst = true}, true},
+      {"off", {}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(match_kit::KeyHintsShown(c.setting, c.device), c.shown)
+        << c.setting << " headless=" << c.device.headless << " touchFirst=" << c.device.touchFirst
+        << " keyboardUsed=" << c.device.keyboardUsed;
+  }
+}
+
+}  // namespace

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "app/ads_setup.h"
+#include "frontend/local_ad_display.h"
 #include "services/ads/admob_ads_manager.h"
-#include "services/ads/house_ads.h"
-#include "services/ads/local_ad_display.h"
 #include "session/ctrl_tutorial.h"
 #include "session/game_manager.h"
 #include "session/match_screens.h"
@@ -81,7 +81,7 @@ TEST_P(ScreenLayoutTest, EveryHouseAdFitsOnTheBannerAndTheFullScreenCard) {
   Look("app_open");
   ASSERT_TRUE(RunScript(*e, "wait 0.6\nclick ad.close\nwait 0.2"));
   PlayThroughCountdown();
-  const size_t count = Brackwyn::HouseAds().size();
+  const size_t count = Brackwyn::GameHouseAds().size();
   std::set<std::string> bannersSeen, cardsSeen;
   // The banner rotates every second; the countdown shows it.
   for (int frame = 0; frame < 60 * 2 * static_cast<int>(count) && bannersSeen.size() < count;

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/boot.h"
 #include "engine/automation/command_line.h"
 #include "engine/prefs/prefs.h"
-#include "session/boot.h"
 
 namespace testing_support {
 

@@ -6,9 +6,9 @@
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_factory.h"
+#include "frontend/consent_window.h"
+#include "frontend/more_games.h"
 #include "frontend/settings_panel.h"
-#include "services/gdpr.h"
-#include "services/more_games.h"
 #include "session/ui_style.h"
 
 namespace testing_support {

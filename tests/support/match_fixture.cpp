@@ -3,9 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/boot.h"
 #include "engine/automation/command_line.h"
 #include "engine/prefs/prefs.h"
-#include "session/boot.h"
 #include "session/game_catalogue.h"
 
 namespace testing_support {

@@ -66,3 +66,32 @@ TEST(Input, BackKeyDownOnlyInItsFrame) {
 }
 
 }  // namespace
+
+TEST(Input, KeyboardCountsAsUsedOnceAKeyOtherThanBackGoesDown) {
+  Engine e;
+  auto& in = e.input();
+  EXPECT_FALSE(in.keyboardUsed());
+  // A touch and the phone's (or the browser's) back button say nothing of a keyboard.
+  e.RunFrame(1.0 / 60, {{.type = T::kTouchDown, .finger = 1, .x = 0.5f, .y = 0.5f},
+                        {.type = T::kKeyDown, .key = engine::Key::kBack}});
+  e.RunFrame(1.0 / 60, {{.type = T::kTouchUp, .finger = 1, .x = 0.5f, .y = 0.5f},
+                        {.type = T::kKeyUp, .key = engine::Key::kBack}});
+  EXPECT_FALSE(in.keyboardUsed());
+  e.RunFrame(1.0 / 60, {{.type = T::kKeyDown, .key = engine::Key::kSpace}});
+  e.RunFrame(1.0 / 60, {{.type = T::kKeyUp, .key = engine::Key::kSpace}});
+  e.RunFrame(1.0 / 60, {});
+  EXPECT_TRUE(in.keyboardUsed());  // and stays so
+}
+
+// A high-density window (a phone's page at three pixels to the point) tells the screen its
+// density with its size, so what is sized in points (a banner's 50 dp) keeps its real size.
+TEST(Input, AResizeCarriesTheDisplayDensity) {
+  Engine e;
+  EXPECT_FLOAT_EQ(e.screen().dpi, 160.0f);
+  e.RunFrame(1.0 / 60, {{.type = T::kResize, .width = 1170, .height = 2532, .pixelsPerPoint = 3}});
+  EXPECT_EQ(e.screen().windowWidth(), 1170);
+  EXPECT_FLOAT_EQ(e.screen().dpi, 480.0f);
+  // A resize that does not know its density leaves it as it was.
+  e.RunFrame(1.0 / 60, {{.type = T::kResize, .width = 1200, .height = 2532}});
+  EXPECT_FLOAT_EQ(e.screen().dpi, 480.0f);
+}

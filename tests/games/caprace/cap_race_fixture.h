@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/boot.h"
 #include "engine/automation/command_line.h"
 #include "engine/engine.h"
 #include "engine/input/input_event.h"
@@ -19,7 +20,6 @@
 #include "games/caprace/ctrl_game_cap_race.h"
 #include "games/caprace/ctrl_mini_mapa.h"
 #include "games/caprace/ctrl_tirador_chapas.h"
-#include "session/boot.h"
 #include "support/event_recorder.h"
 #include "support/match_fixture.h"
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/boot.h"
 #include "engine/automation/command_line.h"
 #include "engine/engine.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -17,7 +18,6 @@
 #include "games/greenredlight/ctrl_game_green_red_light.h"
 #include "games/greenredlight/ctrl_ia_green_red_light.h"
 #include "games/greenredlight/ctrl_luz_green_red_light.h"
-#include "session/boot.h"
 #include "support/event_recorder.h"
 #include "support/match_fixture.h"
 #include "support/script_driver.h"

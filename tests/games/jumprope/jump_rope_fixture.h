@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/boot.h"
 #include "engine/anim/animator.h"
 #include "engine/automation/command_line.h"
 #include "engine/engine.h"
@@ -14,7 +15,6 @@
 #include "games/jumprope/ctrl_carril_jump_rope.h"
 #include "games/jumprope/ctrl_game_jump_rope.h"
 #include "games/jumprope/ctrl_salto_jump_rope.h"
-#include "session/boot.h"
 #include "session/match_screens.h"
 #include "support/event_recorder.h"
 #include "support/match_fixture.h"

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/boot.h"
 #include "engine/automation/command_line.h"
 #include "engine/engine.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -17,7 +18,6 @@
 #include "games/joystick/ctrl_joystick.h"
 #include "games/spinbattle/ctrl_game_spin_battle.h"
 #include "games/spinbattle/ctrl_peonza.h"
-#include "session/boot.h"
 #include "support/event_recorder.h"
 #include "support/match_fixture.h"
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/boot.h"
 #include "engine/automation/command_line.h"
 #include "engine/engine.h"
 #include "engine/nav/nav_agent.h"
@@ -18,7 +19,6 @@
 #include "games/tag/ctrl_corredor_tag.h"
 #include "games/tag/ctrl_game_tag.h"
 #include "games/tag/ia_corredor.h"
-#include "session/boot.h"
 #include "session/match_screens.h"
 #include "support/event_recorder.h"
 #include "support/match_fixture.h"

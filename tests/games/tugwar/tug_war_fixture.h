@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/boot.h"
 #include "engine/automation/command_line.h"
 #include "engine/engine.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/prefs/prefs.h"
 #include "games/tugwar/ctrl_fuerza_tug_war.h"
 #include "games/tugwar/ctrl_game_tug_war.h"
-#include "session/boot.h"
 #include "support/event_recorder.h"
 #include "support/match_fixture.h"
 #include "support/script_driver.h"

@@ -23,8 +23,8 @@ struct FormatCase {
   AdFormat format;
   const char* context;
   void (*use)(AdmobAdsManager&);
-  float AdmobAdsManager::*interval;
-  float AdmobAdsManager::*lastRequest;
+  float& (*interval)(AdmobAdsManager&);
+  float& (*lastRequest)(AdmobAdsManager&);
   /// Loads the SDK has been asked for so far.
   size_t (*loads)(const FakeMobileAds&);
   void (*fill)(FakeMobileAds&);
@@ -57,8 +57,8 @@ const FormatCase kFormats[] = {
      AdFormat::INTERSTITIAL,
      "INTERSTITIAL",
      [](AdmobAdsManager& m) { m.m_useInterstitial = true; },
-     &AdmobAdsManager::m_timeBetweenInterAdRequests,
-     &AdmobAdsManager::m_lastTimeInterAdRequested,
+     [](AdmobAdsManager& m) -> float& { return m.m_timeBetweenInterAdRequests; },
+     [](AdmobAdsManager& m) -> float& { return m.m_lastTimeInterAdRequested; },
      [](const FakeMobileAds& f) { return f.interstitials.size(); },
      [](FakeMobileAds& f) { f.Fill(*f.interstitials.back()); },
      [](FakeMobileAds& f, const std::string& m) { f.Fail(*f.interstitials.back(), m); },
@@ -79,8 +79,8 @@ const FormatCase kFormats[] = {
      AdFormat::REWARDED,
      "REWARDED",
      [](AdmobAdsManager& m) { m.m_useRewarded = true; },
-     &AdmobAdsManager::m_timeBetweenRewardedAdRequests,
-     &AdmobAdsManager::m_lastTimeRewardedAdRequested,
+     [](AdmobAdsManager& m) -> float& { return m.m_timeBetweenRewardedAdRequests; },
+     [](AdmobAdsManager& m) -> float& { return m.m_lastTimeRewardedAdRequested; },
      [](const FakeMobileAds& f) { return f.rewardeds.size(); },
      [](FakeMobileAds& f) { f.Fill(*f.rewardeds.back()); },
      [](FakeMobileAds& f, const std::string& m) { f.Fail(*f.rewardeds.back(), m); },
@@ -103,8 +103,8 @@ const FormatCase kFormats[] = {
      AdFormat::REWARDED_INTERSTITIAL,
      "REWARDED_INTERSTITIAL",
      [](AdmobAdsManager& m) { m.m_useRewardedInterstitial = true; },
-     &AdmobAdsManager::m_timeBetweenRewardedInterstitialAdRequests,
-     &AdmobAdsManager::m_lastTimeRewardedInterstitialAdRequested,
+     [](AdmobAdsManager& m) -> float& { return m.m_timeBetweenRewardedInterstitialAdRequests; },
+     [](AdmobAdsManager& m) -> float& { return m.m_lastTimeRewardedInterstitialAdRequested; },
      [](const FakeMobileAds& f) { return f.rewardedInterstitialLoads.size(); },
      [](FakeMobileAds& f) { f.FillRewardedInterstitial(); },
      [](FakeMobileAds& f, const std::string& m) { f.FailRewardedInterstitial(m); },
@@ -130,8 +130,8 @@ const FormatCase kFormats[] = {
      AdFormat::APP_OPEN_AD,
      "APP_OPEN_AD",
      [](AdmobAdsManager& m) { m.m_useAppOpenAd = true; },
-     &AdmobAdsManager::m_timeBetweenAppOpenAdRequests,
-     &AdmobAdsManager::m_lastTimeAppOpenAdRequested,
+     [](AdmobAdsManager& m) -> float& { return m.m_timeBetweenAppOpenAdRequests; },
+     [](AdmobAdsManager& m) -> float& { return m.m_lastTimeAppOpenAdRequested; },
      [](const FakeMobileAds& f) { return f.appOpenLoads.size(); },
      [](FakeMobileAds& f) { f.FillAppOpen(); },
      [](FakeMobileAds& f, const std::string& m) { f.FailAppOpen(m); },
@@ -224,7 +224,7 @@ TEST_P(FullScreenTest, FailedLoadCountsANoFillAndTheLoopRetriesOnlyAfterTheInter
   std::vector<std::string> states;
   MakeInitialised([&](AdmobAdsManager& m) {
     c.use(m);
-    m.*(c.interval) = 2.0f;
+    c.interval(m) = 2.0f;
   });
   Record();
   c.fail(*fake, "Network error.");
@@ -244,7 +244,7 @@ TEST_P(FullScreenTest, FailedLoadCountsANoFillAndTheLoopRetriesOnlyAfterTheInter
   EXPECT_FALSE(c.isLoaded(*ads));
 
   // Interval counted from the failed request; an elapsed time equal to it does not request.
-  const double requestedAt = ads->*(c.lastRequest);
+  const double requestedAt = c.lastRequest(*ads);
   RunUntil(requestedAt + 2.0);
   EXPECT_EQ(c.loads(*fake), 1u);
   Frame();

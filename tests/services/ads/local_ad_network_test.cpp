@@ -12,11 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ads_setup.h"
 #include "engine/engine.h"
+#include "frontend/local_ad_display.h"
 #include "services/ads/admob_ads_manager.h"
 #include "services/ads/ads_settings.h"
-#include "services/ads/ads_setup.h"
-#include "services/ads/local_ad_display.h"
 #include "services/ads/local_ad_network.h"
 #include "services/ads/main_thread_executor.h"
 #include "support/event_recorder.h"

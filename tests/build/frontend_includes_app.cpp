@@ -1,0 +1,2 @@
+// Compiled as the menus library is: boot, which wires everything, sits above it.
+#include "app/boot.h"
