@@ -8,6 +8,8 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprites.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/image.h"
@@ -24,6 +26,7 @@
 #include "services/android_rate.h"
 #include "services/firebase_manager.h"
 #include "session/ctrl_tutorial.h"
+#include "session/game_catalogue.h"
 
 namespace {
 
@@ -69,6 +72,15 @@ bool GameInBuild(Game::game juego) {
 
 // ---- game card
 // ------------------------------------------------------------------------------------
+
+void Ctrl_MenuJuegoAct::Awake() {
+  for (const GameInfo& row : GameCatalogue()) {
+    lImagenesJuegos.push_back(engine().renderer().sprites().Load(std::string(row.icon)));
+    lTxtNombresjuegos.push_back(row.nameCode);
+    lTxtResumenesJuegos.push_back(row.summaryCode);
+    lColoresJuegosFondo.push_back(engine::Color::Hex(row.color));
+  }
+}
 
 void Ctrl_MenuJuegoAct::SetJuego(Game::game juego) {
   const int i = static_cast<int>(juego) - 1;

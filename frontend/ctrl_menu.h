@@ -39,7 +39,8 @@ class Ctrl_MenuJuegoAct : public engine::Component {
   engine::Image* imgFondo = nullptr;
   engine::Text* txtNombre = nullptr;
   engine::Text* txtResumen = nullptr;
-  /// One entry per game, at position game value - 1 (as the four lists below).
+  /// One entry per game, at position game value - 1, taken from the catalogue when the card is
+  /// made (the catalogue is where a game's picture, texts and colour are written).
   std::vector<engine::Sprite> lImagenesJuegos;
   std::vector<std::string> lTxtResumenesJuegos;
   std::vector<std::string> lTxtNombresjuegos;
@@ -49,7 +50,10 @@ class Ctrl_MenuJuegoAct : public engine::Component {
   engine::GameObject* goProximamente = nullptr;
   Game::game juegoAct = Game::game::GreenRedLight;
 
-  /// Fills the card for `juego`. A game without an entry in the lists is logged and ignored.
+  /// Fills the four lists from the catalogue.
+  void Awake() override;
+  /// Fills the card for `juego` (picture, name, summary, colour). A value outside the lists is
+  /// logged and ignored.
   void SetJuego(Game::game juego);
   /// Hides the card; click.
   void ClickBack();

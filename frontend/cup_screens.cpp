@@ -13,10 +13,10 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "frontend/ctrl_menu.h"
+#include "frontend/menu_kit.h"
 #include "frontend/menu_panel.h"
 #include "frontend/panel_kit.h"
 #include "frontend/players_panel.h"
-#include "localisation/set_text.h"
 #include "localisation/text_codes.h"
 #include "services/firebase_manager.h"
 #include "session/game_catalogue.h"
@@ -499,16 +499,8 @@ void BuildPodium(engine::Engine& e, GameObject& root, Ctrl_Cup& c) {
   GameObject* card =
       engine::CreateUIObject(e, "Card", *go, style::Centered({0.5f, 0.5f}, {}, {960.0f, 1760.0f}));
   style::Card(e, *card, "Back", RectSettings::Stretch(), style::kPaper, 64.0f);
-  engine::CreateLabel(e, "Title", *card,
-                      {.rect = RectSettings::At({0.5f, 0.0f}, {0.0f, 40.0f}, {860.0f, 140.0f}),
-                       .style = {.size = 110.0f,
-                                 .color = style::kGold,
-                                 .bold = true,
-                                 .minSize = 60.0f,
-                                 .outline = style::kInk,
-                                 .outlineWidth = 8.0f}})
-      ->gameObject()
-      .AddComponent<SetText>(tc::kPartyCupWinner);
+  menu_scene::GoldTitle(e, *card, RectSettings::At({0.5f, 0.0f}, {0.0f, 40.0f}, {860.0f, 140.0f}),
+                        110.0f, tc::kPartyCupWinner);
   // Two blocks: the winner's is taller.
   style::Card(e, *card, "Block1",
               style::Centered({0.5f, 0.0f}, {-170.0f, 690.0f}, {320.0f, 220.0f}), style::kGold,

@@ -23,6 +23,11 @@ std::string_view GameSceneName(Game::game g) {
   return info ? info->scene : std::string_view{};
 }
 
+void Game::ApplySetup(const MatchSetup& setup) {
+  vsCPU = setup.vsCPU;
+  cpuNivel = setup.cpuNivel;
+}
+
 void Game::Iniciar() {
   engine::Engine& e = engine();
   GameManager* session = GameManager::Instance;
@@ -36,14 +41,6 @@ void Game::Iniciar() {
   if (tape) tape->MatchStarted(*this, shown);
   AttachPause();
   tInicio_ = e.time().time();
-  if (session) {
-    if (session->modoJuegoAct == GameManager::modoJuego::players2) {
-      vsCPU = false;
-    } else {
-      vsCPU = true;
-      cpuNivel = static_cast<int>(session->dificultadAct);
-    }
-  }
   assert(scoreboard && countdown && resultado &&
          "A match scene builds its overlays (BuildMatchUI) before the match starts.");
   scoreboard->Iniciar();

@@ -15,6 +15,16 @@ namespace engine {
 class GameObject;
 }
 
+/// How a match is played: fixed when its scene is built, before any component starts, so every
+/// part of the scene sees the same mode and difficulty from its first hook on.
+struct MatchSetup {
+  /// Player 2 is the CPU (the session's `solo`); false when two people play (`players2`).
+  bool vsCPU = false;
+  /// The CPU's difficulty, GameManager::dificultadCPU as its value (0 facil, 1 normal,
+  /// 2 dificil); 0 when two people play.
+  int cpuNivel = 0;
+};
+
 class Game : public engine::Component {
  public:
   /// The six minigames; there is no member 0, and lists with one entry per game are indexed by
@@ -31,6 +41,7 @@ class Game : public engine::Component {
   game juegoAct = game::GreenRedLight;
   /// True once the countdown has finished; never set back to false.
   bool iniciado = false;
+  /// The match's setup (MatchSetup), given by the scene builder through ApplySetup.
   bool vsCPU = false;
   /// GameManager::dificultadCPU as its value (0 facil, 1 normal, 2 dificil).
   int cpuNivel = 0;
@@ -40,6 +51,9 @@ class Game : public engine::Component {
   /// The pause panel's object (it carries a Ctrl_Pausa); hidden until the pause button.
   engine::GameObject* goPausa = nullptr;
 
+  /// Takes the match's mode and difficulty; the scene builder calls it as it creates the
+  /// controller, before any component starts. They stay fixed for the scene's life.
+  void ApplySetup(const MatchSetup& setup);
   /// Starts the match; the minigame controller calls it first thing in its Start.
   void Iniciar();
   /// Adds iPuntos to player iJugador (1 or 2). Never ends the match by itself. Points still

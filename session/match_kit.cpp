@@ -21,9 +21,14 @@ using engine::Vec2;
 
 // ---- players ----------------------------------------------------------------------------------
 
-bool TwoPlayers() {
+MatchSetup SessionSetup() {
   const GameManager* session = GameManager::Instance;
-  return !session || session->modoJuegoAct == GameManager::modoJuego::players2;
+  if (!session || session->modoJuegoAct == GameManager::modoJuego::players2) return {};
+  return {.vsCPU = true, .cpuNivel = static_cast<int>(session->dificultadAct)};
+}
+
+bool TwoPlayers() {
+  return !SessionSetup().vsCPU;
 }
 
 engine::Color PlayerColor(int player) {
@@ -296,8 +301,7 @@ std::vector<MatchSceneEntry>& Registry() {
 
 }  // namespace
 
-MatchSceneRegistrar::MatchSceneRegistrar(Game::game game, engine::SceneBuilder build,
-                                         CueList (*cues)()) {
+MatchSceneRegistrar::MatchSceneRegistrar(Game::game game, MatchBuilder build, CueList (*cues)()) {
   const GameInfo* info = FindGameInfo(game);
   assert(info && "A match scene registers for one of the catalogue's six games.");
   assert(build && cues && "A match scene registers its builder and its cue list.");
@@ -305,7 +309,7 @@ MatchSceneRegistrar::MatchSceneRegistrar(Game::game game, engine::SceneBuilder b
   // screen is no reason to slow the frames down.
   engine::SceneBuilder live = [build](engine::Engine& e) {
     e.SetFramesMaySlowWhenStill(false);
-    build(e);
+    build(e, SessionSetup());
   };
   Registry().push_back({game, live, cues});
   engine::SceneRegistry::Global().Register(std::string(info->scene), std::move(live));

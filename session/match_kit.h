@@ -9,8 +9,8 @@
 //                puts a scene in the catalogue's place and under the shared scenario test
 //
 // A game scene, in short:
-//   void BuildTugWar(engine::Engine& e) {
-//     auto* game = match_kit::CreateController<Ctrl_GameTugWar>(e, Game::game::TugWar);
+//   void BuildTugWar(engine::Engine& e, const MatchSetup& setup) {
+//     auto* game = match_kit::CreateController<Ctrl_GameTugWar>(e, Game::game::TugWar, setup);
 //     ... world, match_kit::BuildPlayerCamera, match_kit::PlayerHalf, controls ...
 //     match_kit::FinishMatchScene(e, *game, {.ids = {"tugwar.p1.pull", "tugwar.p2.pull"}});
 //   }
@@ -58,15 +58,20 @@ class MatchGame : public Game {
   }
 };
 
-/// Creates the scene's controller object ("Game" + the game's name) with a `T` on it. Call it
-/// first in the builder, so the controller is the scene's Instance before anything else starts.
+/// Creates the scene's controller object ("Game" + the game's name) with a `T` on it, playing
+/// `setup`. Call it first in the builder, so the controller is the scene's Instance before
+/// anything else starts.
 template <class T>
-T* CreateController(engine::Engine& engine, Game::game game);
+T* CreateController(engine::Engine& engine, Game::game game, const MatchSetup& setup);
 
 // ---- players ----------------------------------------------------------------------------------
 
+/// The setup of the match about to be built, as the session holds it (the menu, the ladder or
+/// the command line wrote it): two players when there is no session.
+MatchSetup SessionSetup();
+
 /// True when the match about to be built is played by two people (each has a half); false
-/// against the CPU. Read from the session at build time; two players when there is no session.
+/// against the CPU. Read from the session at build time (SessionSetup).
 bool TwoPlayers();
 
 /// The player's colour: blue for player 1, red for player 2.
@@ -180,9 +185,13 @@ struct Cue {
 };
 using CueList = std::vector<Cue>;
 
+/// A match scene's builder: it builds the scene for `setup`, which it hands to what it builds.
+using MatchBuilder = void (*)(engine::Engine& engine, const MatchSetup& setup);
+
 /// A match scene as the kit knows it.
 struct MatchSceneEntry {
   Game::game game;
+  /// Builds the scene for the session's setup (SessionSetup).
   engine::SceneBuilder build;
   /// Every cue of the game; each clip is distinct and named after its field.
   CueList (*cues)();
@@ -190,8 +199,9 @@ struct MatchSceneEntry {
 
 /// Registers `build` as the scene of `game` (under the catalogue's scene name) and enters it in
 /// the list the shared match tests run over. One line beside the builder, at namespace scope.
+/// Loading the scene reads the session's setup once and gives it to `build`.
 struct MatchSceneRegistrar {
-  MatchSceneRegistrar(Game::game game, engine::SceneBuilder build, CueList (*cues)());
+  MatchSceneRegistrar(Game::game game, MatchBuilder build, CueList (*cues)());
 };
 
 /// Every registered match scene, in registration order.
@@ -206,9 +216,10 @@ const MatchSceneEntry* FindMatchScene(Game::game game);
 #include "engine/engine.h"
 
 template <class T>
-T* match_kit::CreateController(engine::Engine& engine, Game::game game) {
+T* match_kit::CreateController(engine::Engine& engine, Game::game game, const MatchSetup& setup) {
   engine::GameObject* go = engine.CreateObject("Game" + std::string(GameName(game)));
   T* controller = go->AddComponent<T>();
   controller->juegoAct = game;
+  controller->ApplySetup(setup);
   return controller;
 }

@@ -1,6 +1,7 @@
 #include "session/scene_art.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/engine.h"
 #include "engine/render/shape_renderer.h"
@@ -27,6 +28,12 @@ float Hash01(int n) {
   x *= 2246822519u;
   x ^= x >> 13;
   return static_cast<float>(x & 0xFFFFu) / 65536.0f;
+}
+
+std::string Hex(engine::Color c) {
+  char out[8];
+  std::snprintf(out, sizeof out, "#%02X%02X%02X", c.R8(), c.G8(), c.B8());
+  return out;
 }
 
 }  // namespace match_kit

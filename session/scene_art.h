@@ -24,4 +24,8 @@ engine::ShapeRenderer* Shape(engine::Engine& engine, engine::GameObject* parent,
 /// random source (which would change every seeded match).
 float Hash01(int n);
 
+/// `c` as SVG colour text, "#RRGGBB" (each channel clamped and rounded to the nearest of 0..255;
+/// alpha left out), for pictures written as SVG text.
+std::string Hex(engine::Color c);
+
 }  // namespace match_kit

@@ -8,15 +8,20 @@
 //         .Float("movXMax", &TugWarTunables::movXMax, 0.1f, 10.0f)
 //         .Int("puntosGanar", &TugWarTunables::puntosGanar, 1, 99)
 //         .Choice("keyHints", &TugWarTunables::keyHints, {"auto", "on", "off"})
+//         .Levels("pError", &TugWarTunables::pError, 0.0f, 1.0f)
 //         .Ordered("tMin", "tMax");
 //     return schema;
 //   }
 //   TugWarTunables t = Schema().Load(engine);
+//
+// A CPU value that depends on the difficulty is a PerDifficulty: one key per difficulty
+// ("pErrorFacil", "pErrorNormal", "pErrorDificil"), read with At(cpuNivel, ...).
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -27,7 +32,32 @@ namespace engine {
 class Engine;
 }
 
+/// A CPU value per difficulty (GameManager::dificultadCPU: facil 0, normal 1, dificil 2).
+struct PerDifficulty {
+  float facil = 0.0f;
+  float normal = 0.0f;
+  float dificil = 0.0f;
+
+  /// The value for `cpuNivel`; `otherwise` for a level outside the three (the scene's value
+  /// stays in place).
+  float At(int cpuNivel, float otherwise) const {
+    switch (cpuNivel) {
+      case 0:
+        return facil;
+      case 1:
+        return normal;
+      case 2:
+        return dificil;
+      default:
+        return otherwise;
+    }
+  }
+};
+
 namespace scene_tunables_detail {
+
+/// The key suffixes of a PerDifficulty's three values, in level order.
+inline constexpr const char* kLevelSuffixes[3] = {"Facil", "Normal", "Dificil"};
 
 /// One declared value, type-erased over the tunables struct (passed as void*).
 struct Field {
@@ -62,8 +92,8 @@ void Report(engine::Engine& engine, const std::string& text);
 template <class T>
 class SceneTunables {
  public:
-  /// `scene` names the file: assets/scenes/<scene>.json.
-  explicit SceneTunables(std::string scene) : scene_(std::move(scene)) {}
+  /// `scene` names the file: assets/scenes/<scene>.json (the catalogue's scene name).
+  explicit SceneTunables(std::string_view scene) : scene_(scene) {}
 
   /// A number from `min` to `max` (inclusive).
   SceneTunables& Float(std::string key, float T::*field, float min, float max) {
@@ -91,6 +121,26 @@ class SceneTunables {
     fields_.push_back(std::move(f));
     return *this;
   }
+  /// Three numbers from `min` to `max`, keys `key` + "Facil", "Normal" and "Dificil".
+  SceneTunables& Levels(const std::string& key, PerDifficulty T::*field, float min, float max) {
+    float PerDifficulty::*const levels[3] = {&PerDifficulty::facil, &PerDifficulty::normal,
+                                             &PerDifficulty::dificil};
+    for (int i = 0; i < 3; ++i) {
+      float PerDifficulty::*level = levels[i];
+      scene_tunables_detail::Field f{.key = key + scene_tunables_detail::kLevelSuffixes[i],
+                                     .kind = Kind::kFloat,
+                                     .min = min,
+                                     .max = max};
+      f.getNumber = [field, level](const void* o) {
+        return static_cast<double>((static_cast<const T*>(o)->*field).*level);
+      };
+      f.setNumber = [field, level](void* o, double v) {
+        (static_cast<T*>(o)->*field).*level = static_cast<float>(v);
+      };
+      fields_.push_back(std::move(f));
+    }
+    return *this;
+  }
   /// true or false.
   SceneTunables& Bool(std::string key, bool T::*field) {
     scene_tunables_detail::Field f{
@@ -112,6 +162,12 @@ class SceneTunables {
   /// Two declared numbers that must satisfy min <= max; a reversed pair keeps both defaults.
   SceneTunables& Ordered(std::string minKey, std::string maxKey) {
     pairs_.push_back({std::move(minKey), std::move(maxKey)});
+    return *this;
+  }
+  /// Two declared Levels that must satisfy min <= max at each difficulty.
+  SceneTunables& OrderedLevels(const std::string& minKey, const std::string& maxKey) {
+    for (const char* suffix : scene_tunables_detail::kLevelSuffixes)
+      pairs_.push_back({minKey + suffix, maxKey + suffix});
     return *this;
   }
 

@@ -20,6 +20,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
+#include "session/ctrl_tutorial.h"
 #include "session/game.h"
 
 namespace balance {
@@ -57,9 +58,11 @@ MatchResult PlayMatch(
   options.headless = true;
   options.mode = setup.mode;
   options.difficulty = setup.difficulty;
+  const std::string scene(GameSceneName(setup.game));
+  e.prefs().ApplyOverride(TutorialPrefKey(setup.game) + "=1");
   for (const std::string& p : setup.prefs) e.prefs().ApplyOverride(p);
-  if (!BootGame(e, options) || !e.LoadSceneImmediately(setup.scene)) {
-    std::fprintf(stderr, "balance: cannot start scene %s\n", setup.scene.c_str());
+  if (!BootGame(e, options) || !e.LoadSceneImmediately(scene)) {
+    std::fprintf(stderr, "balance: cannot start scene %s\n", scene.c_str());
     return out;
   }
   Game* game = nullptr;
@@ -122,11 +125,7 @@ int RunVsCpu(int argc, char** argv, const VsCpuSettings& s) {
     Tally tally;
     for (int m = 0; m < o->matches; ++m) {
       const uint64_t seed = o->seed + static_cast<uint64_t>(m);
-      MatchSetup setup{.scene = s.scene,
-                       .mode = "solo",
-                       .difficulty = difficulty,
-                       .seed = seed,
-                       .prefs = {"tutorial_" + s.game + "=1"}};
+      MatchSetup setup{.game = s.game, .mode = "solo", .difficulty = difficulty, .seed = seed};
       const auto make = [&s, seed](engine::Engine& e) {
         return s.makePlayer ? s.makePlayer(e, seed) : Player{};
       };
@@ -208,11 +207,10 @@ constexpr const char* kDifficulties[] = {"facil", "normal", "dificil"};
 
 MatchResult PlayJob(const PeopleSettings& s, const PeopleJob& job) {
   MatchSetup setup{
-      .scene = s.scene,
+      .game = s.game,
       .mode = job.kind == RowKind::kEqualPeople ? "players2" : "solo",
       .difficulty = kDifficulties[job.kind == RowKind::kEqualPeople ? 1 : job.difficulty],
       .seed = job.seed,
-      .prefs = {"tutorial_" + s.game + "=1"},
       .maxSeconds = s.maxSeconds};
   if (job.kind == RowKind::kIdle || !s.makePlayer) return PlayMatch(setup);
   const Person& person = People()[static_cast<size_t>(job.person)];

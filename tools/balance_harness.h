@@ -4,7 +4,7 @@
 //
 //   int main(int argc, char** argv) {
 //     return balance::RunPeople(argc, argv, {
-//         .title = "Tug of War", .scene = "TugWar", .game = "TugWar",
+//         .title = "Tug of War", .game = Game::game::TugWar,
 //         .player = "taps once per sweep at the centre crossing, off by the person's timing error",
 //         .makePlayer = [](engine::Engine& e, uint64_t seed, const balance::Person& who,
 //                          int side) { return MyBot(e, seed, who, side); }});
@@ -19,6 +19,7 @@
 
 #include "engine/core/math.h"
 #include "engine/input/input_event.h"
+#include "session/game.h"
 
 namespace engine {
 class Engine;
@@ -39,12 +40,13 @@ std::optional<Options> ParseOptions(int argc, char** argv);
 using Player = std::function<void(engine::Engine&, std::vector<engine::InputEvent>&)>;
 
 struct MatchSetup {
-  std::string scene;
+  /// The game played: the catalogue gives its scene and its tutorial key.
+  Game::game game = Game::game::GreenRedLight;
   /// "solo" (player 2 is the CPU) or "players2" (both sides scripted).
   std::string mode = "solo";
   std::string difficulty = "normal";
   uint64_t seed = 1;
-  /// Preferences stored before boot (the tutorial of the game is always marked seen).
+  /// Preferences stored before boot, besides the game's tutorial, which is always marked seen.
   std::vector<std::string> prefs;
   /// A match still running after this many seconds of game time counts as unfinished.
   double maxSeconds = 300.0;
@@ -82,10 +84,10 @@ struct Tally {
 };
 
 struct VsCpuSettings {
-  /// The game's name in the table's title, its scene, and the catalogue name (tutorial key).
+  /// The game's name in the table's title, and the game (its scene and tutorial key come from
+  /// the catalogue).
   std::string title;
-  std::string scene;
-  std::string game;
+  Game::game game = Game::game::GreenRedLight;
   /// How the reference player plays, in one line (printed under the table).
   std::string player;
   /// Builds the reference player for a match; `seed` differs per match so its errors vary.
@@ -110,8 +112,10 @@ struct Person {
 const std::vector<Person>& People();
 
 struct PeopleSettings {
-  /// The game's name in the table's title, its scene, and the catalogue name (tutorial key).
-  std::string title, scene, game;
+  /// The game's name in the table's title, and the game (its scene and tutorial key come from
+  /// the catalogue).
+  std::string title;
+  Game::game game = Game::game::GreenRedLight;
   /// One line: how the bot plays the game (printed under the tables).
   std::string player;
   /// The per-frame player for side 1 or 2 (players2 mode puts the same person on both sides,

@@ -128,8 +128,7 @@ int main(int argc, char** argv) {
   return balance::RunPeople(
       argc, argv,
       {.title = "Cap Race",
-       .scene = "CapRace",
-       .game = "CapRace",
+       .game = Game::game::CapRace,
        .player = "after the person's reaction time aims at the farthest checkpoint within 6 units, "
                  "50 px of drag per unit in 0.25 s; direction off by the aiming error, length by "
                  "the same error as a share",

@@ -99,8 +99,7 @@ int main(int argc, char** argv) {
   return balance::RunPeople(
       argc, argv,
       {.title = "Jump Rope",
-       .scene = "JumpRope",
-       .game = "JumpRope",
+       .game = Game::game::JumpRope,
        .player = "sees each jump from where it appears and taps its lane when its centre should "
                  "meet the button's centre, off by the person's timing error",
        .makePlayer = [](engine::Engine&, uint64_t seed, const balance::Person& person,

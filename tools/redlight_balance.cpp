@@ -14,8 +14,7 @@ int main(int argc, char** argv) {
   return balance::RunPeople(
       argc, argv,
       {.title = "Red Light, Green Light",
-       .scene = "RedLightGreenLight",
-       .game = "GreenRedLight",
+       .game = Game::game::GreenRedLight,
        .player = "taps the lit step button at the person's sustained rate from their reaction time "
                  "after green; plans the last tap two timing deviations before red (0.8 s after "
                  "the first warning flash), off by the timing error",

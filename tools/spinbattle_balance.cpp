@@ -148,8 +148,7 @@ int main(int argc, char** argv) {
   return balance::RunPeople(
       argc, argv,
       {.title = "Spin Battle",
-       .scene = "SpinBattle",
-       .game = "SpinBattle",
+       .game = Game::game::SpinBattle,
        .player = "thumb at 90 % of the stick's travel, steering at where the other top will be "
                  "after the person's reaction time, aiming error redrawn every 0.5 s; back to the "
                  "centre while the other top is off the floor; brakes when their own top would not "

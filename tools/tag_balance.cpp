@@ -174,8 +174,7 @@ int main(int argc, char** argv) {
   return balance::RunPeople(
       argc, argv,
       {.title = "Tag",
-       .scene = "Tag",
-       .game = "Tag",
+       .game = Game::game::Tag,
        .player = "goes for the cap, or for the other runner while it wears it, along the "
                  "navigation mesh, and runs to the spot furthest from the other runner while "
                  "wearing it; decides on what it saw one reaction time earlier, re-plans 5 times a "

@@ -91,8 +91,7 @@ int main(int argc, char** argv) {
   const int code = balance::RunPeople(
       argc, argv,
       {.title = "Tug of War",
-       .scene = "TugWar",
-       .game = "TugWar",
+       .game = Game::game::TugWar,
        .player = "taps once per sweep, aiming at the arrow's centre crossing (no sooner than the "
                  "person's reaction time after the bounce), off it by the person's timing error",
        .makePlayer = [](engine::Engine&, uint64_t seed, const balance::Person& person, int side) {
@@ -113,10 +112,7 @@ int main(int argc, char** argv) {
     for (int m = 0; m < o.matches; ++m) {
       const uint64_t seed = o.seed + static_cast<uint64_t>(m);
       const balance::MatchResult r =
-          balance::PlayMatch({.scene = "TugWar",
-                              .difficulty = difficulty,
-                              .seed = seed,
-                              .prefs = {"tutorial_TugWar=1"}},
+          balance::PlayMatch({.game = Game::game::TugWar, .difficulty = difficulty, .seed = seed},
                              [&](engine::Engine&) { return MakePerson(seed, first, 1, true); });
       tally.Add(r);
       if (r.winner >= 0) shortest = std::min(shortest, r.seconds);

@@ -1,6 +1,5 @@
 #include <SDL.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "engine/backend/backend.h"
+#include "engine/backend/frame_pacer.h"
 #include "engine/core/time.h"
 #include "engine/platform/threads.h"
 
@@ -143,19 +143,17 @@ class SdlBackend final : public Backend {
   void WaitForNextFrame(double idleSeconds) override {
     if (kHostPacesFrames) return;
     // No vsync under Xvfb and on some desktops: cap the frame rate ourselves and sleep when idle.
-    constexpr double kFrame = 1.0 / 60.0;
-    const double target = std::max(kFrame, idleSeconds);
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
-    if (elapsed >= target) return;
-    const auto ms = [](double seconds) { return static_cast<int>(seconds * 1000.0); };
-    if (target > kFrame && !held_) {
-      // A still screen: whatever arrives first, the event or the end of the wait, starts the
-      // next frame. The event is kept for PollEvents, in its place at the front.
-      held_ = SDL_WaitEventTimeout(&heldEvent_, ms(target - elapsed)) == 1;
+    const FrameWait wait = PlanFrameWait(elapsed, idleSeconds, held_);
+    if (wait.seconds <= 0.0) return;
+    const int ms = static_cast<int>(wait.seconds * 1000.0);
+    if (wait.wakeOnEvent) {
+      // The event is kept for PollEvents, in its place at the front.
+      held_ = SDL_WaitEventTimeout(&heldEvent_, ms) == 1;
       return;
     }
-    SDL_Delay(static_cast<Uint32>(ms(target - elapsed)));
+    SDL_Delay(static_cast<Uint32>(ms));
   }
   PadHub& pads() override { return pads_; }
   int width() const override { return width_; }

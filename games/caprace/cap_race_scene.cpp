@@ -1,5 +1,4 @@
 // The scene "CapRace". Sections:
-//   art       generated pictures (the numbered caps)
 //   track     one layout: grass, fence, road areas, cushions, checkpoints, start and finish
 //   caps      each player's cap with its arrow, ready ring, explosion and camera
 //   minimap   the progress bar in each player's half
@@ -25,6 +24,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
+#include "games/caprace/cap_race_art.h"
 #include "games/caprace/cap_race_sounds.h"
 #include "games/caprace/cap_race_tracks.h"
 #include "games/caprace/cap_race_tunables.h"
@@ -37,6 +37,8 @@
 #include "session/ui_style.h"
 
 namespace {
+
+using cap_race_art::CapSprite;
 
 using match_kit::Hash01;
 using match_kit::Shape;
@@ -53,37 +55,6 @@ constexpr Color kGrassDark = Color::Hex(0x79BA4E);
 constexpr Color kRoad = Color::Hex(0xF2D8A7);
 constexpr Color kKerb = Color::Hex(0xFFF8EC);
 constexpr Color kWood = Color::Hex(0xC98B4B);
-
-// ---- art --------------------------------------------------------------------------------------
-
-/// The player's cap with its number in the middle, so the two caps differ in more than colour.
-engine::Sprite CapSprite(engine::Engine& e, int player) {
-  const std::string key = player == 1 ? "cap_blue" : "cap_red";
-  engine::Sprite base = e.renderer().sprites().Load(key);
-  if (!base || !base->valid) return base;
-  std::string svg = base->svg;
-  const std::string digit =
-      player == 1
-          ? "M 128 88 L 128 160 M 110 104 L 128 88"
-          : "M 104 108 Q 106 88 128 88 Q 152 88 152 110 Q 152 124 128 142 L 104 160 L 154 160";
-  const std::string mark =
-      "<path d=\"" + digit +
-      "\" fill=\"none\" stroke=\"#2B2D42\" stroke-width=\"30\" stroke-linecap=\"round\" "
-      "stroke-linejoin=\"round\"/><path d=\"" +
-      digit +
-      "\" fill=\"none\" stroke=\"#FFFFFF\" stroke-width=\"16\" stroke-linecap=\"round\" "
-      "stroke-linejoin=\"round\"/>";
-  // The star in the middle of the shared cap art makes way for the number.
-  const size_t star = svg.find("<polygon points=\"128,90.8");
-  if (star != std::string::npos) {
-    const size_t end = svg.find("/>", star);
-    if (end != std::string::npos) svg.erase(star, end + 2 - star);
-  }
-  const size_t close = svg.rfind("</svg>");
-  if (close == std::string::npos) return base;
-  svg.insert(close, mark);
-  return e.renderer().sprites().FromSvg("caprace_" + key, svg);
-}
 
 // ---- track ------------------------------------------------------------------------------------
 
@@ -380,7 +351,7 @@ Ctrl_Chapa* BuildCap(engine::Engine& e, const CapRaceTunables& t, int player, Ve
   chapa->camChapa = camera;
   chapa->body = body;
   chapa->iJugador = player;
-  chapa->maxDistancia = t.maxDistancia;
+  chapa->tunables = &t;
   chapa->goCirculo = picture;
   chapa->goFlecha = BuildArrow(e, *go, player);
   chapa->goIndicadorTirar = BuildReadyRing(e, *go, t);
@@ -479,8 +450,7 @@ Ctrl_TiradorChapas* BuildShooter(engine::Engine& e, GameObject& canvas, const Ca
   auto* tirador = pad->AddComponent<Ctrl_TiradorChapas>();
   tirador->chapa = chapa;
   tirador->rotado = player == 2;
-  tirador->distMaxFuerzaMax = t.distMaxFuerzaMax;
-  tirador->fuerzaMax = t.fuerzaMax;
+  tirador->tunables = &t;
   tirador->mainCamera = chapa->camChapa;
   tirador->imagen = strip;
   tirador->id = "caprace.p" + std::to_string(player) + ".pad";
@@ -494,8 +464,6 @@ Ctrl_TiradorChapas* BuildShooter(engine::Engine& e, GameObject& canvas, const Ca
       player, swap ? &match_kit::PlayerKeys::left : &match_kit::PlayerKeys::right);
   tirador->keysCargar = match_kit::KeysFor(player, &match_kit::PlayerKeys::action);
   tirador->pads = match_kit::PadsFor(player);
-  tirador->keyTurnSpeed = t.keyTurnSpeed;
-  tirador->keyChargeSeconds = t.keyChargeSeconds;
   e.ui().RecordId(tirador->id);
 
   // Key chips near the player's edge: the two turn keys and the charge key. They are read by
@@ -524,16 +492,12 @@ Ctrl_TiradorChapas* BuildShooter(engine::Engine& e, GameObject& canvas, const Ca
 
 // ---- build ------------------------------------------------------------------------------------
 
-void BuildCapRace(engine::Engine& e) {
-  const CapRaceTunables t = LoadCapRaceTunables(e);
-
+void BuildCapRace(engine::Engine& e, const MatchSetup& setup) {
   // The controller comes first so that it is the scene's Instance and starts before the rest.
-  auto* game = match_kit::CreateController<Ctrl_GameCapRace>(e, Game::game::CapRace);
-  const CapRaceSounds& sounds = CapRaceSounds::Get();
-  game->audio_explosion = sounds.audio_explosion;
-  game->audio_posibleTirar = sounds.audio_posibleTirar;
-  game->audio_tiro = sounds.audio_tiro;
-  game->audio_choque = sounds.audio_choque;
+  auto* game = match_kit::CreateController<Ctrl_GameCapRace>(e, Game::game::CapRace, setup);
+  game->tunables = LoadCapRaceTunables(e);
+  game->sounds = CapRaceSounds::Get();
+  const CapRaceTunables& t = game->tunables;
 
   std::vector<GameObject*>* lists[3] = {&game->lCheckpoints1, &game->lCheckpoints2,
                                         &game->lCheckpoints3};
@@ -554,7 +518,7 @@ void BuildCapRace(engine::Engine& e) {
 
   engine::Canvas* canvas = engine::CreateCanvas(e, {.name = "CapRaceCanvas", .sortingOrder = 5});
   GameObject& root = canvas->gameObject();
-  const bool two = match_kit::TwoPlayers();
+  const bool two = !setup.vsCPU;
   if (two)
     engine::CreateImage(e, "Division", root,
                         {.rect = RectSettings::At({0.5f, 0.5f}, {}, {1080.0f, 10.0f}),
@@ -565,6 +529,7 @@ void BuildCapRace(engine::Engine& e) {
   std::vector<Ctrl_MiniMapa*> minis;
   game->lTiradoresChapas = {BuildShooter(e, root, t, 1, cap1, hints, caps, minis),
                             BuildShooter(e, root, t, 2, cap2, hints && two, caps, minis)};
+  game->lTiradoresChapas[1]->cpuControlled = setup.vsCPU;
   game->miniMapa = minis.empty() ? nullptr : minis.front();
   if (game->miniMapa) game->miniMapa->lCopias.assign(minis.begin() + 1, minis.end());
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/melody.h"
 #include "engine/audio/synth.h"
+#include "session/cue_table.h"
 
 namespace {
 
@@ -74,26 +75,23 @@ SynthRecipe CrashRecipe() {
       .seed = 3};
 }
 
-CapRaceSounds Build() {
-  CapRaceSounds s;
-  s.audio_explosion = engine::Synthesize("audio_explosion", ExplosionRecipe());
-  s.audio_posibleTirar = engine::Synthesize("audio_posibleTirar", ReadyRecipe());
-  s.audio_tiro = engine::Synthesize("audio_tiro", ShotRecipe());
-  s.audio_choque = engine::Synthesize("audio_choque", CrashRecipe());
-  return s;
+const CueTable<CapRaceSounds>& Table() {
+  using S = CapRaceSounds;
+  static const auto table = CueTable<S>()
+                                .Clip("audio_explosion", &S::audio_explosion, ExplosionRecipe)
+                                .Clip("audio_posibleTirar", &S::audio_posibleTirar, ReadyRecipe)
+                                .Clip("audio_tiro", &S::audio_tiro, ShotRecipe)
+                                .Clip("audio_choque", &S::audio_choque, CrashRecipe);
+  return table;
 }
 
 }  // namespace
 
 const CapRaceSounds& CapRaceSounds::Get() {
-  static const CapRaceSounds sounds = Build();
+  static const CapRaceSounds sounds = Table().Build();
   return sounds;
 }
 
 match_kit::CueList CapRaceSounds::Cues() {
-  const CapRaceSounds& s = Get();
-  return {{"audio_explosion", s.audio_explosion},
-          {"audio_posibleTirar", s.audio_posibleTirar},
-          {"audio_tiro", s.audio_tiro},
-          {"audio_choque", s.audio_choque}};
+  return Table().Cues(Get());
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/event_log.h"
+#include "session/scene_tunables.h"
 
 namespace engine {
 class Engine;
@@ -34,6 +35,14 @@ struct CapRaceTunables {
   /// key takes to reach the longest drag (seconds).
   float keyTurnSpeed = 140.0f;
   float keyChargeSeconds = 1.0f;
+  /// The CPU per difficulty: the range of its pause before a shot (seconds of game time), the
+  /// range of its random force factor, and its largest aim error either side (degrees); each
+  /// range min <= max at every difficulty.
+  PerDifficulty fEsperaMin{1.0f, 0.75f, 0.25f};
+  PerDifficulty fEsperaMax{2.0f, 1.5f, 0.75f};
+  PerDifficulty fuerzaErrorMin{0.75f, 0.85f, 0.95f};
+  PerDifficulty fuerzaErrorMax{1.25f, 1.15f, 1.05f};
+  PerDifficulty errorAnguloMax{35.0f, 20.0f, 10.0f};
   /// Keyboard hints on each player's half: "auto" (shown unless headless), "on" or "off".
   std::string keyHints = "auto";
 };

@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_system.h"
+#include "games/caprace/cap_race_tunables.h"
 #include "games/caprace/ctrl_game_cap_race.h"
 #include "games/caprace/ctrl_tirador_chapas.h"
 
@@ -72,7 +73,7 @@ void Ctrl_Chapa::Update() {
   vPosUltimaValida = transform().position();
   if (Ctrl_GameCapRace* game = Ctrl_GameCapRace::Instance) {
     game->ActualizarPosMiniMapa(iJugador);
-    Play(game->audio_posibleTirar);
+    Play(game->sounds.audio_posibleTirar);
   }
 }
 
@@ -98,7 +99,7 @@ void Ctrl_Chapa::OnTouchActualizar(const engine::Touch& touch, bool rotado) {
   }
   const engine::Vec2 p = PuntoLienzo(touch);
   const float angulo = std::atan2(p.y - vPosIni.y, p.x - vPosIni.x);
-  const float d = std::min((p - vPosIni).Length(), maxDistancia);
+  const float d = std::min((p - vPosIni).Length(), tunables->maxDistancia);
   if (!goFlecha) return;
   goFlecha->SetActive(d > 0.0f);
   engine::Transform& flecha = goFlecha->transform();
@@ -111,7 +112,7 @@ void Ctrl_Chapa::Tirar(const engine::Touch& touch, bool rotado) {
   tirando = false;
   const engine::Vec2 p = PuntoLienzo(touch);
   const float angulo = std::atan2(p.y - vPosIni.y, p.x - vPosIni.x);
-  const float d = std::min((p - vPosIni).Length(), maxDistancia);
+  const float d = std::min((p - vPosIni).Length(), tunables->maxDistancia);
   const float tiro = angulo + kPi + (rotado ? kPi : 0.0f);
   Disparar({d * std::cos(tiro) * kFuerzaPorPixel, d * std::sin(tiro) * kFuerzaPorPixel});
 }
@@ -128,7 +129,7 @@ void Ctrl_Chapa::Disparar(engine::Vec2 fuerza) {
   MostrarIndicador(false);
   if (goFlecha) goFlecha->SetActive(false);
   StartCoroutine(EsperarComprobarParar());
-  if (Ctrl_GameCapRace* game = Ctrl_GameCapRace::Instance) Play(game->audio_tiro);
+  if (Ctrl_GameCapRace* game = Ctrl_GameCapRace::Instance) Play(game->sounds.audio_tiro);
 }
 
 void Ctrl_Chapa::CancelarTiro() {
@@ -183,7 +184,7 @@ engine::Routine Ctrl_Chapa::EsperarRecolocar() {
     goPartExplosion->SetActive(true);
   }
   if (collider) collider->SetEnabled(false);
-  if (Ctrl_GameCapRace* game = Ctrl_GameCapRace::Instance) Play(game->audio_explosion);
+  if (Ctrl_GameCapRace* game = Ctrl_GameCapRace::Instance) Play(game->sounds.audio_explosion);
 
   co_await engine::WaitSeconds(1.5f);
 

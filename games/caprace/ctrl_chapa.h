@@ -22,6 +22,7 @@ class GameObject;
 class Rigidbody2D;
 }  // namespace engine
 class Ctrl_TiradorChapas;
+struct CapRaceTunables;
 
 class Ctrl_Chapa : public engine::Component {
  public:
@@ -34,8 +35,9 @@ class Ctrl_Chapa : public engine::Component {
   int iTocandoCarreteras = 0;
   /// A player is aiming with this cap (finger down, not yet released).
   bool tirando = false;
-  /// Longest drag that counts, reference-canvas pixels.
-  float maxDistancia = 300.0f;
+  /// The scene values (the controller's): maxDistancia, the longest drag that counts in
+  /// reference-canvas pixels. Set by the builder.
+  const CapRaceTunables* tunables = nullptr;
   /// Reference-canvas point (y up) where the current aim began.
   engine::Vec2 vPosIni;
   engine::Rigidbody2D* body = nullptr;
@@ -57,7 +59,8 @@ class Ctrl_Chapa : public engine::Component {
   /// Follows the aim with `touch`, or shoots when the touch has ended. `rotado`: the player sees
   /// the track turned by half a turn.
   void OnTouchActualizar(const engine::Touch& touch, bool rotado);
-  /// Shoots from the aim: force = drag length (capped at maxDistancia) × 3, opposite to the drag.
+  /// Shoots from the aim: force = drag length (capped at tunables->maxDistancia) × 3, opposite to
+  /// the drag.
   void Tirar(const engine::Touch& touch, bool rotado);
   /// The CPU's shot: `angulo` in radians (world), force `fRelFuerza` (newtons for one step).
   void TiroCPU(float angulo, float fRelFuerza);

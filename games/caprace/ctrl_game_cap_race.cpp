@@ -17,7 +17,7 @@ void Ctrl_GameCapRace::Start() {
   MapaAleatorio();
   Iniciar();
   if (!vsCPU || lTiradoresChapas.size() < 2 || !lTiradoresChapas[1]) return;
-  lTiradoresChapas[1]->cpuControlled = true;
+  // The builder gave player 2's shooter to the CPU; its region's picture goes.
   if (engine::Image* image = lTiradoresChapas[1]->imagen) image->SetEnabled(false);
 }
 
@@ -96,7 +96,7 @@ void Ctrl_GameCapRace::ChapaMeta(int iJugador) {
 void Ctrl_GameCapRace::SonidoChoque() {
   const float ahora = static_cast<float>(engine().time().time());
   if (!(ahora > tUltimoChoque + 0.5f)) return;
-  if (AudioManager::Instance && audio_choque)
-    AudioManager::Instance->PlaySound(audio_choque, 1.0f, true);
+  if (AudioManager::Instance && sounds.audio_choque)
+    AudioManager::Instance->PlaySound(sounds.audio_choque, 1.0f, true);
   tUltimoChoque = ahora;
 }

@@ -7,6 +7,8 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/math.h"
+#include "games/caprace/cap_race_sounds.h"
+#include "games/caprace/cap_race_tunables.h"
 #include "session/match_kit.h"
 
 namespace engine {
@@ -31,10 +33,11 @@ class Ctrl_GameCapRace : public match_kit::MatchGame<Ctrl_GameCapRace> {
   Ctrl_MiniMapa* miniMapa = nullptr;
   /// Per layout, the object holding its checkpoint triggers; same indexing as lMapas.
   std::vector<engine::GameObject*> lChecksCollecion;
-  engine::AudioClipPtr audio_explosion;
-  engine::AudioClipPtr audio_posibleTirar;
-  engine::AudioClipPtr audio_tiro;
-  engine::AudioClipPtr audio_choque;
+  /// The scene values (the caps, maxDistancia, the CPU's reach and force, the CPU per
+  /// difficulty, the keyboard aim...).
+  CapRaceTunables tunables;
+  /// The game's cues, each named by its field (cap_race_sounds.h).
+  CapRaceSounds sounds;
   /// Game time at which the crash sound last played, seconds.
   float tUltimoChoque = 0.0f;
 

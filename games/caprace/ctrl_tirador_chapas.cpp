@@ -11,6 +11,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_node.h"
 #include "engine/ui/ui_system.h"
+#include "games/caprace/cap_race_tunables.h"
 #include "games/caprace/ctrl_chapa.h"
 #include "games/caprace/ctrl_game_cap_race.h"
 #include "session/match_input.h"
@@ -18,16 +19,6 @@
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-
-struct NivelCPU {
-  float fEsperaMin, fEsperaMax, fuerzaErrorMin, fuerzaErrorMax, errorAnguloMax;
-};
-// Index = cpuNivel (0 facil, 1 normal, 2 dificil).
-constexpr NivelCPU kNiveles[3] = {
-    {1.0f, 2.0f, 0.75f, 1.25f, 35.0f},
-    {0.75f, 1.5f, 0.85f, 1.15f, 20.0f},
-    {0.25f, 0.75f, 0.95f, 1.05f, 10.0f},
-};
 
 /// Where the keys' "drag" starts and where the half is tested for covering UI: the middle of the
 /// region, two thirds of the way towards its player's edge (clear of the scoreboard and the pause
@@ -41,14 +32,14 @@ constexpr float kPuntoReferencia = 0.65f;
 void Ctrl_TiradorChapas::Start() {
   if (chapa) chapa->tirador = this;
   if (!cpuControlled) return;
-  Ctrl_GameCapRace* game = Ctrl_GameCapRace::Instance;
-  if (!game || game->cpuNivel < 0 || game->cpuNivel > 2) return;
-  const NivelCPU& nivel = kNiveles[game->cpuNivel];
-  fEsperaMin = nivel.fEsperaMin;
-  fEsperaMax = nivel.fEsperaMax;
-  fuerzaErrorMin = nivel.fuerzaErrorMin;
-  fuerzaErrorMax = nivel.fuerzaErrorMax;
-  errorAnguloMax = nivel.errorAnguloMax;
+  const Ctrl_GameCapRace* game = Ctrl_GameCapRace::Instance;
+  if (!game) return;
+  const int nivel = game->cpuNivel;
+  fEsperaMin = tunables->fEsperaMin.At(nivel, fEsperaMin);
+  fEsperaMax = tunables->fEsperaMax.At(nivel, fEsperaMax);
+  fuerzaErrorMin = tunables->fuerzaErrorMin.At(nivel, fuerzaErrorMin);
+  fuerzaErrorMax = tunables->fuerzaErrorMax.At(nivel, fuerzaErrorMax);
+  errorAnguloMax = tunables->errorAnguloMax.At(nivel, errorAnguloMax);
 }
 
 void Ctrl_TiradorChapas::Update() {
@@ -183,7 +174,8 @@ void Ctrl_TiradorChapas::UpdateKeys() {
   const float giro =
       (AlgunaTecla(keysIzquierda, false) || match_input::PadHeld(input, turnLeft) ? 1.0f : 0.0f) -
       (AlgunaTecla(keysDerecha, false) || match_input::PadHeld(input, turnRight) ? 1.0f : 0.0f);
-  keyAngulo_ = std::remainder(keyAngulo_ + giro * keyTurnSpeed * dt * kPi / 180.0f, 2.0f * kPi);
+  keyAngulo_ =
+      std::remainder(keyAngulo_ + giro * tunables->keyTurnSpeed * dt * kPi / 180.0f, 2.0f * kPi);
   // A pushed stick points the aim straight away: forward in the player's own view (the turned
   // player sees the track the other way round).
   bool apuntado = false;
@@ -204,12 +196,12 @@ void Ctrl_TiradorChapas::UpdateKeys() {
 
   if (cargando_) {
     if (porGatillo) {
-      keyCarga_ = std::max(keyCarga_, std::min(1.0f, gatillo) * chapa->maxDistancia);
+      keyCarga_ = std::max(keyCarga_, std::min(1.0f, gatillo) * tunables->maxDistancia);
       touchAct = ToqueTeclado(keyCarga_, engine::TouchPhase::kMoved);
       chapa->OnTouchActualizar(touchAct, rotado);
     } else if (AlgunaTecla(keysCargar, false) || match_input::PadHeld(input, charge)) {
-      keyCarga_ =
-          std::min(chapa->maxDistancia, keyCarga_ + chapa->maxDistancia / keyChargeSeconds * dt);
+      keyCarga_ = std::min(tunables->maxDistancia,
+                           keyCarga_ + tunables->maxDistancia / tunables->keyChargeSeconds * dt);
       touchAct = ToqueTeclado(keyCarga_, engine::TouchPhase::kMoved);
       chapa->OnTouchActualizar(touchAct, rotado);
     } else {
@@ -252,7 +244,7 @@ engine::GameObject* Ctrl_TiradorChapas::CalcularCheckPointObj() const {
   engine::GameObject* candidato = nullptr;
   for (size_t i = game->lCheckpoints.size(); i-- > 0;) {
     engine::GameObject* check = game->lCheckpoints[i];
-    if (check && (check->transform().position() - at).Length() <= distMaxFuerzaMax)
+    if (check && (check->transform().position() - at).Length() <= tunables->distMaxFuerzaMax)
       candidato = check;
   }
   return candidato;
@@ -284,7 +276,8 @@ engine::Routine Ctrl_TiradorChapas::TiradaCPU() {
   const float angulo = std::atan2(hacia.y - desde.y, hacia.x - desde.x);
   const float error = engine().random().Range(-errorAnguloMax, errorAnguloMax);
   const float k = engine().random().Range(fuerzaErrorMin, fuerzaErrorMax);
-  chapa->TiroCPU(angulo + error * 0.017453292f, fuerzaMax * (d / distMaxFuerzaMax) * k);
+  chapa->TiroCPU(angulo + error * 0.017453292f,
+                 tunables->fuerzaMax * (d / tunables->distMaxFuerzaMax) * k);
   cpuTirando = false;
   --tiradasPendientes_;
 }

@@ -20,22 +20,26 @@ class GameObject;
 class Image;
 }  // namespace engine
 class Ctrl_Chapa;
+struct CapRaceTunables;
 
 class Ctrl_TiradorChapas : public engine::Component, public engine::DumpedWidget {
  public:
   Ctrl_Chapa* chapa = nullptr;
   /// The followed touch.
   engine::Touch touchAct;
-  /// Played by the CPU; set by the Cap Race controller in a match against it.
+  /// Played by the CPU; set by the builder (player 2's shooter in a match against it).
   bool cpuControlled = false;
   /// The player sees the track turned by 180° (player 2).
   bool rotado = false;
-  /// CPU: range of the pause before a shot, seconds of game time.
+  /// The scene values (the controller's): distMaxFuerzaMax and fuerzaMax, the CPU's reach (world
+  /// units) and the force of a shot at that distance; keyTurnSpeed, the degrees per second the
+  /// turn keys turn the aim, and keyChargeSeconds, the seconds the charge takes to reach the
+  /// longest drag; the CPU per difficulty. Set by the builder.
+  const CapRaceTunables* tunables = nullptr;
+  /// CPU: range of the pause before a shot, seconds of game time (at start, the scene's values at
+  /// the match's difficulty, like the force factor and the aim error below).
   float fEsperaMin = 0.75f;
   float fEsperaMax = 1.5f;
-  /// CPU: reach (world units) and the force of a shot at that distance.
-  float distMaxFuerzaMax = 5.968358f;
-  float fuerzaMax = 900.0f;
   /// CPU: a shot routine is pending.
   bool cpuTirando = false;
   /// CPU: range of the random force factor, and the largest aim error either side (degrees).
@@ -52,14 +56,10 @@ class Ctrl_TiradorChapas : public engine::Component, public engine::DumpedWidget
   std::string id;
   /// Keyboard: turn the aim counter-clockwise / clockwise (as seen on the screen), hold to charge.
   std::vector<engine::Key> keysIzquierda, keysDerecha, keysCargar;
-  /// Degrees per second the turn keys turn the aim; seconds the charge takes to reach the longest
-  /// drag.
-  float keyTurnSpeed = 140.0f;
   /// Pad slots that play this shooter: the left stick points the aim (in the player's own view),
   /// the d-pad turns it like the keys, A held or the right trigger charges, and letting go shoots;
   /// a trigger's charge follows how far it is pulled (the deepest pull counts).
   std::vector<int> pads;
-  float keyChargeSeconds = 1.0f;
 
   /// The CPU's target: the reachable checkpoint nearest the finish, or null.
   engine::GameObject* CalcularCheckPointObj() const;

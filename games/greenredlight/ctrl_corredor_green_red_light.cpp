@@ -35,7 +35,7 @@ void Ctrl_CorredorGreenRedLight::Empujar(float fuerza) {
   body->AddForce({0.0f, fuerza}, engine::ForceMode2D::kForce);
   Ctrl_GameGreenRedLight* game = Ctrl_GameGreenRedLight::Instance;
   if (game && AudioManager::Instance)
-    AudioManager::Instance->PlaySound(game->audio_paso, 1.0f, true);
+    AudioManager::Instance->PlaySound(game->sounds.audio_paso, 1.0f, true);
 }
 
 void Ctrl_CorredorGreenRedLight::Avance() {

@@ -43,7 +43,8 @@ void Ctrl_CorrerGreenRedLight::ClickPaso() {
     return;
   }
   retocediendo = true;
-  if (AudioManager::Instance) AudioManager::Instance->PlaySound(game->audio_falta, 1.0f, true);
+  if (AudioManager::Instance)
+    AudioManager::Instance->PlaySound(game->sounds.audio_falta, 1.0f, true);
   StartCoroutine(EsperarRetroceder());
 }
 

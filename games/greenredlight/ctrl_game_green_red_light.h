@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "games/greenredlight/red_light_sounds.h"
+#include "games/greenredlight/red_light_tunables.h"
 #include "session/match_kit.h"
 
 class Ctrl_CorrerGreenRedLight;
@@ -18,11 +20,10 @@ class Ctrl_GameGreenRedLight : public match_kit::MatchGame<Ctrl_GameGreenRedLigh
   std::vector<Ctrl_CorrerGreenRedLight*> lBotonesCorrer;
   std::vector<Ctrl_CorredorGreenRedLight*> lCorredores;
   Ctrl_LuzGreenRedLight* luz = nullptr;
-  engine::AudioClipPtr audio_paso;
-  engine::AudioClipPtr audio_luzVerde;
-  engine::AudioClipPtr audio_luzRoja;
-  engine::AudioClipPtr audio_falta;
-  engine::AudioClipPtr audio_intermitente;
+  /// The scene values (the light's phases, the runners, the track, the CPU per difficulty...).
+  RedLightTunables tunables;
+  /// The game's cues, each named by its field (red_light_sounds.h).
+  RedLightSounds sounds;
 
   /// Adds the points and ends the match at once.
   void AddPuntos(int iJugador, int iPuntos) override;

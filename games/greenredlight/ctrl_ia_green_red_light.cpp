@@ -11,11 +11,11 @@
 
 void Ctrl_IAGreenRedLight::Start() {
   Ctrl_GameGreenRedLight* game = Ctrl_GameGreenRedLight::Instance;
-  if (!game || game->cpuNivel < 0 || game->cpuNivel > 2) return;
-  const Nivel& nivel = kNiveles[game->cpuNivel];
-  probFallar = nivel.probFallar;
-  tEsperaClickMin = nivel.tEsperaClickMin;
-  tEsperaClickMax = nivel.tEsperaClickMax;
+  if (!game) return;
+  const RedLightTunables& t = game->tunables;
+  probFallar = t.probFallar.At(game->cpuNivel, probFallar);
+  tEsperaClickMin = t.tEsperaClickMin.At(game->cpuNivel, tEsperaClickMin);
+  tEsperaClickMax = t.tEsperaClickMax.At(game->cpuNivel, tEsperaClickMax);
 }
 
 void Ctrl_IAGreenRedLight::Update() {
@@ -49,7 +49,7 @@ engine::Routine Ctrl_IAGreenRedLight::RondaRoja() {
   particulas->SetActive(true);
   Ctrl_GameGreenRedLight* game = Ctrl_GameGreenRedLight::Instance;
   if (game && AudioManager::Instance)
-    AudioManager::Instance->PlaySound(game->audio_falta, 1.0f, true);
+    AudioManager::Instance->PlaySound(game->sounds.audio_falta, 1.0f, true);
   for (int i = 0; i < Ctrl_CorrerGreenRedLight::kEmpujesFalta; ++i) {
     corredor->Retroceder();
     co_await engine::WaitSeconds(Ctrl_CorrerGreenRedLight::kEsperaEmpuje);

@@ -10,23 +10,16 @@ class Ctrl_CorredorGreenRedLight;
 
 class Ctrl_IAGreenRedLight : public engine::Component {
  public:
-  struct Nivel {
-    float probFallar;  // percent
-    float tEsperaClickMin;
-    float tEsperaClickMax;
-  };
-  /// Indexed by the match's cpuNivel (facil, normal, dificil).
-  static constexpr Nivel kNiveles[3] = {
-      {30.0f, 0.15f, 0.25f}, {15.0f, 0.10f, 0.20f}, {5.0f, 0.05f, 0.15f}};
   /// Bounds of the wait between a change to red and the fault decision, seconds of game time.
   static constexpr float kEsperaRojaMin = 0.2f;
   static constexpr float kEsperaRojaMax = 0.5f;
 
   Ctrl_LuzGreenRedLight* luz = nullptr;
   Ctrl_CorredorGreenRedLight* corredor = nullptr;
-  /// Chance, percent, that the CPU moves on red after a change to red.
+  /// Chance, percent, that the CPU moves on red after a change to red (at start, the scene's
+  /// value at the match's difficulty).
   float probFallar = 15.0f;
-  /// Longest and shortest pause between two steps, seconds of game time.
+  /// Longest and shortest pause between two steps, seconds of game time (likewise).
   float tEsperaClickMax = 0.20f;
   float tEsperaClickMin = 0.10f;
   float fUltimoAvance = 0.0f;

@@ -8,32 +8,36 @@
 
 namespace {
 
-void Play(const engine::AudioClipPtr Ctrl_GameGreenRedLight::*clip) {
+void Play(const engine::AudioClipPtr RedLightSounds::*clip) {
   Ctrl_GameGreenRedLight* game = Ctrl_GameGreenRedLight::Instance;
-  if (game && AudioManager::Instance) AudioManager::Instance->PlaySound(game->*clip, 1.0f, true);
+  if (game && AudioManager::Instance)
+    AudioManager::Instance->PlaySound(game->sounds.*clip, 1.0f, true);
 }
 
 }  // namespace
 
 void Ctrl_LuzGreenRedLight::Start() {
-  assert(goVerde && goRojo && "BuildLight gives the light both its lamps.");
+  assert(goVerde && goRojo && tunables &&
+         "BuildLight gives the light both its lamps and the scene's tunables.");
   goVerde->SetActive(true);
   StartCoroutine(EsperarCambio());
 }
 
 engine::Routine Ctrl_LuzGreenRedLight::EsperarCambio() {
   engine::Random& random = engine().random();
-  const float wait = verde ? random.Range(tMinVerde, tMaxVerde) : random.Range(tMinRojo, tMaxRojo);
+  const RedLightTunables& t = *tunables;
+  const float wait =
+      verde ? random.Range(t.tMinVerde, t.tMaxVerde) : random.Range(t.tMinRojo, t.tMaxRojo);
   co_await engine::WaitSeconds(wait);
   if (verde) {
     for (int k = 0; k < 4; ++k) {
       const bool on = k % 2 == 0;
       goVerde->SetActive(on);
-      if (on) Play(&Ctrl_GameGreenRedLight::audio_intermitente);
+      if (on) Play(&RedLightSounds::audio_intermitente);
       co_await engine::WaitSeconds(kBlinkStep);
     }
   }
-  Play(verde ? &Ctrl_GameGreenRedLight::audio_luzRoja : &Ctrl_GameGreenRedLight::audio_luzVerde);
+  Play(verde ? &RedLightSounds::audio_luzRoja : &RedLightSounds::audio_luzVerde);
   verde = !verde;
   goVerde->SetActive(verde);
   goRojo->SetActive(!verde);

@@ -9,18 +9,18 @@ namespace engine {
 class GameObject;
 }
 
+struct RedLightTunables;
+
 class Ctrl_LuzGreenRedLight : public engine::Component {
  public:
   /// The green lamp: shown while green and during the "on" halves of the blink.
   engine::GameObject* goVerde = nullptr;
   /// The red lamp: shown while red; the scene starts with it hidden.
   engine::GameObject* goRojo = nullptr;
-  /// Bounds of a red phase's random length, seconds of game time (min <= max).
-  float tMinRojo = 1.5f;
-  float tMaxRojo = 3.0f;
-  /// Bounds of a green phase's random length before the blink, seconds of game time.
-  float tMinVerde = 2.0f;
-  float tMaxVerde = 4.0f;
+  /// The scene values (the controller's): tMinRojo and tMaxRojo, the bounds of a red phase's
+  /// random length, and tMinVerde and tMaxVerde, of a green phase's before the blink (seconds of
+  /// game time, min <= max). Set by the builder.
+  const RedLightTunables* tunables = nullptr;
   /// True while green, including the whole warning blink.
   bool verde = true;
 

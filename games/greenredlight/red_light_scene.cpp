@@ -1,5 +1,4 @@
 // The scene "RedLightGreenLight". Sections:
-//   art       generated pictures (footprints, the lit frame, the unlit light)
 //   world     lanes, start and finish, the runners and their cameras
 //   light     the shared light, one copy in each player's half
 //   buttons   each player's pair of step buttons with their keyboard hints
@@ -31,6 +30,7 @@
 #include "games/greenredlight/ctrl_game_green_red_light.h"
 #include "games/greenredlight/ctrl_ia_green_red_light.h"
 #include "games/greenredlight/ctrl_luz_green_red_light.h"
+#include "games/greenredlight/red_light_art.h"
 #include "games/greenredlight/red_light_sounds.h"
 #include "games/greenredlight/red_light_tunables.h"
 #include "localisation/text_codes.h"
@@ -39,6 +39,10 @@
 #include "session/ui_style.h"
 
 namespace {
+
+using red_light_art::FootSvg;
+using red_light_art::FrameSvg;
+using red_light_art::UnlitLightSprite;
 
 using match_kit::Hash01;
 using match_kit::Shape;
@@ -55,52 +59,6 @@ constexpr Color kLane = Color::Hex(0xF2D8A7);
 constexpr Color kLaneEdge = Color::Hex(0xFFF8EC);
 
 using match_kit::Far;
-
-// ---- art --------------------------------------------------------------------------------------
-
-std::string FootSvg(bool left) {
-  const std::string flip = left ? " transform=\"translate(200,0) scale(-1,1)\"" : "";
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\" viewBox=\"0 0 200 "
-         "200\">"
-         "<g fill=\"#FFF8EC\" stroke=\"#2B2D42\" stroke-width=\"6\"" +
-         flip +
-         ">"
-         "<path d=\"M 70 92 C 64 130 68 176 104 182 C 140 186 146 150 142 118 C 138 88 128 70 104 "
-         "70 C 86 70 74 78 70 92 Z\"/>"
-         "<circle cx=\"78\" cy=\"44\" r=\"17\"/><circle cx=\"106\" cy=\"34\" r=\"12\"/>"
-         "<circle cx=\"127\" cy=\"40\" r=\"10\"/><circle cx=\"143\" cy=\"53\" r=\"9\"/>"
-         "<circle cx=\"152\" cy=\"71\" r=\"8\"/></g></svg>";
-}
-
-std::string FrameSvg() {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"500\" height=\"300\" viewBox=\"0 0 500 "
-         "300\">"
-         "<rect x=\"9\" y=\"9\" width=\"482\" height=\"282\" rx=\"62\" ry=\"62\" fill=\"none\" "
-         "stroke=\"#FFC93C\" "
-         "stroke-width=\"18\"/><rect x=\"24\" y=\"24\" width=\"452\" height=\"252\" rx=\"50\" "
-         "ry=\"50\" fill=\"none\" "
-         "stroke=\"#FFFFFF\" stroke-width=\"5\" opacity=\"0.8\"/></svg>";
-}
-
-/// The light with both lamps dark: what shows between the flashes of the warning blink.
-engine::Sprite UnlitLightSprite(engine::Engine& e) {
-  engine::Sprite red = e.renderer().sprites().Load("traffic_light_red");
-  if (!red || !red->valid) return red;
-  std::string svg = red->svg;
-  auto replaceAll = [&svg](const std::string& from, const std::string& to) {
-    for (size_t at = svg.find(from); at != std::string::npos; at = svg.find(from, at + to.size())) {
-      svg.replace(at, from.size(), to);
-    }
-  };
-  replaceAll("fill=\"#FF4D6D\" stroke=\"none\" opacity=\"0.35\"", "fill=\"none\" stroke=\"none\"");
-  replaceAll("fill=\"#FF4D6D\" stroke=\"#FFF8EC\"", "fill=\"#6E3446\" stroke=\"#6E3446\"");
-  replaceAll(
-      "<rect x=\"84\" y=\"138\" width=\"88\" height=\"24\" rx=\"12\" ry=\"12\" fill=\"#FFFFFF\"",
-      "<rect x=\"84\" y=\"138\" width=\"88\" height=\"24\" rx=\"12\" ry=\"12\" fill=\"#8A4A5C\"");
-  replaceAll("opacity=\"0.7\"/>\n<circle cx=\"128\" cy=\"334\"",
-             "opacity=\"0\"/>\n<circle cx=\"128\" cy=\"334\"");
-  return e.renderer().sprites().FromSvg("traffic_light_off", svg);
-}
 
 // ---- world ------------------------------------------------------------------------------------
 
@@ -325,10 +283,7 @@ Ctrl_LuzGreenRedLight* BuildLight(engine::Engine& e, GameObject& canvas,
   auto* luz = go->AddComponent<Ctrl_LuzGreenRedLight>();
   luz->goVerde = verde;
   luz->goRojo = rojo;
-  luz->tMinVerde = t.tMinVerde;
-  luz->tMaxVerde = t.tMaxVerde;
-  luz->tMinRojo = t.tMinRojo;
-  luz->tMaxRojo = t.tMaxRojo;
+  luz->tunables = &t;
   return luz;
 }
 
@@ -467,17 +422,13 @@ void BuildProgress(engine::Engine& e, GameObject& canvas, const RedLightTunables
 
 // ---- build ------------------------------------------------------------------------------------
 
-void BuildRedLightGreenLight(engine::Engine& e) {
-  const RedLightTunables t = LoadRedLightTunables(e);
-
+void BuildRedLightGreenLight(engine::Engine& e, const MatchSetup& setup) {
   // The controller comes first so that it is the scene's Instance before anything else starts.
-  auto* game = match_kit::CreateController<Ctrl_GameGreenRedLight>(e, Game::game::GreenRedLight);
-  const RedLightSounds& sounds = RedLightSounds::Get();
-  game->audio_paso = sounds.audio_paso;
-  game->audio_luzVerde = sounds.audio_luzVerde;
-  game->audio_luzRoja = sounds.audio_luzRoja;
-  game->audio_falta = sounds.audio_falta;
-  game->audio_intermitente = sounds.audio_intermitente;
+  auto* game =
+      match_kit::CreateController<Ctrl_GameGreenRedLight>(e, Game::game::GreenRedLight, setup);
+  game->tunables = LoadRedLightTunables(e);
+  game->sounds = RedLightSounds::Get();
+  const RedLightTunables& t = game->tunables;
 
   BuildTrack(e, t);
   Ctrl_CorredorGreenRedLight* runner1 = BuildRunner(e, t, 1);
@@ -487,7 +438,7 @@ void BuildRedLightGreenLight(engine::Engine& e) {
   engine::Canvas* canvas = engine::CreateCanvas(e, {.name = "RedLightCanvas", .sortingOrder = 5});
   GameObject& root = canvas->gameObject();
   // A thin line between the halves (one view alone has no halves).
-  if (match_kit::TwoPlayers())
+  if (!setup.vsCPU)
     engine::CreateImage(e, "Division", root,
                         {.rect = RectSettings::At({0.5f, 0.5f}, {}, {1080.0f, 10.0f}),
                          .color = style::kInk,

@@ -3,6 +3,7 @@
 #include "engine/audio/melody.h"
 #include "engine/audio/sound_presets.h"
 #include "engine/audio/synth.h"
+#include "session/cue_table.h"
 
 namespace {
 
@@ -55,28 +56,28 @@ SynthRecipe BlinkRecipe() {
           .gain = 0.6f};
 }
 
-RedLightSounds Build() {
-  RedLightSounds s;
-  s.audio_paso = engine::Synthesize("audio_paso", engine::sound_presets::Step(7));
-  s.audio_luzVerde = engine::Synthesize("audio_luzVerde", GreenRecipe());
-  s.audio_luzRoja = engine::Synthesize("audio_luzRoja", RedRecipe());
-  s.audio_falta = engine::Synthesize("audio_falta", FaultRecipe());
-  s.audio_intermitente = engine::Synthesize("audio_intermitente", BlinkRecipe());
-  return s;
+SynthRecipe StepRecipe() {
+  return engine::sound_presets::Step(7);
+}
+
+const CueTable<RedLightSounds>& Table() {
+  using S = RedLightSounds;
+  static const auto table = CueTable<S>()
+                                .Clip("audio_paso", &S::audio_paso, StepRecipe)
+                                .Clip("audio_luzVerde", &S::audio_luzVerde, GreenRecipe)
+                                .Clip("audio_luzRoja", &S::audio_luzRoja, RedRecipe)
+                                .Clip("audio_falta", &S::audio_falta, FaultRecipe)
+                                .Clip("audio_intermitente", &S::audio_intermitente, BlinkRecipe);
+  return table;
 }
 
 }  // namespace
 
 const RedLightSounds& RedLightSounds::Get() {
-  static const RedLightSounds sounds = Build();
+  static const RedLightSounds sounds = Table().Build();
   return sounds;
 }
 
 match_kit::CueList RedLightSounds::Cues() {
-  const RedLightSounds& s = Get();
-  return {{"audio_paso", s.audio_paso},
-          {"audio_luzVerde", s.audio_luzVerde},
-          {"audio_luzRoja", s.audio_luzRoja},
-          {"audio_falta", s.audio_falta},
-          {"audio_intermitente", s.audio_intermitente}};
+  return Table().Cues(Get());
 }

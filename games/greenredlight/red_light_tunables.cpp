@@ -2,13 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "session/game.h"
 #include "session/scene_tunables.h"
 
 namespace {
 
 const SceneTunables<RedLightTunables>& Schema() {
   using T = RedLightTunables;
-  static const auto schema = SceneTunables<T>("RedLightGreenLight")
+  static const auto schema = SceneTunables<T>(GameSceneName(Game::game::GreenRedLight))
                                  .Float("tMinVerde", &T::tMinVerde, 0.0f, 60.0f)
                                  .Float("tMaxVerde", &T::tMaxVerde, 0.0f, 60.0f)
                                  .Float("tMinRojo", &T::tMinRojo, 0.0f, 60.0f)
@@ -19,9 +20,13 @@ const SceneTunables<RedLightTunables>& Schema() {
                                  .Float("laneSpacing", &T::laneSpacing, 1.5f, 20.0f)
                                  .Float("cameraSize", &T::cameraSize, 1.0f, 50.0f)
                                  .Float("cameraAhead", &T::cameraAhead, -20.0f, 20.0f)
+                                 .Levels("probFallar", &T::probFallar, 0.0f, 100.0f)
+                                 .Levels("tEsperaClickMin", &T::tEsperaClickMin, 0.01f, 10.0f)
+                                 .Levels("tEsperaClickMax", &T::tEsperaClickMax, 0.01f, 10.0f)
                                  .Choice("keyHints", &T::keyHints, {"auto", "on", "off"})
                                  .Ordered("tMinVerde", "tMaxVerde")
-                                 .Ordered("tMinRojo", "tMaxRojo");
+                                 .Ordered("tMinRojo", "tMaxRojo")
+                                 .OrderedLevels("tEsperaClickMin", "tEsperaClickMax");
   return schema;
 }
 

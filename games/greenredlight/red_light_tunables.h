@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/event_log.h"
+#include "session/scene_tunables.h"
 
 namespace engine {
 class Engine;
@@ -33,6 +34,11 @@ struct RedLightTunables {
   float cameraSize = 4.6f;
   /// How far ahead of its runner a camera looks, world units (the runner sits below the centre).
   float cameraAhead = -1.3f;
+  /// The CPU per difficulty: the percent chance that it moves on red after a change to red, and
+  /// the bounds of its pause between two steps, seconds of game time (min <= max at each).
+  PerDifficulty probFallar{30.0f, 15.0f, 5.0f};
+  PerDifficulty tEsperaClickMin{0.15f, 0.10f, 0.05f};
+  PerDifficulty tEsperaClickMax{0.25f, 0.20f, 0.15f};
   /// Keyboard hints on the step buttons: "auto" (shown unless headless), "on" or "off".
   std::string keyHints = "auto";
 };

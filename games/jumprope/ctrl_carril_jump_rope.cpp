@@ -31,7 +31,7 @@ Ctrl_SaltoJumpRope* Ctrl_CarrilJumpRope::CrearSalto() {
     box->isTrigger = true;
   }
   auto* salto = go->AddComponent<Ctrl_SaltoJumpRope>();
-  salto->fVelocidad = game->velMov * game->fAceleracion;
+  salto->fVelocidad = game->tunables.velMov * game->fAceleracion;
   go->SetActive(true);
   salto->carril = this;
   lSaltos.push_back(salto);
@@ -49,14 +49,14 @@ bool Ctrl_CarrilJumpRope::Click() {
   }
   Ctrl_gameJumpRope* game = Ctrl_gameJumpRope::Instance;
   if (acierto) {
-    if (game && AudioManager::Instance && game->audio_jump)
-      AudioManager::Instance->PlaySound(game->audio_jump, 1.0f, true);
+    if (game && AudioManager::Instance && game->sounds.audio_jump)
+      AudioManager::Instance->PlaySound(game->sounds.audio_jump, 1.0f, true);
     return true;
   }
   if (!game) return false;
   game->FalloJugador(iJugador, iCalle);
-  if (AudioManager::Instance && game->audio_fail)
-    AudioManager::Instance->PlaySound(game->audio_fail, 1.0f, true);
+  if (AudioManager::Instance && game->sounds.audio_fail)
+    AudioManager::Instance->PlaySound(game->sounds.audio_fail, 1.0f, true);
   return false;
 }
 

@@ -18,26 +18,13 @@ void Ctrl_gameJumpRope::Start() {
   for (engine::Button* boton : lBotonesP2) {
     if (boton) boton->interactable = false;
   }
-  switch (cpuNivel) {
-    case 0:
-      fProbCPU = 90.0f;
-      break;
-    case 1:
-      fProbCPU = 94.0f;
-      break;
-    case 2:
-      fProbCPU = 97.0f;
-      break;
-    default:
-      break;
-  }
-  fErrorCPUTiempo =
-      (cpuNivel >= 0 && cpuNivel <= 2) ? lErrorCPUNivel[static_cast<size_t>(cpuNivel)] : 0.0f;
+  fProbCPU = tunables.fProbCPU.At(cpuNivel, fProbCPU);
+  fErrorCPUTiempo = tunables.cpuError.At(cpuNivel, 0.0f);
 }
 
 engine::Routine Ctrl_gameJumpRope::LoopCrearPiezas() {
   for (;;) {
-    const float espera = tEntreSaltos / fAceleracion;
+    const float espera = tunables.tEntreSaltos / fAceleracion;
     co_await engine::WaitSeconds(espera);
     fAceleracion += kPasoAceleracion;
     if (animP1) animP1->SetFloat("velocidad", fAceleracion);
@@ -112,12 +99,12 @@ void Ctrl_gameJumpRope::AddPuntos(int iJugador, int iPuntos, int iCalle) {
   if (iCalle >= 1 && iCalle <= static_cast<int>(carriles.size())) {
     if (Ctrl_CarrilJumpRope* carril = carriles[static_cast<size_t>(iCalle - 1)])
       carril->ReiniciarParticulas(iPuntos);
-    if (iPuntos >= 1 && iPuntos <= static_cast<int>(lAudiosCorrect.size()))
-      PlaySound(lAudiosCorrect[static_cast<size_t>(iPuntos - 1)]);
+    if (iPuntos >= 1 && iPuntos <= static_cast<int>(sounds.lAudiosCorrect.size()))
+      PlaySound(sounds.lAudiosCorrect[static_cast<size_t>(iPuntos - 1)]);
   }
   Anotar(iJugador, iCalle, iPuntos, sumados);
   Game::AddPuntos(iJugador, sumados);
-  if (PuntosDe(1) >= puntosGanar || PuntosDe(2) >= puntosGanar) Terminar();
+  if (PuntosDe(1) >= tunables.puntosGanar || PuntosDe(2) >= tunables.puntosGanar) Terminar();
 }
 
 void Ctrl_gameJumpRope::FalloJugador(int iJugador, int iCalle) {
@@ -129,7 +116,7 @@ void Ctrl_gameJumpRope::FalloJugador(int iJugador, int iCalle) {
   Anotar(iJugador, iCalle, 0, 0);
   if (iCalle < 1) return;
   if (engine::Animator* anim = Anim(iJugador)) anim->SetTrigger("fall");
-  PlaySound(audio_jump_fail);
+  PlaySound(sounds.audio_jump_fail);
   const auto& carriles = Carriles(iJugador);
   if (iCalle <= static_cast<int>(carriles.size()) && carriles[static_cast<size_t>(iCalle - 1)])
     carriles[static_cast<size_t>(iCalle - 1)]->ReiniciarParticulas(0);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "games/jumprope/jump_rope_sounds.h"
+#include "games/jumprope/jump_rope_tunables.h"
 #include "session/match_kit.h"
 
 class Ctrl_CarrilJumpRope;
@@ -25,38 +27,28 @@ class Ctrl_gameJumpRope : public match_kit::MatchGame<Ctrl_gameJumpRope> {
   static constexpr float kDistancia3 = 0.6f;
   static constexpr float kDistancia2 = 2.0f;
 
-  /// Base sliding speed of a jump, world units per second of game time.
-  float velMov = 4.0f;
-  /// Base time between two sets of jumps, seconds of game time.
-  float tEntreSaltos = 1.0f;
+  /// The scene values (velMov, tEntreSaltos, puntosGanar, the CPU per difficulty, ...).
+  JumpRopeTunables tunables;
+  /// The game's cues, each named by its field (jump_rope_sounds.h).
+  JumpRopeSounds sounds;
   /// Index = lane number - 1.
   std::vector<Ctrl_CarrilJumpRope*> lCarrilesP1;
   std::vector<Ctrl_CarrilJumpRope*> lCarrilesP2;
   /// The players' characters: triggers "jump" and "fall", float "velocidad".
   engine::Animator* animP1 = nullptr;
   engine::Animator* animP2 = nullptr;
-  int puntosGanar = 200;
   /// Speed factor of new jumps and of the set rhythm; 1 at the start, at most kAceleracionMax.
   float fAceleracion = 1.0f;
   /// Consecutive hits per player (index = player - 1); back to 0 on every miss.
   std::vector<int> lPuntosRacha;
   /// Player 2's four lane buttons (index = lane - 1); they take no tap against the CPU.
   std::vector<engine::Button*> lBotonesP2;
-  /// Percent chance that the CPU taps a jump of player 2's lanes.
+  /// Percent chance that the CPU taps a jump of player 2's lanes (tunables.fProbCPU by
+  /// difficulty).
   float fProbCPU = 100.0f;
   /// Relative error of the CPU's tap time: the wait is scaled by a factor drawn from
-  /// [1 - error, 1 + error].
+  /// [1 - error, 1 + error] (tunables.cpuError by difficulty).
   float fErrorCPUTiempo = 0.1f;
-  engine::AudioClipPtr audio_jump;
-  engine::AudioClipPtr audio_jump_fail;
-  engine::AudioClipPtr audio_fail;
-  /// Hit sounds for 1, 2 and 3 base points.
-  std::vector<engine::AudioClipPtr> lAudiosCorrect;
-
-  /// The CPU's tap-time error per difficulty (facil, normal, dificil) applied at the start of a
-  /// match against it. All zero by default: the CPU taps at the exact moment and its difficulty
-  /// lies in how many jumps it takes (see the README's balance notes).
-  std::array<float, 3> lErrorCPUNivel{0.0f, 0.0f, 0.0f};
 
   /// What the last tap or let-through jump of a lane did, for the on-screen judgement.
   struct Golpe {

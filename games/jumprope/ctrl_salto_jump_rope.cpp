@@ -55,8 +55,8 @@ void Ctrl_SaltoJumpRope::OnTriggerExit2D(engine::Collider2D& other) {
   if (carril) carril->Quitar(this);
   Ctrl_gameJumpRope* game = Ctrl_gameJumpRope::Instance;
   if (game && carril) game->FalloJugador(carril->iJugador, carril->iCalle);
-  if (game && game->audio_fail && AudioManager::Instance)
-    AudioManager::Instance->PlaySound(game->audio_fail, 1.0f, true);
+  if (game && game->sounds.audio_fail && AudioManager::Instance)
+    AudioManager::Instance->PlaySound(game->sounds.audio_fail, 1.0f, true);
   engine().Destroy(&gameObject());
 }
 

@@ -1,10 +1,9 @@
 #include "games/jumprope/jump_rope_sounds.h"
 
-#include <string>
-
 #include "engine/audio/melody.h"
 #include "engine/audio/sound_presets.h"
 #include "engine/audio/synth.h"
+#include "session/cue_table.h"
 
 namespace {
 
@@ -78,31 +77,24 @@ SynthRecipe CorrectRecipe(int points) {
   return recipe;
 }
 
-JumpRopeSounds Build() {
-  JumpRopeSounds s;
-  s.audio_jump = engine::Synthesize("audio_jump", JumpRecipe());
-  s.audio_jump_fail = engine::Synthesize("audio_jump_fail", TripRecipe());
-  s.audio_fail = engine::Synthesize("audio_fail", LaneFailRecipe());
-  for (int i = 0; i < 3; ++i) {
-    s.lAudiosCorrect[static_cast<size_t>(i)] =
-        engine::Synthesize("lAudiosCorrect[" + std::to_string(i) + "]", CorrectRecipe(i + 1));
-  }
-  return s;
+const CueTable<JumpRopeSounds>& Table() {
+  using S = JumpRopeSounds;
+  static const auto table = CueTable<S>()
+                                .Clip("audio_jump", &S::audio_jump, JumpRecipe)
+                                .Clip("audio_jump_fail", &S::audio_jump_fail, TripRecipe)
+                                .Clip("audio_fail", &S::audio_fail, LaneFailRecipe)
+                                .List("lAudiosCorrect", &S::lAudiosCorrect, 3,
+                                      [](int i) { return CorrectRecipe(i + 1); });
+  return table;
 }
 
 }  // namespace
 
 const JumpRopeSounds& JumpRopeSounds::Get() {
-  static const JumpRopeSounds sounds = Build();
+  static const JumpRopeSounds sounds = Table().Build();
   return sounds;
 }
 
 match_kit::CueList JumpRopeSounds::Cues() {
-  const JumpRopeSounds& s = Get();
-  return {{"audio_jump", s.audio_jump},
-          {"audio_jump_fail", s.audio_jump_fail},
-          {"audio_fail", s.audio_fail},
-          {"lAudiosCorrect[0]", s.lAudiosCorrect[0]},
-          {"lAudiosCorrect[1]", s.lAudiosCorrect[1]},
-          {"lAudiosCorrect[2]", s.lAudiosCorrect[2]}};
+  return Table().Cues(Get());
 }

@@ -2,9 +2,9 @@
 // field that holds it (the name `sound` events report; list entries as `lAudiosCorrect[i]`).
 #pragma once
 
-#include <array>
-
+#include <vector>
 #include "engine/audio/audio_clip.h"
+
 #include "session/match_kit.h"
 
 struct JumpRopeSounds {
@@ -12,7 +12,7 @@ struct JumpRopeSounds {
   engine::AudioClipPtr audio_jump_fail;  // a thud and a falling slide: the character trips
   engine::AudioClipPtr audio_fail;       // a short dull buzz of the lane
   /// Hit quality for 1, 2 and 3 points: one, two and three rising chime notes.
-  std::array<engine::AudioClipPtr, 3> lAudiosCorrect;
+  std::vector<engine::AudioClipPtr> lAudiosCorrect;
 
   /// Valid for the whole run.
   static const JumpRopeSounds& Get();

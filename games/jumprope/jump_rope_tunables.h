@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/event_log.h"
+#include "session/scene_tunables.h"
 
 namespace engine {
 class Engine;
@@ -29,10 +30,12 @@ struct JumpRopeTunables {
   float buttonY = -10.5f;
   /// Height of a button's area, world units: a jump is over the button while the two overlap.
   float buttonHeight = 4.0f;
-  /// The CPU's tap-time error at facil, normal and dificil (0 = it taps exactly on time).
-  float cpuErrorFacil = 0.0f;
-  float cpuErrorNormal = 0.0f;
-  float cpuErrorDificil = 0.0f;
+  /// The CPU's tap-time error per difficulty (keys cpuErrorFacil, cpuErrorNormal,
+  /// cpuErrorDificil): the relative error of its wait, 0 = it taps exactly on time. All zero: the
+  /// CPU's difficulty lies in how many jumps it takes (fProbCPU).
+  PerDifficulty cpuError{0.0f, 0.0f, 0.0f};
+  /// Percent chance per difficulty that the CPU taps a jump of player 2's lanes.
+  PerDifficulty fProbCPU{90.0f, 94.0f, 97.0f};
   /// Keyboard hints on the lane buttons: "auto" (shown unless headless), "on" or "off".
   std::string keyHints = "auto";
 };

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "games/spinbattle/spin_battle_sounds.h"
+#include "games/spinbattle/spin_battle_tunables.h"
 #include "session/match_kit.h"
 
 class Ctrl_JoyStick;
@@ -16,13 +18,14 @@ class Ctrl_GameSpinBattle : public match_kit::MatchGame<Ctrl_GameSpinBattle> {
   /// Index = player - 1. Not owned; set by the scene builder.
   std::vector<Ctrl_Peonza*> lPeonzas;
   std::vector<Ctrl_JoyStick*> lJoysticks;
-  int puntosGanar = 5;
-  engine::AudioClipPtr audio_choque;
-  engine::AudioClipPtr audio_desaparecer;
+  /// The scene values (puntosGanar, the tops' forces, the arena, the CPU per difficulty...).
+  SpinBattleTunables tunables;
+  /// The game's cues, each named by its field (spin_battle_sounds.h).
+  SpinBattleSounds sounds;
   /// Game time (seconds) at which the impact sound last played.
   float tUltimoImpacto = 0.0f;
 
-  /// Adds the points, then ends the match once either side has `puntosGanar`.
+  /// Adds the points, then ends the match once either side has tunables.puntosGanar.
   void AddPuntos(int iJugador, int iPuntos) override;
   /// The impact sound, at most once per 0.25 s of game time.
   void SonidoImpacto();

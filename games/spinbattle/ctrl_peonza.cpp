@@ -10,15 +10,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "games/joystick/ctrl_joystick.h"
 #include "games/spinbattle/ctrl_game_spin_battle.h"
-
-namespace {
-
-// The CPU per difficulty (facil, normal, dificil): share of the steering force and seconds
-// between two re-aims.
-constexpr float kFuerzaCPU[3] = {0.4f, 0.6f, 0.8f};
-constexpr float kEsperaCPU[3] = {0.8f, 0.4f, 0.05f};
-
-}  // namespace
+#include "games/spinbattle/spin_battle_tunables.h"
 
 engine::Vec2 SteeringOf(const Ctrl_JoyStick* joystick) {
   return joystick ? joystick->ScreenMov() : engine::Vec2{};
@@ -29,16 +21,14 @@ void Ctrl_Peonza::Start() {
   vPosIni = {p.x, p.y, transform().localZ};
   body = GetComponent<engine::Rigidbody2D>();
   anim = GetComponent<engine::Animator>();
-  assert(body && anim && img && goCentro && goPartChoque && goPartDesaparecer &&
+  assert(body && anim && img && goCentro && goPartChoque && goPartDesaparecer && tunables &&
          "A top carries its body and animator; the scene builder gives it its picture, the arena's "
-         "centre and both effects.");
+         "centre, both effects and the scene's tunables.");
 
   const Ctrl_GameSpinBattle* game = Ctrl_GameSpinBattle::Instance;
   if (!game || !game->vsCPU) return;
-  if (game->cpuNivel >= 0 && game->cpuNivel <= 2) {
-    fuerzaCPU = kFuerzaCPU[game->cpuNivel];
-    fEsperaCpu = kEsperaCPU[game->cpuNivel];
-  }
+  fuerzaCPU = tunables->fuerzaCPU.At(game->cpuNivel, fuerzaCPU);
+  fEsperaCpu = tunables->fEsperaCpu.At(game->cpuNivel, fEsperaCpu);
   StartCoroutine(LoopRecalcularDirCPU());
 }
 
@@ -52,18 +42,18 @@ void Ctrl_Peonza::Update() {
   const float dt = engine().time().deltaTime();
   engine::Vec2 steering;
   if (!cpuControlled) {
-    steering = SteeringOf(joystick) * fuerzaMov * dt;
+    steering = SteeringOf(joystick) * tunables->fuerzaMov * dt;
   } else {
     const Ctrl_GameSpinBattle* game = Ctrl_GameSpinBattle::Instance;
     const Ctrl_Peonza* rival = game && !game->lPeonzas.empty() ? game->lPeonzas[0] : nullptr;
     if (rival && rival->fuera) {
-      steering = HaciaCentro() * fuerzaMov * dt;
+      steering = HaciaCentro() * tunables->fuerzaMov * dt;
     } else {
-      steering = engine::Vec2{vDirCpu.x, vDirCpu.y} * fuerzaMov * dt * fuerzaCPU;
+      steering = engine::Vec2{vDirCpu.x, vDirCpu.y} * tunables->fuerzaMov * dt * fuerzaCPU;
     }
   }
   body->AddForce(steering, engine::ForceMode2D::kForce);
-  body->AddForce(HaciaCentro() * fuerzaCentripeta * dt, engine::ForceMode2D::kForce);
+  body->AddForce(HaciaCentro() * tunables->fuerzaCentripeta * dt, engine::ForceMode2D::kForce);
   body->SetAngularVelocity(kGiro);
 }
 
@@ -100,7 +90,7 @@ engine::Routine Ctrl_Peonza::EsperarReiniciar() {
   Reiniciar(goPartDesaparecer);
   Ctrl_GameSpinBattle* game = Ctrl_GameSpinBattle::Instance;
   if (game && AudioManager::Instance)
-    AudioManager::Instance->PlaySound(game->audio_desaparecer, 1.0f, true);
+    AudioManager::Instance->PlaySound(game->sounds.audio_desaparecer, 1.0f, true);
 
   co_await engine::WaitSeconds(kTiempoPunto);
   if (goPartDesaparecer) goPartDesaparecer->SetActive(false);

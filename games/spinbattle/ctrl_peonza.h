@@ -16,6 +16,7 @@ class Rigidbody2D;
 struct Collision2D;
 }  // namespace engine
 class Ctrl_JoyStick;
+struct SpinBattleTunables;
 
 /// The steering a stick gives, in world directions (the arena's view is not turned, so screen
 /// directions are world directions; a turned stick's own frame is not).
@@ -47,11 +48,13 @@ class Ctrl_Peonza : public engine::Component {
   bool fuera = false;
   /// Taken from the top's own object in Start; triggers "salir" and "reiniciar".
   engine::Animator* anim = nullptr;
-  float fuerzaMov = 1000.0f;
-  float fuerzaCentripeta = 300.0f;
+  /// The scene values (the controller's): fuerzaMov, the steering force at full deflection, and
+  /// fuerzaCentripeta, the constant pull to goCentro; the CPU per difficulty. Set by the builder.
+  const SpinBattleTunables* tunables = nullptr;
   engine::GameObject* goCentro = nullptr;
   /// World position at Start; the reset puts the top back here.
   Vec3 vPosIni;
+  /// Played by the CPU; set by the builder (top 2 in a match against the CPU).
   bool cpuControlled = false;
   /// Player number, 1 or 2.
   int iJugador = 1;
@@ -61,8 +64,9 @@ class Ctrl_Peonza : public engine::Component {
   engine::GameObject* goPartDesaparecer = nullptr;
   /// CPU steering: unit vector from this top to player 1's top (zero until the first re-aim).
   Vec3 vDirCpu;
+  /// The CPU's share of fuerzaMov (tunables->fuerzaCPU at the match's difficulty).
   float fuerzaCPU = 0.5f;
-  /// Seconds of game time between two re-aims of the CPU.
+  /// Seconds of game time between two re-aims of the CPU (likewise).
   float fEsperaCpu = 0.5f;
 
   /// Recomputes vDirCpu from the tops' current positions.

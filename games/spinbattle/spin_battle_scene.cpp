@@ -1,5 +1,4 @@
 // The scene "SpinBattle". Sections:
-//   art      the tops' pictures (the menu's tops without their baked-in shadow)
 //   arena    the grass, the round floor with its raised rim, the "terreno" area and the centre
 //   tops     each top: body, picture, trail, shadow, the leave and return animations, effects
 //   sticks   one thumb stick per player, in their own half, with key chips
@@ -25,6 +24,7 @@
 #include "games/joystick/ctrl_joystick.h"
 #include "games/spinbattle/ctrl_game_spin_battle.h"
 #include "games/spinbattle/ctrl_peonza.h"
+#include "games/spinbattle/spin_battle_art.h"
 #include "games/spinbattle/spin_battle_sounds.h"
 #include "games/spinbattle/spin_battle_tunables.h"
 #include "session/match_kit.h"
@@ -32,6 +32,8 @@
 #include "session/ui_style.h"
 
 namespace {
+
+using spin_battle_art::TopSprite;
 
 using match_kit::Hash01;
 using match_kit::Shape;
@@ -50,23 +52,6 @@ constexpr Color kRim = Color::Hex(0xC08552);
 constexpr Color kRimLight = Color::Hex(0xD9A273);
 // Width of the wooden rim outside the floor, world units.
 constexpr float kRimWidth = 0.3f;
-
-// ---- art --------------------------------------------------------------------------------------
-
-/// The menu's top picture without its offset shadow: the picture spins with the body, and a
-/// shadow turning with it would wobble. The scene draws a steady shadow of its own.
-engine::Sprite TopSprite(engine::Engine& e, int player) {
-  const std::string name = player == 1 ? "top_blue" : "top_red";
-  engine::Sprite art = e.renderer().sprites().Load(name);
-  if (!art || !art->valid) return art;
-  std::string svg = art->svg;
-  const size_t from = svg.find("<ellipse");
-  if (from != std::string::npos) {
-    const size_t to = svg.find("/>", from);
-    if (to != std::string::npos) svg.erase(from, to + 2 - from);
-  }
-  return e.renderer().sprites().FromSvg(name + "_spin", svg);
-}
 
 // ---- arena ------------------------------------------------------------------------------------
 
@@ -259,8 +244,7 @@ Ctrl_Peonza* BuildTop(engine::Engine& e, const SpinBattleTunables& t, int player
   top->img = img;
   top->iJugador = player;
   top->goCentro = centro;
-  top->fuerzaMov = t.fuerzaMov;
-  top->fuerzaCentripeta = t.fuerzaCentripeta;
+  top->tunables = &t;
   top->goPartChoque = BuildImpactEffect(e, player);
   top->goPartDesaparecer = BuildEffect(e, go, "PartDesaparecer",
                                        {.burstCount = 32,
@@ -327,15 +311,12 @@ Ctrl_JoyStick* BuildStick(engine::Engine& e, GameObject& canvas, const SpinBattl
 
 // ---- build ------------------------------------------------------------------------------------
 
-void BuildSpinBattle(engine::Engine& e) {
-  const SpinBattleTunables t = LoadSpinBattleTunables(e);
-
+void BuildSpinBattle(engine::Engine& e, const MatchSetup& setup) {
   // The controller comes first so that its Start (and the match's) runs before the tops'.
-  auto* game = match_kit::CreateController<Ctrl_GameSpinBattle>(e, Game::game::SpinBattle);
-  const SpinBattleSounds& sounds = SpinBattleSounds::Get();
-  game->audio_choque = sounds.audio_choque;
-  game->audio_desaparecer = sounds.audio_desaparecer;
-  game->puntosGanar = t.puntosGanar;
+  auto* game = match_kit::CreateController<Ctrl_GameSpinBattle>(e, Game::game::SpinBattle, setup);
+  game->tunables = LoadSpinBattleTunables(e);
+  game->sounds = SpinBattleSounds::Get();
+  const SpinBattleTunables& t = game->tunables;
 
   // Both players look at the one arena from above: a single view, not turned, for either mode.
   GameObject* cameraGo = e.CreateObject("CamaraArena");
@@ -348,6 +329,7 @@ void BuildSpinBattle(engine::Engine& e) {
   Ctrl_Peonza* top1 = BuildTop(e, t, 1, centro);
   Ctrl_Peonza* top2 = BuildTop(e, t, 2, centro);
   game->lPeonzas = {top1, top2};
+  top2->cpuControlled = setup.vsCPU;
 
   engine::Canvas* canvas = engine::CreateCanvas(e, {.name = "SpinBattleCanvas", .sortingOrder = 5});
   const bool hints = match_kit::ShowKeyHints(e, t.keyHints);

@@ -1,6 +1,7 @@
 #include "games/spinbattle/spin_battle_sounds.h"
 
 #include "engine/audio/synth.h"
+#include "session/cue_table.h"
 
 namespace {
 
@@ -51,21 +52,21 @@ SynthRecipe VanishRecipe() {
           .gain = 0.7f};
 }
 
-SpinBattleSounds Build() {
-  SpinBattleSounds s;
-  s.audio_choque = engine::Synthesize("audio_choque", ClackRecipe());
-  s.audio_desaparecer = engine::Synthesize("audio_desaparecer", VanishRecipe());
-  return s;
+const CueTable<SpinBattleSounds>& Table() {
+  using S = SpinBattleSounds;
+  static const auto table = CueTable<S>()
+                                .Clip("audio_choque", &S::audio_choque, ClackRecipe)
+                                .Clip("audio_desaparecer", &S::audio_desaparecer, VanishRecipe);
+  return table;
 }
 
 }  // namespace
 
 const SpinBattleSounds& SpinBattleSounds::Get() {
-  static const SpinBattleSounds sounds = Build();
+  static const SpinBattleSounds sounds = Table().Build();
   return sounds;
 }
 
 match_kit::CueList SpinBattleSounds::Cues() {
-  const SpinBattleSounds& s = Get();
-  return {{"audio_choque", s.audio_choque}, {"audio_desaparecer", s.audio_desaparecer}};
+  return Table().Cues(Get());
 }

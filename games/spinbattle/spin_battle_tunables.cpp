@@ -1,12 +1,13 @@
 #include "games/spinbattle/spin_battle_tunables.h"
 
+#include "session/game.h"
 #include "session/scene_tunables.h"
 
 namespace {
 
 const SceneTunables<SpinBattleTunables>& Schema() {
   using T = SpinBattleTunables;
-  static const auto schema = SceneTunables<T>("SpinBattle")
+  static const auto schema = SceneTunables<T>(GameSceneName(Game::game::SpinBattle))
                                  .Int("puntosGanar", &T::puntosGanar, 1, 99)
                                  .Float("fuerzaMov", &T::fuerzaMov, 0.0f, 100000.0f)
                                  .Float("fuerzaCentripeta", &T::fuerzaCentripeta, 0.0f, 100000.0f)
@@ -20,6 +21,8 @@ const SceneTunables<SpinBattleTunables>& Schema() {
                                  .Float("cameraSize", &T::cameraSize, 2.0f, 50.0f)
                                  .Float("stickSize", &T::stickSize, 200.0f, 540.0f)
                                  .Float("stickTravel", &T::stickTravel, 30.0f, 250.0f)
+                                 .Levels("fuerzaCPU", &T::fuerzaCPU, 0.0f, 2.0f)
+                                 .Levels("fEsperaCpu", &T::fEsperaCpu, 0.0f, 10.0f)
                                  .Choice("keyHints", &T::keyHints, {"auto", "on", "off"})
                                  .Ordered("topRadius", "arenaRadius")
                                  .Ordered("startDistance", "arenaRadius");

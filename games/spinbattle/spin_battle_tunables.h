@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/event_log.h"
+#include "session/scene_tunables.h"
 
 namespace engine {
 class Engine;
@@ -46,6 +47,10 @@ struct SpinBattleTunables {
   float stickSize = 320.0f;
   /// Radius of each stick's knob travel, canvas units (full steering at this deflection).
   float stickTravel = 110.0f;
+  /// The CPU per difficulty: its share of the steering force, and the seconds of game time
+  /// between two re-aims at player 1's top.
+  PerDifficulty fuerzaCPU{0.4f, 0.6f, 0.8f};
+  PerDifficulty fEsperaCpu{0.8f, 0.4f, 0.05f};
   /// Keyboard hints beside the sticks: "auto" (shown unless headless), "on" or "off".
   std::string keyHints = "auto";
 };

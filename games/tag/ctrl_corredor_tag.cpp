@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "games/joystick/ctrl_joystick.h"
 #include "games/tag/ctrl_game_tag.h"
+#include "games/tag/tag_tunables.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void Ctrl_CorredorTag::Update() {
     if (game && running) game->AudioBarro();
   }
   if (conZapato) {
-    fMultiplicadorVelocidad *= multiplicadorZapato;
+    fMultiplicadorVelocidad *= tunables->multiplicadorZapato;
     tZapatoRestante -= e.time().deltaTime();
     if (tZapatoRestante <= 0.0f) {
       tZapatoRestante = 0.0f;
@@ -71,7 +72,7 @@ void Ctrl_CorredorTag::Update() {
     engine::Vec2 d;
     if (joystick && joystick->isActiveAndEnabled()) d = {joystick->movX(), joystick->movY()};
     if (d.SqrLength() > 0.0f) d = d.Normalized();
-    if (body) body->SetVelocity(d * (velocidadBase * fMultiplicadorVelocidad));
+    if (body) body->SetVelocity(d * (tunables->velocidadBase * fMultiplicadorVelocidad));
     SetVelocidadAnim(d.Length() * fMultiplicadorVelocidad);
     if (d.SqrLength() > 0.0f && goCharRot) {
       goCharRot->transform().localRotation = std::atan2(d.y, d.x) * engine::kRadToDeg - 90.0f;
@@ -112,15 +113,15 @@ void Ctrl_CorredorTag::OnTriggerEnter2D(engine::Collider2D& other) {
     PonerCorona();
     go.SetActive(false);
     Destello();
-    if (game) Play(game->audio_item);
+    if (game) Play(game->sounds.audio_item);
   } else if (go.tag == "bota_tag") {
     // A boot already taken (by the other runner in the same step) is gone.
     if (!game || !game->QuitarBota(&go)) return;
     conZapato = true;
     if (trailBota) ShowObject(&trailBota->gameObject(), true);
-    tZapatoRestante = tZapatoMax;
+    tZapatoRestante = tunables->tZapatoMax;
     Destello();
-    Play(game->audio_item);
+    Play(game->sounds.audio_item);
   }
 }
 
@@ -146,7 +147,7 @@ bool Ctrl_CorredorTag::Robar(Ctrl_CorredorTag& other) {
   invencible = true;
   if (rutinaInvencible_) StopCoroutine(rutinaInvencible_);
   rutinaInvencible_ = StartCoroutine(EsperarQuitarInvencible());
-  if (Ctrl_GameTag* game = Ctrl_GameTag::Instance) Play(game->audio_choque);
+  if (Ctrl_GameTag* game = Ctrl_GameTag::Instance) Play(game->sounds.audio_choque);
   return true;
 }
 
@@ -175,17 +176,17 @@ void Ctrl_CorredorTag::QuitarCorona() {
   ShowObject(goPartStunned, true);
   if (rutinaStunned_) StopCoroutine(rutinaStunned_);
   rutinaStunned_ = StartCoroutine(EsperarQuitarStunned());
-  if (Ctrl_GameTag* game = Ctrl_GameTag::Instance) Play(game->audio_mareado);
+  if (Ctrl_GameTag* game = Ctrl_GameTag::Instance) Play(game->sounds.audio_mareado);
 }
 
 engine::Routine Ctrl_CorredorTag::EsperarQuitarInvencible() {
-  co_await engine::WaitSeconds(tInvencible);
+  co_await engine::WaitSeconds(tunables->tInvencible);
   invencible = false;
   rutinaInvencible_ = {};
 }
 
 engine::Routine Ctrl_CorredorTag::EsperarQuitarStunned() {
-  co_await engine::WaitSeconds(tStunned);
+  co_await engine::WaitSeconds(tunables->tStunned);
   stunned = false;
   ShowObject(goPartStunned, false);
   rutinaStunned_ = {};

@@ -9,6 +9,7 @@
 #include "engine/scene/routine.h"
 
 class Ctrl_JoyStick;
+struct TagTunables;
 namespace engine {
 class Camera;
 class GameObject;
@@ -45,15 +46,12 @@ class Ctrl_CorredorTag : public engine::Component {
   int numBarrosTocando = 0;
   /// Kept for scene data: the per-frame step always halves the speed in mud.
   float multiplicadorBarro = 0.5f;
-  float multiplicadorZapato = 2.0f;
   /// The golden cap on this runner's head; shown while conGorra.
   engine::GameObject* goGorraOro = nullptr;
   bool conGorra = false;
   bool conZapato = false;
   /// Seconds left on the active boot (0 without one).
   float tZapatoRestante = 0.0f;
-  /// Seconds a boot lasts; a second boot restarts it.
-  float tZapatoMax = 5.0f;
   bool invencible = false;
   bool stunned = false;
   /// Game time of this runner's last point for wearing the cap, seconds.
@@ -66,14 +64,14 @@ class Ctrl_CorredorTag : public engine::Component {
   engine::TrailRenderer* trailBota = nullptr;
   /// This frame's speed factor (mud, boot, stun).
   float fMultiplicadorVelocidad = 1.0f;
-  /// World units per second.
-  float velocidadBase = 10.0f;
+  /// The scene values (the controller's): velocidadBase, the speed in world units per second;
+  /// multiplicadorZapato and tZapatoMax, a boot's speed factor and the seconds it lasts (a second
+  /// boot restarts it); tStunned and tInvencible, the seconds the robbed runner stands stunned
+  /// and the taker cannot be robbed. Set by the builder.
+  const TagTunables* tunables = nullptr;
 
   /// A burst of sparkles replayed on every pick-up (the cap or a boot); may be null.
   engine::GameObject* goPartItem = nullptr;
-  /// Seconds the robbed runner stands stunned, and the taker cannot be robbed.
-  float tStunned = 2.5f;
-  float tInvencible = 2.5f;
 
   /// Takes the golden cap off this runner and stuns it.
   void QuitarCorona();

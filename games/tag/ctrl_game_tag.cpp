@@ -49,7 +49,7 @@ engine::Routine Ctrl_GameTag::LoopCrearBotas() {
   CrearBotaRandom();
   CrearBotaRandom();
   while (true) {
-    co_await engine::WaitSeconds(tEntreBotas);
+    co_await engine::WaitSeconds(tunables.tEntreBotas);
     CrearBotaRandom();
   }
 }
@@ -65,17 +65,18 @@ bool Ctrl_GameTag::QuitarBota(engine::GameObject* bota) {
 void Ctrl_GameTag::AddPuntos(int iJugador, int iPuntos) {
   Game::AddPuntos(iJugador, iPuntos);
   if (scoreboard && scoreboard->lPuntos.size() >= 2 &&
-      (scoreboard->lPuntos[0] >= puntosGanar || scoreboard->lPuntos[1] >= puntosGanar)) {
+      (scoreboard->lPuntos[0] >= tunables.puntosGanar ||
+       scoreboard->lPuntos[1] >= tunables.puntosGanar)) {
     Terminar();
   }
-  Play(audio_punto);
+  Play(sounds.audio_punto);
 }
 
 void Ctrl_GameTag::AudioBarro() {
   const float now = static_cast<float>(engine().time().time());
   if (now <= tUltimoBarroAudio + 0.5f) return;
   tUltimoBarroAudio = now;
-  Play(audio_barro);
+  Play(sounds.audio_barro);
 }
 
 void Ctrl_GameTag::Update() {
@@ -85,7 +86,7 @@ void Ctrl_GameTag::Update() {
   if (lCorredores.size() >= 2 && lRadares.size() >= 2 && lCorredores[0] && lCorredores[1]) {
     const engine::Vec2 p0 = lCorredores[0]->transform().position();
     const engine::Vec2 p1 = lCorredores[1]->transform().position();
-    if (engine::Vec2::Distance(p0, p1) >= distanciaRadar) {
+    if (engine::Vec2::Distance(p0, p1) >= tunables.distanciaRadar) {
       // The chaser's arrow points at the wearer.
       if (lCorredores[0]->conGorra) {
         mostrar = lRadares[1];

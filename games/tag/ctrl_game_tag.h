@@ -8,6 +8,8 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/routine.h"
+#include "games/tag/tag_sounds.h"
+#include "games/tag/tag_tunables.h"
 #include "session/match_kit.h"
 
 class Ctrl_CorredorTag;
@@ -31,31 +33,26 @@ class Ctrl_GameTag : public match_kit::MatchGame<Ctrl_GameTag> {
   std::vector<Ctrl_CorredorTag*> lCorredores;
   /// The radar arrows: index 0 is player 1's (points at the wearer when player 2 wears the cap).
   std::vector<engine::GameObject*> lRadares;
-  int puntosGanar = 45;
   /// Index = player - 1; player 2's object is deactivated against the CPU.
   std::vector<Ctrl_JoyStick*> lJoysticks;
   /// The boots lying on the ground now; a boot leaves the list before it is destroyed.
   std::vector<engine::GameObject*> lGOBotas;
-  engine::AudioClipPtr audio_barro;
-  engine::AudioClipPtr audio_punto;
-  engine::AudioClipPtr audio_mareado;
-  engine::AudioClipPtr audio_choque;
-  engine::AudioClipPtr audio_item;
+  /// The scene values (puntosGanar, tEntreBotas, distanciaRadar, the runners, the CPU per
+  /// difficulty...).
+  TagTunables tunables;
+  /// The game's cues, each named by its field (tag_sounds.h).
+  TagSounds sounds;
   /// Game time at which the mud sound last played, seconds.
   float tUltimoBarroAudio = 0.0f;
-
-  /// Seconds of game time between two boots after the first pair (a scene value).
-  float tEntreBotas = 10.0f;
-  /// Runners closer than this (world units) show no radar.
-  float distanciaRadar = 6.0f;
 
   /// Puts the golden cap on a spot of lPuntosPosibles picked uniformly.
   void RandomPosGorra();
   /// Makes one boot on a spot picked uniformly; several boots may share a spot.
   void CrearBotaRandom();
-  /// Two boots at once, then one every tEntreBotas seconds, without end.
+  /// Two boots at once, then one every tunables.tEntreBotas seconds, without end.
   engine::Routine LoopCrearBotas();
-  /// Adds the points, ends the match when a player reaches puntosGanar, and plays the point sound.
+  /// Adds the points, ends the match when a player reaches tunables.puntosGanar, and plays the
+  /// point sound.
   void AddPuntos(int iJugador, int iPuntos) override;
   /// The mud sound, at most once per 0.5 s of game time.
   void AudioBarro();

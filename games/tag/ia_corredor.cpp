@@ -37,10 +37,10 @@ void IA_Corredor::Start() {
   }
   game = Ctrl_GameTag::Instance;
   if (!corredor) corredor = GetComponent<Ctrl_CorredorTag>();
-  if (game && game->cpuNivel >= 0 && game->cpuNivel <= 2) {
-    const Nivel& nivel = kNiveles[game->cpuNivel];
-    distanciaVision = nivel.distanciaVision;
-    vMultiplicador = nivel.vMultiplicador;
+  if (game) {
+    const TagTunables& t = game->tunables;
+    distanciaVision = t.distanciaVisionNivel.At(game->cpuNivel, t.distanciaVision);
+    vMultiplicador = t.vMultiplicador.At(game->cpuNivel, vMultiplicador);
   }
   RecalcularPosObj();
 }
@@ -115,7 +115,8 @@ void IA_Corredor::Update() {
   agente->stoppingDistance =
       alJugador ? std::max(0.0f, corredor->DistanciaToque(*jugador) - kSolapeToque) : 0.0f;
   agente->SetDestination(goPosObj);
-  agente->speed = vMultiplicador * corredor->velocidadBase * corredor->fMultiplicadorVelocidad;
+  agente->speed =
+      vMultiplicador * corredor->tunables->velocidadBase * corredor->fMultiplicadorVelocidad;
   corredor->SetVelocidadAnim(corredor->fMultiplicadorVelocidad);
 
   const engine::Vec2 siguiente = agente->nextPosition();

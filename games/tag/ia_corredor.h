@@ -22,19 +22,12 @@ class IA_Corredor : public engine::Component {
  public:
   enum class estado { buscando = 0, escapando = 1, persiguiendo = 2 };
 
-  /// The CPU's vision distance and speed factor for cpuNivel 0, 1, 2.
-  struct Nivel {
-    float distanciaVision;
-    float vMultiplicador;
-  };
-  static constexpr Nivel kNiveles[3] = {{7.0f, 0.8f}, {11.0f, 1.0f}, {16.0f, 1.1f}};
-
   estado estadoAct = estado::escapando;
   Ctrl_GameTag* game = nullptr;
   /// Where the CPU runs while it wears the cap. Not empty.
   std::vector<engine::GameObject*> lPuntosEscape;
-  /// How far the CPU sees the golden cap and boots, world units (the scene's value for a
-  /// cpuNivel outside the table).
+  /// How far the CPU sees the golden cap and boots, world units: at start, the scene's value at
+  /// the match's difficulty (its plain distanciaVision for a cpuNivel outside the three).
   float distanciaVision = 11.0f;
   /// Wander heading, degrees; written only by LoopMovimientos.
   float anguloMov = 0.0f;
@@ -45,6 +38,7 @@ class IA_Corredor : public engine::Component {
   /// Blocked directions at 0°, 45°, ... 315°; filled only by RayCastsParaNoChocar.
   std::vector<bool> lCaminosBloqueados;
   engine::NavAgent* agente = nullptr;
+  /// The CPU's speed factor (at start, the scene's value at the match's difficulty).
   float vMultiplicador = 1.0f;
 
   /// The runner this component steers (runner 2's Ctrl_CorredorTag); set by the scene.

@@ -1,6 +1,6 @@
 // The scene "Tag". Sections:
 //   layout    the playground: its rectangle, obstacles, mud, cap spots, escape spots, starts
-//   art       generated pictures (the boot) and small drawing helpers
+//   drawing   small drawing helpers (the pictures themselves are in tag_art.cpp)
 //   world     floor, fence, obstacles, mud, the golden cap, the boot template, the navigation mesh
 //   runners   each runner with its figure, cap, effects, radar arrow and camera
 //   hud       the sticks with their key chips and the cap badge beside each score
@@ -31,6 +31,7 @@
 #include "games/tag/ctrl_game_tag.h"
 #include "games/tag/ctrl_gorra_tag.h"
 #include "games/tag/ia_corredor.h"
+#include "games/tag/tag_art.h"
 #include "games/tag/tag_sounds.h"
 #include "games/tag/tag_tunables.h"
 #include "session/match_kit.h"
@@ -38,6 +39,9 @@
 #include "session/ui_style.h"
 
 namespace {
+
+using tag_art::ArrowPoints;
+using tag_art::BootSvg;
 
 using match_kit::Hash01;
 using match_kit::Shape;
@@ -129,37 +133,7 @@ constexpr Color kHedge = Color::Hex(0x4E9A3A);
 constexpr Color kMudColor = Color::Hex(0x8B5E3C);
 constexpr Color kMudDark = Color::Hex(0x6B4427);
 
-// ---- art --------------------------------------------------------------------------------------
-
-/// A running shoe with a wing, seen from the side: the boot that doubles the speed.
-std::string BootSvg() {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\" viewBox=\"0 0 200 "
-         "200\">"
-         "<ellipse cx=\"104\" cy=\"170\" rx=\"74\" ry=\"14\" fill=\"#2B2D42\" opacity=\"0.18\"/>"
-         "<path d=\"M 120 40 C 150 28 186 36 190 52 C 170 54 150 60 134 72 Z\" fill=\"#FFFFFF\" "
-         "stroke=\"#2B2D42\" "
-         "stroke-width=\"7\" stroke-linejoin=\"round\"/>"
-         "<path d=\"M 126 58 C 154 52 178 60 182 74 C 164 74 148 78 136 86 Z\" fill=\"#FFFFFF\" "
-         "stroke=\"#2B2D42\" "
-         "stroke-width=\"7\" stroke-linejoin=\"round\"/>"
-         "<path d=\"M 52 44 L 112 44 L 120 110 C 150 112 176 124 180 146 L 180 156 L 26 156 L 30 "
-         "118 C 40 100 48 80 52 44 Z\" "
-         "fill=\"#FF9F1C\" stroke=\"#2B2D42\" stroke-width=\"8\" stroke-linejoin=\"round\"/>"
-         "<path d=\"M 24 140 L 182 140 L 182 160 C 120 166 70 166 24 160 Z\" fill=\"#FFF8EC\" "
-         "stroke=\"#2B2D42\" "
-         "stroke-width=\"8\" stroke-linejoin=\"round\"/>"
-         "<path d=\"M 84 66 L 66 98 L 84 98 L 72 128 L 104 88 L 86 88 L 100 66 Z\" "
-         "fill=\"#FFC93C\" stroke=\"#2B2D42\" "
-         "stroke-width=\"5\" stroke-linejoin=\"round\"/>"
-         "<path d=\"M 124 112 L 150 112 M 128 124 L 160 124\" stroke=\"#2B2D42\" "
-         "stroke-width=\"6\" "
-         "stroke-linecap=\"round\"/></svg>";
-}
-
-/// The radar's arrow head, pointing up (+y), with a bold outline.
-std::vector<Vec2> ArrowPoints() {
-  return {{0.0f, 0.55f}, {0.5f, -0.25f}, {0.0f, -0.05f}, {-0.5f, -0.25f}};
-}
+// ---- drawing ----------------------------------------------------------------------------------
 
 engine::ShapeRenderer* RoundBox(engine::Engine& e, GameObject& parent, const std::string& name,
                                 Vec2 at, Vec2 size, Color fill, int order, float corner = 0.3f,
@@ -610,11 +584,7 @@ Ctrl_CorredorTag* BuildRunner(engine::Engine& e, const TagTunables& t, int playe
   runner->goPartLodo = BuildMudSplash(e, *go);
   runner->trailBota = BuildBootTrail(e, *go);
   runner->goPartItem = BuildPickUpSparkle(e, *go);
-  runner->velocidadBase = t.velocidadBase;
-  runner->multiplicadorZapato = t.multiplicadorZapato;
-  runner->tZapatoMax = t.tZapatoMax;
-  runner->tStunned = t.tStunned;
-  runner->tInvencible = t.tInvencible;
+  runner->tunables = &t;
   // Player 2 faces the far end, towards player 1's side.
   if (player == 2) rot->transform().localRotation = 180.0f;
   return runner;
@@ -691,20 +661,12 @@ void BuildCapBadges(engine::Engine& e, GameObject& canvas,
 
 // ---- build ------------------------------------------------------------------------------------
 
-void BuildTag(engine::Engine& e) {
-  const TagTunables t = LoadTagTunables(e);
-
+void BuildTag(engine::Engine& e, const MatchSetup& setup) {
   // The controller comes first so that it is the scene's Instance before anything else starts.
-  auto* game = match_kit::CreateController<Ctrl_GameTag>(e, Game::game::Tag);
-  const TagSounds& sounds = TagSounds::Get();
-  game->audio_barro = sounds.audio_barro;
-  game->audio_punto = sounds.audio_punto;
-  game->audio_mareado = sounds.audio_mareado;
-  game->audio_choque = sounds.audio_choque;
-  game->audio_item = sounds.audio_item;
-  game->puntosGanar = t.puntosGanar;
-  game->tEntreBotas = t.tEntreBotas;
-  game->distanciaRadar = t.distanciaRadar;
+  auto* game = match_kit::CreateController<Ctrl_GameTag>(e, Game::game::Tag, setup);
+  game->tunables = LoadTagTunables(e);
+  game->sounds = TagSounds::Get();
+  const TagTunables& t = game->tunables;
 
   GameObject* patio = e.CreateObject("Patio");
   BuildFloorAndFence(e, *patio);
@@ -739,7 +701,6 @@ void BuildTag(engine::Engine& e) {
   auto* ia = runner2->gameObject().AddComponent<IA_Corredor>();
   ia->corredor = runner2;
   ia->lPuntosEscape = escapeSpots;
-  ia->distanciaVision = t.distanciaVision;
   ia->SetEnabled(false);
   auto* agent = runner2->gameObject().AddComponent<engine::NavAgent>();
   agent->surface = surface;
@@ -752,7 +713,7 @@ void BuildTag(engine::Engine& e) {
 
   engine::Canvas* canvas = engine::CreateCanvas(e, {.name = "TagCanvas", .sortingOrder = 5});
   GameObject& root = canvas->gameObject();
-  if (match_kit::TwoPlayers())
+  if (!setup.vsCPU)
     engine::CreateImage(e, "Division", root,
                         {.rect = RectSettings::At({0.5f, 0.5f}, {}, {1080.0f, 10.0f}),
                          .color = style::kInk,

@@ -2,6 +2,7 @@
 
 #include "engine/audio/melody.h"
 #include "engine/audio/synth.h"
+#include "session/cue_table.h"
 
 namespace {
 
@@ -85,28 +86,24 @@ SynthRecipe ItemRecipe() {
   return recipe;
 }
 
-TagSounds Build() {
-  TagSounds s;
-  s.audio_barro = engine::Synthesize("audio_barro", MudRecipe());
-  s.audio_punto = engine::Synthesize("audio_punto", PointRecipe());
-  s.audio_mareado = engine::Synthesize("audio_mareado", DizzyRecipe());
-  s.audio_choque = engine::Synthesize("audio_choque", BumpRecipe());
-  s.audio_item = engine::Synthesize("audio_item", ItemRecipe());
-  return s;
+const CueTable<TagSounds>& Table() {
+  using S = TagSounds;
+  static const auto table = CueTable<S>()
+                                .Clip("audio_barro", &S::audio_barro, MudRecipe)
+                                .Clip("audio_punto", &S::audio_punto, PointRecipe)
+                                .Clip("audio_mareado", &S::audio_mareado, DizzyRecipe)
+                                .Clip("audio_choque", &S::audio_choque, BumpRecipe)
+                                .Clip("audio_item", &S::audio_item, ItemRecipe);
+  return table;
 }
 
 }  // namespace
 
 const TagSounds& TagSounds::Get() {
-  static const TagSounds sounds = Build();
+  static const TagSounds sounds = Table().Build();
   return sounds;
 }
 
 match_kit::CueList TagSounds::Cues() {
-  const TagSounds& s = Get();
-  return {{"audio_barro", s.audio_barro},
-          {"audio_punto", s.audio_punto},
-          {"audio_mareado", s.audio_mareado},
-          {"audio_choque", s.audio_choque},
-          {"audio_item", s.audio_item}};
+  return Table().Cues(Get());
 }

@@ -1,12 +1,13 @@
 #include "games/tag/tag_tunables.h"
 
+#include "session/game.h"
 #include "session/scene_tunables.h"
 
 namespace {
 
 const SceneTunables<TagTunables>& Schema() {
   using T = TagTunables;
-  static const auto schema = SceneTunables<T>("Tag")
+  static const auto schema = SceneTunables<T>(GameSceneName(Game::game::Tag))
                                  .Int("puntosGanar", &T::puntosGanar, 1, 999)
                                  .Float("velocidadBase", &T::velocidadBase, 0.5f, 40.0f)
                                  .Float("multiplicadorZapato", &T::multiplicadorZapato, 1.0f, 4.0f)
@@ -18,6 +19,8 @@ const SceneTunables<TagTunables>& Schema() {
                                  .Float("distanciaVision", &T::distanciaVision, 0.0f, 100.0f)
                                  .Float("agentAcceleration", &T::agentAcceleration, 1.0f, 1000.0f)
                                  .Float("cameraSize", &T::cameraSize, 2.0f, 40.0f)
+                                 .Levels("distanciaVision", &T::distanciaVisionNivel, 1.0f, 100.0f)
+                                 .Levels("vMultiplicador", &T::vMultiplicador, 0.1f, 5.0f)
                                  .Choice("keyHints", &T::keyHints, {"auto", "on", "off"});
   return schema;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/event_log.h"
+#include "session/scene_tunables.h"
 
 namespace engine {
 class Engine;
@@ -29,6 +30,10 @@ struct TagTunables {
   float distanciaRadar = 6.0f;
   /// The CPU's vision distance (world units) for a difficulty outside easy, normal and hard.
   float distanciaVision = 11.0f;
+  /// The CPU per difficulty: its vision distance, world units (keys distanciaVisionFacil,
+  /// distanciaVisionNormal, distanciaVisionDificil), and its speed factor.
+  PerDifficulty distanciaVisionNivel{7.0f, 11.0f, 16.0f};
+  PerDifficulty vMultiplicador{0.8f, 1.0f, 1.1f};
   /// The CPU runner's path agent: how fast it gets up to speed (units / s²). 12 takes it most of
   /// a second to reach full speed after a stun or a stop at the wearer's edge, as a person's
   /// runner would; at 60 it sprang off at once and no reference person kept the cap from it.

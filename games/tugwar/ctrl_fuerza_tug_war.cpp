@@ -1,6 +1,7 @@
 #include "games/tugwar/ctrl_fuerza_tug_war.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -18,11 +19,11 @@ void Play(const engine::AudioClipPtr& clip) {
 }  // namespace
 
 void Ctrl_FuerzaTugWar::Start() {
+  assert(tunables && "The scene builder gives a power bar the scene's tunables.");
+  velMov = tunables->velMov;
   if (!cpu) return;
-  if (Ctrl_GameTugWar* game = Ctrl_GameTugWar::Instance;
-      game && game->cpuNivel >= 0 && game->cpuNivel <= 2) {
-    pError = kErrorCPU[game->cpuNivel];
-  }
+  if (const Ctrl_GameTugWar* game = Ctrl_GameTugWar::Instance)
+    pError = tunables->pError.At(game->cpuNivel, pError);
   StartCoroutine(EsperarTapCPU());
 }
 
@@ -33,6 +34,7 @@ void Ctrl_FuerzaTugWar::Update() {
   x += engine().time().deltaTime() * static_cast<float>(iDir) * velMov;
   // No clamp: the arrow may pass a bound by one frame's step, which a tap then reads as a
   // quality just below 0.
+  const float movXMax = tunables->movXMax;
   if (x >= movXMax) {
     iDir = -1;
     AumentarVelocidad();
@@ -51,11 +53,12 @@ int Ctrl_FuerzaTugWar::Nivel(float q) {
 float Ctrl_FuerzaTugWar::ObtFuerzaClick() {
   if (clicked) return -1.0f;
   Ctrl_GameTugWar* game = Ctrl_GameTugWar::Instance;
-  if (game && !game->lAudios_cuerda.empty()) {
-    const int n = static_cast<int>(game->lAudios_cuerda.size());
-    Play(game->lAudios_cuerda[static_cast<size_t>(engine().random().Range(0, n))]);
+  if (game && !game->sounds.lAudios_cuerda.empty()) {
+    const int n = static_cast<int>(game->sounds.lAudios_cuerda.size());
+    Play(game->sounds.lAudios_cuerda[static_cast<size_t>(engine().random().Range(0, n))]);
   }
   const float x = goFlecha ? goFlecha->transform().localPosition.x : 0.0f;
+  const float movXMax = tunables->movXMax;
   const float q = 1.0f - std::fabs(x) / movXMax;
   const size_t nivel = static_cast<size_t>(Nivel(q));
   if (nivel < lParticulas.size() && lParticulas[nivel]) {
@@ -68,7 +71,8 @@ float Ctrl_FuerzaTugWar::ObtFuerzaClick() {
     }
     tierWords[nivel]->SetActive(true);
   }
-  if (game && nivel < game->lAudios_aciertos.size()) Play(game->lAudios_aciertos[nivel]);
+  if (game && nivel < game->sounds.lAudios_aciertos.size())
+    Play(game->sounds.lAudios_aciertos[nivel]);
   clicked = true;
   if (GameManager::Instance) {
     GameManager::Instance->DebugPrint("Flecha x=" + std::to_string(x) +
@@ -90,7 +94,7 @@ void Ctrl_FuerzaTugWar::AumentarVelocidad() {
 engine::Routine Ctrl_FuerzaTugWar::EsperarTapCPU() {
   const float e = engine().random().Range(-pError, pError);
   // From a bound to the centre at this sweep's speed, off by the relative error.
-  const float espera = movXMax / velMov * (1.0f + e);
+  const float espera = tunables->movXMax / velMov * (1.0f + e);
   co_await engine::WaitSeconds(espera);
   if (Ctrl_GameTugWar* game = Ctrl_GameTugWar::Instance) game->ClickTirar(2);
 }

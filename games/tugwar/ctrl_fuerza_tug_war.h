@@ -7,6 +7,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 
+struct TugWarTunables;
 namespace engine {
 class GameObject;
 }
@@ -15,9 +16,11 @@ class Ctrl_FuerzaTugWar : public engine::Component {
  public:
   /// The arrow; its local x is the bar reading, in bar units (-movXMax .. +movXMax).
   engine::GameObject* goFlecha = nullptr;
-  /// Half-width of the sweep, bar units (> 0).
-  float movXMax = 100.0f;
-  /// Arrow speed, bar units per second; grows at every bounce, never above kVelMax.
+  /// The scene values (the controller's): movXMax, the half-width of the sweep in bar units
+  /// (> 0), the starting velMov and the CPU's starting error per difficulty. Set by the builder.
+  const TugWarTunables* tunables = nullptr;
+  /// Arrow speed, bar units per second: tunables->velMov at the start; grows at every bounce,
+  /// never above kVelMax.
   float velMov = 75.0f;
   /// Current sweep direction along local x.
   int iDir = 1;
@@ -27,9 +30,9 @@ class Ctrl_FuerzaTugWar : public engine::Component {
   std::vector<engine::GameObject*> lParticulas;
   /// The tier's word over the bar, restarted with its effect: 0 ordinary, 1 good, 2 excellent.
   std::vector<engine::GameObject*> tierWords;
-  /// Played by the CPU; set by the controller before this bar starts.
+  /// Played by the CPU; set by the builder (player 2's bar in a match against the CPU).
   bool cpu = false;
-  /// Relative timing error of the CPU's taps.
+  /// Relative timing error of the CPU's taps: tunables->pError at the match's difficulty.
   float pError = 0.15f;
 
   static constexpr float kVelMax = 300.0f;
@@ -38,8 +41,6 @@ class Ctrl_FuerzaTugWar : public engine::Component {
   /// Tier thresholds on the tap quality (strict).
   static constexpr float kUmbralExcelente = 0.9f;
   static constexpr float kUmbralBueno = 0.75f;
-  /// The CPU's starting error by difficulty (facil, normal, dificil).
-  static constexpr float kErrorCPU[3] = {0.25f, 0.15f, 0.07f};
 
   void Start() override;
   void Update() override;

@@ -14,9 +14,9 @@ void Ctrl_GameTugWar::Start() {
   lTiradores.push_back(lTiradoresP2);
   Iniciar();
   if (!vsCPU) return;
-  // The CPU plays player 2's bar; its button goes, so no tap on it is taken.
+  // The CPU plays player 2's bar (the builder marked it); its button goes, so no tap on it is
+  // taken.
   if (lBotTirar.size() > 1 && lBotTirar[1]) lBotTirar[1]->SetActive(false);
-  if (lBarrasMov.size() > 1 && lBarrasMov[1]) lBarrasMov[1]->cpu = true;
 }
 
 void Ctrl_GameTugWar::ClickTirar(int iJugador) {

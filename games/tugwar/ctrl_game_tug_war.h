@@ -6,6 +6,8 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/routine.h"
+#include "games/tugwar/tug_war_sounds.h"
+#include "games/tugwar/tug_war_tunables.h"
 #include "session/match_kit.h"
 
 class Ctrl_FuerzaTugWar;
@@ -26,10 +28,10 @@ class Ctrl_GameTugWar : public match_kit::MatchGame<Ctrl_GameTugWar> {
   engine::Rigidbody2D* cuerdaBody = nullptr;
   /// Pull buttons, index = player - 1.
   std::vector<engine::GameObject*> lBotTirar;
-  /// One is drawn at random for every counted tap; at least one entry.
-  std::vector<engine::AudioClipPtr> lAudios_cuerda;
-  /// Tap quality: 0 ordinary, 1 good, 2 excellent.
-  std::vector<engine::AudioClipPtr> lAudios_aciertos;
+  /// The scene values (movXMax, the bars' starting velMov, the rope, the CPU per difficulty...).
+  TugWarTunables tunables;
+  /// The game's cues, each named by its field (tug_war_sounds.h).
+  TugWarSounds sounds;
   /// Shared by both players; grows by 0.1 at every bounce of either arrow.
   float fMultiplicadorFuerzaTiempo = 1.0f;
 

@@ -1,5 +1,4 @@
 // The scene "TugWar". Sections:
-//   art       generated pictures (rope, knot, pullers, the bar's pointer, pennants, the fist)
 //   world     the field, the two win lines, the rope with its knot and both teams
 //   effects   the three tap-tier bursts at each team
 //   bar       each player's power bar with its zones, arrow and tier word
@@ -7,7 +6,6 @@
 //   build     the controller and the wiring
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -28,6 +26,7 @@
 #include "games/tugwar/ctrl_fuerza_tug_war.h"
 #include "games/tugwar/ctrl_game_tug_war.h"
 #include "games/tugwar/ctrl_meta_tug_war.h"
+#include "games/tugwar/tug_war_art.h"
 #include "games/tugwar/tug_war_sounds.h"
 #include "games/tugwar/tug_war_tunables.h"
 #include "localisation/text_codes.h"
@@ -37,6 +36,13 @@
 #include "session/ui_style.h"
 
 namespace {
+
+using tug_war_art::FistSvg;
+using tug_war_art::KnotSvg;
+using tug_war_art::PennantSvg;
+using tug_war_art::PointerSvg;
+using tug_war_art::PullerSvg;
+using tug_war_art::RopeSvg;
 
 using match_kit::Hash01;
 using match_kit::Shape;
@@ -57,149 +63,6 @@ constexpr Color kZoneExcellent = Color::Hex(0x7BD389);
 
 /// Canvas units per bar unit: the bar's readings run over -movXMax..movXMax, drawn this much wider.
 constexpr float kBarScale = 4.0f;
-
-std::string Hex(Color c) {
-  char out[8];
-  std::snprintf(out, sizeof out, "#%02X%02X%02X", static_cast<int>(std::lround(c.r * 255.0f)),
-                static_cast<int>(std::lround(c.g * 255.0f)),
-                static_cast<int>(std::lround(c.b * 255.0f)));
-  return out;
-}
-
-// ---- art --------------------------------------------------------------------------------------
-
-/// A braided rope, 24 × 2400 (one world unit = 100 pixels of it at the reference size).
-std::string RopeSvg() {
-  std::string svg =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"2400\" viewBox=\"0 0 24 "
-      "2400\">"
-      "<rect x=\"2\" y=\"0\" width=\"20\" height=\"2400\" fill=\"#F2D49B\" stroke=\"#2B2D42\" "
-      "stroke-width=\"4\"/>";
-  for (int y = 0; y < 2400; y += 16) {
-    svg += "<line x1=\"4\" y1=\"" + std::to_string(y + 12) + "\" x2=\"20\" y2=\"" +
-           std::to_string(y) +
-           "\" stroke=\"#C9A063\" stroke-width=\"4\" stroke-linecap=\"round\"/>";
-  }
-  return svg + "</svg>";
-}
-
-/// The marker tied round the middle of the rope: a gold bow with dark outlines, neither player's
-/// colour, so both read it as the thing to drag.
-std::string KnotSvg() {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\" viewBox=\"0 0 200 "
-         "200\">"
-         "<g stroke=\"#2B2D42\" stroke-width=\"9\" stroke-linejoin=\"round\" "
-         "stroke-linecap=\"round\">"
-         "<path d=\"M 100 100 L 22 56 L 22 144 Z\" fill=\"#FFC93C\"/>"
-         "<path d=\"M 100 100 L 178 56 L 178 144 Z\" fill=\"#FFC93C\"/>"
-         "<path d=\"M 100 100 L 70 186 L 96 176 L 108 196 Z\" fill=\"#FF9F1C\"/>"
-         "<circle cx=\"100\" cy=\"100\" r=\"26\" fill=\"#FF9F1C\"/></g>"
-         "<circle cx=\"92\" cy=\"92\" r=\"8\" fill=\"#FFFFFF\" opacity=\"0.6\"/></svg>";
-}
-
-/// A puller seen from above, facing up the picture, both hands on a rope that runs past its left
-/// side (`ropeLeft`) or its right. The shirt carries the player's symbol: a star or a heart.
-std::string PullerSvg(int player, bool ropeLeft) {
-  const std::string shirt = Hex(player == 1 ? style::kPlayer1 : style::kPlayer2);
-  const std::string hair = player == 1 ? "#6B4226" : "#3B2A20";
-  const std::string symbol =
-      player == 1
-          ? "<polygon points=\"128,150 132,159 142,160 134,166 136,176 128,171 120,176 122,166 "
-            "114,160 124,159\" "
-            "fill=\"#FFFFFF\" stroke=\"#2B2D42\" stroke-width=\"4\" stroke-linejoin=\"round\"/>"
-          : "<path d=\"M 128 176 C 125 173 115 168 115 162 C 115 155 123 153 128 159 C 133 153 141 "
-            "155 141 162 "
-            "C 141 168 131 173 128 176 Z\" fill=\"#FFFFFF\" stroke=\"#2B2D42\" "
-            "stroke-width=\"4\"/>";
-  // The rope passes 38 % of a puller's width beside its centre: x = 31 or 225 of 256.
-  const std::string handX = ropeLeft ? "31" : "225";
-  const std::string farHand = ropeLeft ? "36" : "220";
-  std::string svg =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 "
-      "256\">"
-      "<ellipse cx=\"130\" cy=\"150\" rx=\"84\" ry=\"90\" fill=\"#2B2D42\" opacity=\"0.14\"/>"
-      // feet braced behind
-      "<ellipse cx=\"96\" cy=\"214\" rx=\"20\" ry=\"28\" fill=\"#FF9F1C\" stroke=\"#2B2D42\" "
-      "stroke-width=\"8\"/>"
-      "<ellipse cx=\"160\" cy=\"214\" rx=\"20\" ry=\"28\" fill=\"#FF9F1C\" stroke=\"#2B2D42\" "
-      "stroke-width=\"8\"/>"
-      // arms reaching to the rope
-      "<g stroke-linecap=\"round\" fill=\"none\">"
-      "<line x1=\"84\" y1=\"118\" x2=\"" +
-      handX +
-      "\" y2=\"62\" stroke=\"#2B2D42\" stroke-width=\"40\"/>"
-      "<line x1=\"172\" y1=\"118\" x2=\"" +
-      farHand +
-      "\" y2=\"108\" stroke=\"#2B2D42\" stroke-width=\"40\"/>"
-      "<line x1=\"84\" y1=\"118\" x2=\"" +
-      handX + "\" y2=\"62\" stroke=\"" + shirt +
-      "\" stroke-width=\"26\"/>"
-      "<line x1=\"172\" y1=\"118\" x2=\"" +
-      farHand + "\" y2=\"108\" stroke=\"" + shirt +
-      "\" stroke-width=\"26\"/></g>"
-      "<circle cx=\"" +
-      handX +
-      "\" cy=\"60\" r=\"17\" fill=\"#F8C9A2\" stroke=\"#2B2D42\" stroke-width=\"7\"/>"
-      "<circle cx=\"" +
-      farHand +
-      "\" cy=\"106\" r=\"17\" fill=\"#F8C9A2\" stroke=\"#2B2D42\" stroke-width=\"7\"/>"
-      // body, head
-      "<ellipse cx=\"128\" cy=\"146\" rx=\"66\" ry=\"48\" fill=\"" +
-      shirt + "\" stroke=\"#2B2D42\" stroke-width=\"9\"/>" + symbol +
-      "<circle cx=\"128\" cy=\"124\" r=\"38\" fill=\"" + hair +
-      "\" stroke=\"#2B2D42\" stroke-width=\"8\"/>"
-      "<path d=\"M 100 108 Q 128 84 156 108\" fill=\"none\" stroke=\"#FFFFFF\" stroke-width=\"6\" "
-      "stroke-linecap=\"round\" opacity=\"0.35\"/></svg>";
-  return svg;
-}
-
-/// The bar's pointer: a chalk-white triangle pointing up at the bar.
-std::string PointerSvg() {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 "
-         "100\">"
-         "<polygon points=\"10,90 90,90 50,12\" fill=\"#FFF8EC\" stroke=\"#2B2D42\" "
-         "stroke-width=\"10\" "
-         "stroke-linejoin=\"round\"/></svg>";
-}
-
-/// A pennant on a pole marking a win line, in the player's colour with the player's symbol.
-std::string PennantSvg(int player) {
-  const std::string fill = Hex(player == 1 ? style::kPlayer1 : style::kPlayer2);
-  const std::string symbol =
-      player == 1 ? "<polygon points=\"62,28 67,40 80,41 70,50 73,63 62,56 51,63 54,50 44,41 "
-                    "57,40\" fill=\"#FFFFFF\" "
-                    "stroke=\"#2B2D42\" stroke-width=\"4\" stroke-linejoin=\"round\"/>"
-                  : "<path d=\"M 62 62 C 58 58 44 52 44 43 C 44 34 56 32 62 40 C 68 32 80 34 80 43 "
-                    "C 80 52 66 58 62 62 Z\" "
-                    "fill=\"#FFFFFF\" stroke=\"#2B2D42\" stroke-width=\"4\"/>";
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"160\" viewBox=\"0 0 120 "
-         "160\">"
-         "<line x1=\"20\" y1=\"12\" x2=\"20\" y2=\"150\" stroke=\"#2B2D42\" stroke-width=\"10\" "
-         "stroke-linecap=\"round\"/>"
-         "<path d=\"M 24 12 L 112 44 L 24 78 Z\" fill=\"" +
-         fill + "\" stroke=\"#2B2D42\" stroke-width=\"8\" stroke-linejoin=\"round\"/>" + symbol +
-         "<ellipse cx=\"20\" cy=\"152\" rx=\"16\" ry=\"6\" fill=\"#2B2D42\" "
-         "opacity=\"0.3\"/></svg>";
-}
-
-/// Two fists gripping a rope: the picture on the pull button.
-std::string FistSvg() {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\" viewBox=\"0 0 200 "
-         "200\">"
-         "<rect x=\"90\" y=\"4\" width=\"20\" height=\"192\" rx=\"8\" fill=\"#F2D49B\" "
-         "stroke=\"#2B2D42\" stroke-width=\"6\"/>"
-         "<g fill=\"#F8C9A2\" stroke=\"#2B2D42\" stroke-width=\"7\" stroke-linejoin=\"round\">"
-         "<rect x=\"58\" y=\"36\" width=\"84\" height=\"52\" rx=\"22\"/>"
-         "<rect x=\"58\" y=\"112\" width=\"84\" height=\"52\" rx=\"22\"/></g>"
-         "<g stroke=\"#2B2D42\" stroke-width=\"5\" stroke-linecap=\"round\">"
-         "<line x1=\"86\" y1=\"40\" x2=\"86\" y2=\"60\"/><line x1=\"114\" y1=\"40\" x2=\"114\" "
-         "y2=\"60\"/>"
-         "<line x1=\"86\" y1=\"116\" x2=\"86\" y2=\"136\"/><line x1=\"114\" y1=\"116\" x2=\"114\" "
-         "y2=\"136\"/></g>"
-         "<path d=\"M 100 196 L 76 170 M 100 196 L 124 170\" stroke=\"#FFF8EC\" "
-         "stroke-width=\"10\" fill=\"none\" "
-         "stroke-linecap=\"round\"/></svg>";
-}
 
 // ---- world ------------------------------------------------------------------------------------
 
@@ -570,8 +433,7 @@ Ctrl_FuerzaTugWar* BuildBar(engine::Engine& e, GameObject& half, int player,
 
   auto* barra = panel->AddComponent<Ctrl_FuerzaTugWar>();
   barra->goFlecha = flecha;
-  barra->movXMax = t.movXMax;
-  barra->velMov = t.velMov;
+  barra->tunables = &t;
   barra->lParticulas = effects;
 
   // The tier's word pops over the bar and fades.
@@ -666,14 +528,12 @@ void BuildCpuPlate(engine::Engine& e, GameObject& half) {
 
 // ---- build ------------------------------------------------------------------------------------
 
-void BuildTugWar(engine::Engine& e) {
-  const TugWarTunables t = LoadTugWarTunables(e);
-
+void BuildTugWar(engine::Engine& e, const MatchSetup& setup) {
   // The controller comes first so that it is the scene's Instance before anything else starts.
-  auto* game = match_kit::CreateController<Ctrl_GameTugWar>(e, Game::game::TugWar);
-  const TugWarSounds& sounds = TugWarSounds::Get();
-  game->lAudios_cuerda = sounds.lAudios_cuerda;
-  game->lAudios_aciertos = sounds.lAudios_aciertos;
+  auto* game = match_kit::CreateController<Ctrl_GameTugWar>(e, Game::game::TugWar, setup);
+  game->tunables = LoadTugWarTunables(e);
+  game->sounds = TugWarSounds::Get();
+  const TugWarTunables& t = game->tunables;
 
   BuildCamera(e, t);
   BuildField(e, t);
@@ -684,7 +544,7 @@ void BuildTugWar(engine::Engine& e) {
 
   engine::Canvas* canvas = engine::CreateCanvas(e, {.name = "TugWarCanvas", .sortingOrder = 5});
   GameObject& root = canvas->gameObject();
-  const bool two = match_kit::TwoPlayers();
+  const bool two = !setup.vsCPU;
   const bool hints = match_kit::ShowKeyHints(e, t.keyHints);
   auto* keys = root.AddComponent<KeyTaps>();
   for (int player = 1; player <= 2; ++player) {
@@ -692,6 +552,8 @@ void BuildTugWar(engine::Engine& e) {
     game->lBarrasMov.push_back(
         BuildBar(e, *half, player, t,
                  BuildTierEffects(e, *teams[static_cast<size_t>(player - 1)], player, t)));
+    // Against the CPU it plays player 2's bar.
+    game->lBarrasMov.back()->cpu = player == 2 && setup.vsCPU;
     engine::Button* button = BuildPullButton(e, *half, player, game, hints && (player == 1 || two));
     game->lBotTirar.push_back(&button->gameObject());
     // Any face button pulls, so a player may drum with two thumbs.

@@ -1,9 +1,8 @@
 #include "games/tugwar/tug_war_sounds.h"
 
-#include <string>
-
 #include "engine/audio/melody.h"
 #include "engine/audio/synth.h"
+#include "session/cue_table.h"
 
 namespace {
 
@@ -77,33 +76,28 @@ SynthRecipe ExcellentRecipe() {
   return recipe;
 }
 
-TugWarSounds Build() {
-  TugWarSounds s;
-  for (int i = 0; i < 3; ++i) {
-    s.lAudios_cuerda.push_back(
-        engine::Synthesize("lAudios_cuerda[" + std::to_string(i) + "]", RopeRecipe(i)));
-  }
-  s.lAudios_aciertos.push_back(engine::Synthesize("lAudios_aciertos[0]", OrdinaryRecipe()));
-  s.lAudios_aciertos.push_back(engine::Synthesize("lAudios_aciertos[1]", GoodRecipe()));
-  s.lAudios_aciertos.push_back(engine::Synthesize("lAudios_aciertos[2]", ExcellentRecipe()));
-  return s;
+/// Entry `tier` of lAudios_aciertos: 0 ordinary, 1 good, 2 excellent.
+SynthRecipe TierRecipe(int tier) {
+  if (tier == 0) return OrdinaryRecipe();
+  if (tier == 1) return GoodRecipe();
+  return ExcellentRecipe();
+}
+
+const CueTable<TugWarSounds>& Table() {
+  using S = TugWarSounds;
+  static const auto table = CueTable<S>()
+                                .List("lAudios_cuerda", &S::lAudios_cuerda, 3, RopeRecipe)
+                                .List("lAudios_aciertos", &S::lAudios_aciertos, 3, TierRecipe);
+  return table;
 }
 
 }  // namespace
 
 const TugWarSounds& TugWarSounds::Get() {
-  static const TugWarSounds sounds = Build();
+  static const TugWarSounds sounds = Table().Build();
   return sounds;
 }
 
 match_kit::CueList TugWarSounds::Cues() {
-  const TugWarSounds& s = Get();
-  match_kit::CueList cues;
-  for (size_t i = 0; i < s.lAudios_cuerda.size(); ++i) {
-    cues.push_back({"lAudios_cuerda[" + std::to_string(i) + "]", s.lAudios_cuerda[i]});
-  }
-  for (size_t i = 0; i < s.lAudios_aciertos.size(); ++i) {
-    cues.push_back({"lAudios_aciertos[" + std::to_string(i) + "]", s.lAudios_aciertos[i]});
-  }
-  return cues;
+  return Table().Cues(Get());
 }

@@ -3,13 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "session/game.h"
 #include "session/scene_tunables.h"
 
 namespace {
 
 const SceneTunables<TugWarTunables>& Schema() {
   using T = TugWarTunables;
-  static const auto schema = SceneTunables<T>("TugWar")
+  static const auto schema = SceneTunables<T>(GameSceneName(Game::game::TugWar))
                                  .Float("movXMax", &T::movXMax, 20.0f, 120.0f)
                                  .Float("velMov", &T::velMov, 1.0f, 300.0f)
                                  .Float("flechaInicio", &T::flechaInicio, -1000.0f, 1000.0f)
@@ -17,6 +18,7 @@ const SceneTunables<TugWarTunables>& Schema() {
                                  .Float("cuerdaDrag", &T::cuerdaDrag, 0.0f, 100.0f)
                                  .Float("distanciaMeta", &T::distanciaMeta, 0.3f, 3.0f)
                                  .Float("cameraSize", &T::cameraSize, 6.0f, 20.0f)
+                                 .Levels("pError", &T::pError, 0.0f, 1.0f)
                                  .Choice("keyHints", &T::keyHints, {"auto", "on", "off"});
   return schema;
 }

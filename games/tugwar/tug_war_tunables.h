@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/event_log.h"
+#include "session/scene_tunables.h"
 
 namespace engine {
 class Engine;
@@ -31,6 +32,9 @@ struct TugWarTunables {
   /// Half the height of the world the screen shows, world units (12: 80 canvas units a unit, so
   /// the field, lines 2 units out and both teams, fits between the two bars).
   float cameraSize = 12.0f;
+  /// The CPU bar's starting relative timing error per difficulty (keys pErrorFacil,
+  /// pErrorNormal, pErrorDificil); it grows with every bounce.
+  PerDifficulty pError{0.25f, 0.15f, 0.07f};
   /// Keyboard hints on the pull buttons: "auto" (shown unless headless), "on" or "off".
   std::string keyHints = "auto";
 };

@@ -9,14 +9,18 @@
 #include "audio/audio_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprites.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "frontend/ctrl_boton_nivel.h"
 #include "frontend/ctrl_menu.h"
 #include "frontend/menu_fixture.h"
 #include "services/ads/admob_ads_manager.h"
+#include "session/game_catalogue.h"
 
 using testing_support::MenuTest;
 using testing_support::RunFrames;
@@ -358,6 +362,29 @@ TEST_F(MenuTest, BackKeyLeavesTheRatingPromptForAnAnswer) {
 }  // namespace
 
 namespace {
+
+TEST_F(MenuTest, TheCardShowsTheChosenGamesCatalogueRow) {
+  BootMenu({"rate_mostrado=1"});
+  ASSERT_TRUE(RunScript(*e, "click menu.games\nwait 0.6"));
+  Ctrl_MenuJuegoAct* card = nullptr;
+  for (const GameInfo& row : GameCatalogue()) {
+    SCOPED_TRACE(std::string(row.name));
+    ASSERT_TRUE(RunScript(*e, "click games." + std::string(row.name) + "\nwait 0.6"));
+    card = e->FindObjectOfType<Ctrl_MenuJuegoAct>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->juegoAct, row.id);
+    EXPECT_EQ(card->txtNombre->text, session()->sTraduccion(row.nameCode));
+    EXPECT_EQ(card->txtResumen->text, session()->sTraduccion(row.summaryCode));
+    EXPECT_EQ(card->bgImage->color, engine::Color::Hex(row.color));
+    EXPECT_EQ(card->imgFondo->sprite, e->renderer().sprites().Load(std::string(row.icon)));
+    ASSERT_TRUE(RunScript(*e, "click card.back\nwait 0.6"));
+  }
+  // A value outside the catalogue is one error, and the card keeps what it showed.
+  const size_t errors = recorder->OfKind("error").size();
+  card->SetJuego(static_cast<Game::game>(7));
+  EXPECT_EQ(recorder->OfKind("error").size(), errors + 1);
+  EXPECT_EQ(card->juegoAct, GameCatalogue().back().id);
+}
 
 TEST_F(MenuTest, GamesNotInThisBuildCarryAComingSoonRibbon) {
   BootMenu({"rate_mostrado=1"});

@@ -94,7 +94,7 @@ void PlayTugWar(DesktopPlayTest& t, engine::Engine&, int) {
   for (int player = 1; player <= 2; ++player) {
     const Ctrl_FuerzaTugWar* bar = game->lBarrasMov[static_cast<size_t>(player - 1)];
     if (bar->clicked) continue;
-    const float x = std::fabs(bar->goFlecha->transform().localPosition.x) / bar->movXMax;
+    const float x = std::fabs(bar->goFlecha->transform().localPosition.x) / game->tunables.movXMax;
     if (player == 1 ? x < 0.1f : x > 0.8f)
       t.pads.SetVirtualButton(player, player == 1 ? PadButton::kA : PadButton::kX, true);
   }
@@ -182,7 +182,7 @@ PadPlayer CapRacePlayer() {
     const engine::GameObject* target = tirador->CalcularCheckPointObj();
     if (!target) return;
     engine::Vec2 d = target->transform().position() - chapa->transform().position();
-    const float pull = std::clamp(d.Length() / tirador->distMaxFuerzaMax, 0.2f, 1.0f);
+    const float pull = std::clamp(d.Length() / tirador->tunables->distMaxFuerzaMax, 0.2f, 1.0f);
     d = d.Normalized();
     t.pads.SetVirtualAxis(1, PadAxis::kLeftX, d.x);
     t.pads.SetVirtualAxis(1, PadAxis::kLeftY, -d.y);

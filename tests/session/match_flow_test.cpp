@@ -8,6 +8,7 @@
 #include "engine/scene/scene_registry.h"
 #include "services/firebase_manager.h"
 #include "session/ctrl_tutorial.h"
+#include "session/match_kit.h"
 #include "session/match_screens.h"
 #include "session/match_ui.h"
 #include "session_fixture.h"
@@ -22,6 +23,7 @@ namespace {
 engine::SceneRegistrar reg(testing_support::kTestMatchScene, [](engine::Engine& e) {
   auto* game = e.CreateObject("Game")->AddComponent<TestGame>();
   game->juegoAct = Game::game::TugWar;
+  game->ApplySetup(match_kit::SessionSetup());
   BuildMatchUI(e, *game);
 });
 

@@ -219,6 +219,23 @@ TEST_P(MatchSceneTest, NothingTheGameOwnsMovesOrSoundsDuringTheCountdown) {
   EXPECT_EQ(GameReactions(from), std::vector<std::string>{});
 }
 
+// The mode and difficulty reach the match as its scene is built, so no component's Start depends
+// on another's to learn them; the first frame (every Start) leaves them as they are.
+TEST_P(MatchSceneTest, ItsModeAndDifficultyAreFixedWhenTheSceneIsBuilt) {
+  BootMatch();
+  const bool solo = GetParam().mode == "players2";  // the next match is the other mode
+  session()->modoJuegoAct = solo ? GameManager::modoJuego::solo : GameManager::modoJuego::players2;
+  session()->dificultadAct = GameManager::dificultadCPU::dificil;
+  ASSERT_TRUE(e->LoadSceneImmediately(scene()));
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame == 0 ? "built, nothing started" : "after the first frame");
+    ASSERT_NE(game(), nullptr);
+    EXPECT_EQ(game()->vsCPU, solo);
+    EXPECT_EQ(game()->cpuNivel, solo ? 2 : 0);
+    RunFrames(*e, 1);
+  }
+}
+
 TEST_P(MatchSceneTest, PauseStopsTimeAndContinueResumesIt) {
   BootMatch();
   PlayThroughCountdown();

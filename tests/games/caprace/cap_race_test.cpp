@@ -349,7 +349,7 @@ TEST_F(CapRaceTest, NoShotIsTakenBeforeTheCountdownEnds) {
 TEST_F(CapRaceTest, TheCpuTargetsTheReachableCheckpointNearestTheFinish) {
   Boot("solo");
   Ctrl_TiradorChapas* cpu = shooter(2);
-  const float reach = cpu->distMaxFuerzaMax;
+  const float reach = game()->tunables.distMaxFuerzaMax;
   EXPECT_FLOAT_EQ(reach, 5.968358f);
   for (int k = 1; k <= 3; ++k) {
     ChooseLayout(k);
@@ -373,9 +373,9 @@ TEST_F(CapRaceTest, TheCpuTargetsTheReachableCheckpointNearestTheFinish) {
   PlaceCap(2, checks.back()->transform().position());
   const float exact =
       (checks[checks.size() - 2]->transform().position() - cap(2)->transform().position()).Length();
-  cpu->distMaxFuerzaMax = exact;
+  game()->tunables.distMaxFuerzaMax = exact;
   EXPECT_EQ(cpu->CalcularCheckPointObj(), checks[checks.size() - 2]);
-  cpu->distMaxFuerzaMax = std::nextafter(exact, 0.0f);
+  game()->tunables.distMaxFuerzaMax = std::nextafter(exact, 0.0f);
   EXPECT_EQ(cpu->CalcularCheckPointObj(), checks.back());
   // Nothing in reach: no target.
   PlaceCap(2, {400.0f, 400.0f});

@@ -144,7 +144,7 @@ class RedLightFault : public RedLightTest, public ::testing::WithParamInterface<
 
 TEST_P(RedLightFault, ATapOnRedCostsTenPushesAndIgnoresTapsMeanwhile) {
   Boot("players2");
-  luz()->tMinRojo = luz()->tMaxRojo = GetParam().redSeconds;
+  game()->tunables.tMinRojo = game()->tunables.tMaxRojo = GetParam().redSeconds;
   PlayThroughCountdown();
   ASSERT_TRUE(RunUntilSound("audio_luzRoja"));
   const bool next = pair(1)->tocaDerecha;
@@ -260,8 +260,8 @@ TEST_P(RedLightCpu, FaultsOnceInItsShareOfRedPhasesAndStepsAtItsRhythm) {
   const CpuCase& c = GetParam();
   Boot("solo", c.difficulty, 11);
   // Short greens and long reds: many decisions, each fault over well before green comes back.
-  luz()->tMinVerde = luz()->tMaxVerde = 0.3f;
-  luz()->tMinRojo = luz()->tMaxRojo = 2.0f;
+  game()->tunables.tMinVerde = game()->tunables.tMaxVerde = 0.3f;
+  game()->tunables.tMinRojo = game()->tunables.tMaxRojo = 2.0f;
   e->Find("Meta")->SetActive(false);
   PlayThroughCountdown();
   constexpr int kReds = 300;

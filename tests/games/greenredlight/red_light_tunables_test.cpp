@@ -39,6 +39,12 @@ TEST(RedLightTunables, FileValuesOverrideAndBadOnesKeepTheDefaults) {
        [&](const RedLightTunables& t) {
          return t.tMinRojo == d.tMinRojo && t.tMaxRojo == d.tMaxRojo;
        }},
+      {"one difficulty's bounds reversed",
+       R"({"tEsperaClickMinNormal": 0.5, "tEsperaClickMaxNormal": 0.2, "probFallarFacil": 50})", 1,
+       [&](const RedLightTunables& t) {
+         return t.tEsperaClickMin.normal == d.tEsperaClickMin.normal &&
+                t.tEsperaClickMax.normal == d.tEsperaClickMax.normal && t.probFallar.facil == 50.0f;
+       }},
       {"bad hint", R"({"keyHints": "sometimes"})", 1,
        [](const RedLightTunables& t) { return t.keyHints == "auto"; }},
       {"not an object", "[1, 2]", 1,
@@ -53,6 +59,18 @@ TEST(RedLightTunables, FileValuesOverrideAndBadOnesKeepTheDefaults) {
     for (const std::string& e : errors)
       EXPECT_NE(e.find("RedLightGreenLight.json"), std::string::npos) << e;
   }
+}
+
+// The CPU's values per difficulty: cpuNivel 0, 1 and 2 pick theirs; any other level keeps the
+// scene's value.
+TEST(RedLightTunables, APerDifficultyValueIsPickedByTheMatchsLevel) {
+  const PerDifficulty probFallar = RedLightTunables{}.probFallar;
+  const struct {
+    int cpuNivel;
+    float value;
+  } cases[] = {{0, 30.0f}, {1, 15.0f}, {2, 5.0f}, {-1, 42.0f}, {3, 42.0f}};
+  for (const auto& c : cases)
+    EXPECT_EQ(probFallar.At(c.cpuNivel, 42.0f), c.value) << "cpuNivel " << c.cpuNivel;
 }
 
 }  // namespace

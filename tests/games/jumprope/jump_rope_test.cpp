@@ -175,7 +175,7 @@ TEST_F(JumpRopeTest, AJumpKeepsItsCreationSpeedAndSetsSpeedUpToTheCap) {
   std::vector<double> setTimes;
   std::map<Ctrl_SaltoJumpRope*, float> speeds;
   // Five base intervals hold at least four sets whatever the scene's interval is.
-  const int frames = static_cast<int>(60.0f * 5.0f * game()->tEntreSaltos);
+  const int frames = static_cast<int>(60.0f * 5.0f * game()->tunables.tEntreSaltos);
   for (int i = 0; i < frames; ++i) {
     const float f = game()->fAceleracion;
     Frame();
@@ -191,7 +191,7 @@ TEST_F(JumpRopeTest, AJumpKeepsItsCreationSpeedAndSetsSpeedUpToTheCap) {
   // Set n + 1 comes tEntreSaltos / (1 + 0.025 n) after set n.
   for (size_t n = 1; n < setTimes.size(); ++n) {
     EXPECT_NEAR(setTimes[n] - setTimes[n - 1],
-                game()->tEntreSaltos / (1.0 + 0.025 * static_cast<double>(n)), 1.5 / 60.0);
+                game()->tunables.tEntreSaltos / (1.0 + 0.025 * static_cast<double>(n)), 1.5 / 60.0);
   }
   // A jump already on its way keeps its speed while newer ones come faster.
   Ctrl_SaltoJumpRope* old = lane(1, 2)->CrearSalto();
@@ -200,11 +200,11 @@ TEST_F(JumpRopeTest, AJumpKeepsItsCreationSpeedAndSetsSpeedUpToTheCap) {
   const float oldSpeed = old->fVelocidad;
   game()->fAceleracion = 2.49f;
   // The set already waited for, then at least one at the cap.
-  Frames(static_cast<int>(60.0f * 1.5f * game()->tEntreSaltos));
+  Frames(static_cast<int>(60.0f * 1.5f * game()->tunables.tEntreSaltos));
   EXPECT_EQ(old->fVelocidad, oldSpeed);
   EXPECT_FLOAT_EQ(game()->fAceleracion, 2.5f);
   Ctrl_SaltoJumpRope* fast = lane(1, 3)->CrearSalto();
-  EXPECT_FLOAT_EQ(fast->fVelocidad, game()->velMov * 2.5f);
+  EXPECT_FLOAT_EQ(fast->fVelocidad, game()->tunables.velMov * 2.5f);
   EXPECT_FLOAT_EQ(game()->animP1->GetFloat("velocidad"),
                   Ctrl_gameJumpRope::kAceleracionMax + 0.025f)
       << "the characters get the factor before the cap";
@@ -214,14 +214,14 @@ TEST_F(JumpRopeTest, TheMatchEndsOnTheWinningHitInTheMiddleOfAStreak) {
   Boot("players2");
   PlayThroughCountdown();
   game()->StopAllCoroutines();
-  game()->Game::AddPuntos(1, game()->puntosGanar - 4);
+  game()->Game::AddPuntos(1, game()->tunables.puntosGanar - 4);
   game()->lPuntosRacha = {7, 3};
   ParkedJump(1, 2, 0.0f);
   ASSERT_FALSE(game()->terminado());
   ASSERT_TRUE(RunScript(*e, "click jumprope.p1.lane2\nframes 2"));
   EXPECT_TRUE(game()->terminado());
   EXPECT_EQ(Streak(1), 8) << "the streak stands as it was";
-  EXPECT_EQ(Score(1), game()->puntosGanar + 2);
+  EXPECT_EQ(Score(1), game()->tunables.puntosGanar + 2);
   const auto results = recorder->OfKind("result");
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0]["winner"], 1);
@@ -231,8 +231,8 @@ TEST_F(JumpRopeTest, TwoWinningHitsInOneFrameAreADraw) {
   Boot("players2");
   PlayThroughCountdown();
   game()->StopAllCoroutines();
-  game()->Game::AddPuntos(1, game()->puntosGanar - 3);
-  game()->Game::AddPuntos(2, game()->puntosGanar - 3);
+  game()->Game::AddPuntos(1, game()->tunables.puntosGanar - 3);
+  game()->Game::AddPuntos(2, game()->tunables.puntosGanar - 3);
   ParkedJump(1, 1, 0.0f);
   ParkedJump(2, 1, 0.0f);
   ASSERT_TRUE(RunScript(*e, "key a\nkey right\nframes 2"));
@@ -263,10 +263,10 @@ TEST_P(JumpRopeCpuTest, TheCpuTakesItsShareOfJumpsOnTheButtonCentre) {
   }
   EXPECT_TRUE(refused);
 
-  game()->puntosGanar = 1 << 30;
+  game()->tunables.puntosGanar = 1 << 30;
   const size_t start = recorder->events.size();
   // Long enough for over 600 jumps at the scene's pace.
-  Frames(static_cast<int>(60.0f * 220.0f * game()->tEntreSaltos));
+  Frames(static_cast<int>(60.0f * 220.0f * game()->tunables.tEntreSaltos));
   int hits = 0, misses = 0;
   for (size_t i = start; i < recorder->events.size(); ++i) {
     const auto& ev = recorder->events[i];

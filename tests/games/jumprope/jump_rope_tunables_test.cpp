@@ -31,7 +31,7 @@ TEST(JumpRopeTunables, FileValuesOverrideAndBadOnesKeepTheDefaults) {
        0,
        [](const JumpRopeTunables& t) {
          return t.velMov == 6.0f && t.tEntreSaltos == 0.8f && t.puntosGanar == 300 &&
-                t.cpuErrorFacil == 1.0f && t.keyHints == "off";
+                t.cpuError.facil == 1.0f && t.keyHints == "off";
        }},
       {"wrong type", R"({"puntosGanar": "many"})", 1,
        [&](const JumpRopeTunables& t) { return t.puntosGanar == d.puntosGanar; }},

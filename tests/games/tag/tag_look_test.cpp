@@ -53,7 +53,7 @@ TEST_P(TagLookTest, StartChaseStunAndResult) {
   EXPECT_TRUE(runner(1)->conGorra);
   Shot(*e, name + "_stun");
 
-  game()->AddPuntos(1, game()->puntosGanar);
+  game()->AddPuntos(1, game()->tunables.puntosGanar);
   Frames(60);
   Shot(*e, name + "_result");
   EXPECT_GT(ColourVariety(*e), 20u);

@@ -58,7 +58,7 @@ struct TierCase {
 TEST_F(TugWarTest, ATapReadsTheArrowIntoStrictTiersAndPullsWithTheSquaredQuality) {
   Boot("players2");
   PlayThroughCountdown();
-  bar(1)->movXMax = 100.0f;  // readings in hundredths of the half-sweep
+  game()->tunables.movXMax = 100.0f;  // readings in hundredths of the half-sweep
   const TierCase cases[] = {
       {0.0f, 2, true},     {-9.9f, 2, true},   {10.0f, 1, true},  // q = 0.9 is good, not excellent
       {-10.0f, 1, true},   {24.9f, 1, true},   {25.0f, 0, true},  // q = 0.75 is ordinary, not good
@@ -129,7 +129,7 @@ TEST_F(TugWarTest, ATapAtABoundUsesTheSweepButNeverMovesTheRope) {
   Boot("players2");
   PlayThroughCountdown();
   // Just after a bounce the arrow sits on the bound, moving back in.
-  ArrowX(1) = bar(1)->movXMax;
+  ArrowX(1) = game()->tunables.movXMax;
   bar(1)->iDir = -1;
   game()->ClickTirar(1);
   EXPECT_EQ(RopeSounds(), 1u);
@@ -200,7 +200,7 @@ TEST_F(TugWarTest, TheArrowsStandStillUntilTheStartThenSweepAndBothBarsBouncesCo
   EXPECT_NEAR(game()->fMultiplicadorFuerzaTiempo,
               1.0f + 0.1f * (bar(1)->rebotes() + bar(2)->rebotes()), 1e-4f);
   for (int p = 1; p <= 2; ++p) {
-    EXPECT_LE(std::fabs(ArrowX(p)), bar(p)->movXMax + bar(p)->velMov * kFrame + 1e-3f)
+    EXPECT_LE(std::fabs(ArrowX(p)), game()->tunables.movXMax + bar(p)->velMov * kFrame + 1e-3f)
         << "passes a bound by a step at most";
   }
 }
@@ -253,12 +253,12 @@ TEST_F(TugWarTest, PullsOverlapAndTheirForcesAdd) {
     TearDown();
     Boot("players2");
     PlayThroughCountdown();
-    ArrowX(2) = 0.3f * bar(2)->movXMax;
+    ArrowX(2) = 0.3f * game()->tunables.movXMax;
     game()->ClickTirar(2);
     Frames(12);
     if (overlapping) {
       bar(2)->clicked = false;
-      ArrowX(2) = 0.3f * bar(2)->movXMax;
+      ArrowX(2) = 0.3f * game()->tunables.movXMax;
       game()->ClickTirar(2);
     }
     Frames(120);
@@ -367,7 +367,7 @@ TEST_P(TugWarCpu, TheCpuTapsPlayerTwosBarAfterTheCountdownWithItsDifficultysErro
   EXPECT_FALSE(bar(1)->cpu);
   EXPECT_FLOAT_EQ(bar(2)->pError, GetParam().error);
   // From the arrow's start at a bound to the centre at the starting speed.
-  const double toCentre = bar(2)->movXMax / bar(2)->velMov;
+  const double toCentre = game()->tunables.movXMax / bar(2)->velMov;
   EXPECT_FALSE(game()->lBotTirar[1]->activeSelf()) << "only player 1's button shows";
   EXPECT_TRUE(game()->lBotTirar[0]->activeSelf());
   PlayThroughCountdown();
@@ -391,7 +391,7 @@ TEST_P(TugWarCpu, TheCpuTapsPlayerTwosBarAfterTheCountdownWithItsDifficultysErro
   // It taps every sweep after that, once.
   WithoutWinLines();
   RunUntilBounces(2, 4);
-  Frames(static_cast<int>(60.0 * bar(2)->movXMax / bar(2)->velMov * 1.5));
+  Frames(static_cast<int>(60.0 * game()->tunables.movXMax / bar(2)->velMov * 1.5));
   EXPECT_EQ(PullLines(*recorder, 2), 5u);
 }
 

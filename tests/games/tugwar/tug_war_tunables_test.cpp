@@ -45,6 +45,11 @@ TEST(TugWarTunables, FileValuesOverrideAndBadOnesKeepTheDefaults) {
        [](const TugWarTunables& t) { return t.flechaInicio == -50.0f; }},
       {"bad hint", R"({"keyHints": "sometimes"})", 1,
        [](const TugWarTunables& t) { return t.keyHints == "auto"; }},
+      {"per difficulty", R"({"pErrorFacil": 0.3, "pErrorDificil": 2})", 1,
+       [&](const TugWarTunables& t) {
+         return t.pError.facil == 0.3f && t.pError.normal == d.pError.normal &&
+                t.pError.dificil == d.pError.dificil;
+       }},
       {"not an object", "[1, 2]", 1,
        [&](const TugWarTunables& t) { return t.cuerdaDrag == d.cuerdaDrag; }},
   };

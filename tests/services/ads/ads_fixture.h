@@ -23,6 +23,23 @@ using Brackwyn::AdmobAdsManager;
 using AdFormat = AdmobAdsManager::AdFormat;
 using AdMetric = AdmobAdsManager::AdMetric;
 
+/// A format's name as the ad events write it ("REWARDED_INTERSTITIAL").
+inline const char* FormatName(AdFormat f) {
+  switch (f) {
+    case AdFormat::BANNER:
+      return "BANNER";
+    case AdFormat::INTERSTITIAL:
+      return "INTERSTITIAL";
+    case AdFormat::REWARDED:
+      return "REWARDED";
+    case AdFormat::REWARDED_INTERSTITIAL:
+      return "REWARDED_INTERSTITIAL";
+    case AdFormat::APP_OPEN_AD:
+      return "APP_OPEN_AD";
+  }
+  return "?";
+}
+
 inline void ClearAdEvents() {
   AdmobAdsManager::OnLogSent.Clear();
   AdmobAdsManager::OnInterstitialClosed.Clear();

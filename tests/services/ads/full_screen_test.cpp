@@ -150,22 +150,6 @@ const FormatCase kFormats[] = {
      false},
 };
 
-const char* FormatName(AdFormat f) {
-  switch (f) {
-    case AdFormat::BANNER:
-      return "BANNER";
-    case AdFormat::INTERSTITIAL:
-      return "INTERSTITIAL";
-    case AdFormat::REWARDED:
-      return "REWARDED";
-    case AdFormat::REWARDED_INTERSTITIAL:
-      return "REWARDED_INTERSTITIAL";
-    case AdFormat::APP_OPEN_AD:
-      return "APP_OPEN_AD";
-  }
-  return "?";
-}
-
 class FullScreenTest : public AdsTest, public ::testing::WithParamInterface<FormatCase> {
  protected:
   /// Names every public event (but the log and the metrics) into `events` as it is raised.

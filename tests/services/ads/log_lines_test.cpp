@@ -32,22 +32,6 @@ using Brackwyn::AdmobAdsManagerTestPeer;
 using Strings = std::vector<std::string>;
 using AdLogContext = AdmobAdsManager::AdLogContext;
 
-const char* FormatName(AdFormat f) {
-  switch (f) {
-    case AdFormat::BANNER:
-      return "BANNER";
-    case AdFormat::INTERSTITIAL:
-      return "INTERSTITIAL";
-    case AdFormat::REWARDED:
-      return "REWARDED";
-    case AdFormat::REWARDED_INTERSTITIAL:
-      return "REWARDED_INTERSTITIAL";
-    case AdFormat::APP_OPEN_AD:
-      return "APP_OPEN_AD";
-  }
-  return "?";
-}
-
 bool& UseFlag(AdmobAdsManager& m, AdFormat f) {
   switch (f) {
     case AdFormat::BANNER:
