@@ -16,6 +16,7 @@
 
 #include "engine/core/time.h"
 #include "engine/engine.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
