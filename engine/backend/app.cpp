@@ -173,8 +173,16 @@ class WindowFrames {
                                         .pace = now.pace,
                                         .maySlowWhenStill = engine.framesMaySlowWhenStill()});
     if (plan.present) {
-      engine.Render(backend.renderer());
-      backend.Present();
+      // Where the window keeps its pixels, only the parts of the frame that changed are drawn
+      // and shown.
+      if (!backend.canPresentRects()) {
+        engine.Render(backend.renderer());
+        backend.Present();
+      } else if (engine.renderer().RenderChanged(backend.renderer(), changed_, plan.whole)) {
+        backend.PresentRects(changed_);
+      } else {
+        backend.Present();
+      }
       shown_ = now;
     }
     // Start-up measurements look for this line.
@@ -185,6 +193,7 @@ class WindowFrames {
  private:
   FramePacer pacer_;
   RenderSystem::FramePrint shown_;
+  std::vector<SDL_Rect> changed_;
 };
 
 /// The run's frames, one at a time: input, the script, the engine's frame, the window.

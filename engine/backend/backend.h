@@ -10,6 +10,7 @@
 #include "engine/backend/pads.h"
 #include "engine/input/input_event.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 
 namespace engine {
@@ -35,6 +36,13 @@ class Backend {
   virtual SDL_Renderer* renderer() = 0;
   /// Shows what was drawn (headless: nothing).
   virtual void Present() = 0;
+  /// Whether the renderer's target keeps its pixels from one frame to the next and the window
+  /// can be shown a part of it at a time (PresentRects): a software GL driver, which pays for
+  /// every pixel drawn and shown.
+  virtual bool canPresentRects() const { return false; }
+  /// Shows only `rects` (window pixels) of what was drawn; the rest of the window stays as it
+  /// was. Only when canPresentRects().
+  virtual void PresentRects(const std::vector<SDL_Rect>& rects) { (void)rects; }
   /// Sleeps so that frames do not run faster than 60 per second (headless: never sleeps). A
   /// longer `idleSeconds` lets a still screen sleep up to that long from the frame's start, waking
   /// at once when a device event arrives.

@@ -15,6 +15,7 @@ FramePlan FramePacer::Plan(const FrameFacts& facts) {
   FramePlan plan;
   plan.present = facts.redrawRequested || !presented_ || facts.steadyChanged || pacedDue ||
                  since >= settings_.redrawAtLeastEvery;
+  plan.whole = facts.redrawRequested || !presented_ || since >= settings_.redrawAtLeastEvery;
   if (plan.present) lastDrawn_ = t;
   plan.first = !presented_;
   presented_ = true;

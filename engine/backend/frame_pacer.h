@@ -52,6 +52,9 @@ struct FramePlan {
   bool present = false;
   /// This is the first frame presented (start-up measurements look for it).
   bool first = false;
+  /// The whole picture is drawn, not only what changed since the one shown: the first frame, a
+  /// redraw the system asked for, and the now-and-then redraw of an unchanged screen.
+  bool whole = false;
   /// Seconds from the frame's start the loop may sleep beyond one frame at the target rate;
   /// 0 = an ordinary frame.
   double idleSeconds = 0.0;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <string>
@@ -81,7 +82,40 @@ class SdlBackend final : public Backend {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    FindPartialPresent();
     return true;
+  }
+
+  /// With Mesa's software GL on X11 (llvmpipe, softpipe) the back buffer is plain memory that a
+  /// swap copies to the window and keeps: a part of it can be shown alone
+  /// (GLX_MESA_copy_sub_buffer), and a frame need only redraw what changed. Hardware drivers
+  /// swap buffers whose contents are undefined afterwards; they keep the whole-frame present.
+  /// Call with the renderer's GL context current.
+  void FindPartialPresent() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || std::strcmp(info.name, "opengl") != 0) return;
+    if (const char* off = SDL_getenv("RECESS_WHOLE_FRAMES"); off && *off == '1') return;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name || (!std::strstr(name, "llvmpipe") && !std::strstr(name, "softpipe"))) return;
+    using GetDisplay = void* (*)();
+    using GetDrawable = unsigned long (*)();
+    using QueryExtensions = const char* (*)(void*, int);
+    auto getDisplay = reinterpret_cast<GetDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    auto getDrawable =
+        reinterpret_cast<GetDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    auto query =
+        reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    if (!getDisplay || !getDrawable || !query) return;
+    void* display = getDisplay();
+    const unsigned long drawable = getDrawable();
+    const char* extensions = display ? query(display, 0) : nullptr;
+    if (!drawable || !extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return;
+    copySubBuffer_ = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    display_ = display;
+    drawable_ = drawable;
   }
 
   /// Drawable pixels per window point (above 1 on a high-density display).
@@ -138,6 +172,17 @@ class SdlBackend final : public Backend {
 
   SDL_Renderer* renderer() override { return renderer_; }
   void Present() override { SDL_RenderPresent(renderer_); }
+  bool canPresentRects() const override { return copySubBuffer_ != nullptr; }
+  void PresentRects(const std::vector<SDL_Rect>& rects) override {
+    if (rects.empty() || !copySubBuffer_) return;
+    // Runs the renderer's queued draws (its GL context current on this thread).
+    SDL_RenderFlush(renderer_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // GL counts rows from the bottom.
+    for (const SDL_Rect& r : rects)
+      copySubBuffer_(display_, drawable_, r.x, h - r.y - r.h, r.w, r.h);
+  }
   bool TakeRedrawRequest() override { return std::exchange(redraw_, false); }
 
   void WaitForNextFrame(double idleSeconds) override {
@@ -255,6 +300,11 @@ class SdlBackend final : public Backend {
   PadHub pads_{false};
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  // glXCopySubBufferMESA(display, drawable, x, y, w, h), when a part of a frame can be shown.
+  using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+  CopySubBuffer copySubBuffer_ = nullptr;
+  void* display_ = nullptr;
+  unsigned long drawable_ = 0;
   int width_ = 0, height_ = 0;
   uint64_t last_ = 0, frameStart_ = 0;
   // An event that ended a still screen's wait, handed out first by the next PollEvents.

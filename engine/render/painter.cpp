@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/draw_list.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprites.h"
 #include "engine/render/text_cache.h"
@@ -37,9 +38,9 @@ bool SameColor(SDL_Color a, SDL_Color b) {
 
 // A quad 0-1-2-3 (triangles 0,1,2 and 0,2,3) of one colour whose edges, on screen and in the
 // texture alike, run along the axes: the common case of UI pictures, text and plain boxes.
-bool IsAxisAlignedQuad(const std::vector<SDL_Vertex>& v, const std::vector<int>& indices) {
-  static const std::vector<int> kQuad{0, 1, 2, 0, 2, 3};
-  if (v.size() != 4 || indices != kQuad) return false;
+bool IsAxisAlignedQuad(const SDL_Vertex* v, int count, const int* indices, int indexCount) {
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  if (count != 4 || indexCount != 6 || !std::equal(indices, indices + 6, kQuad)) return false;
   const auto& p = v;
   const bool screen =
       Near(p[1].position.y, p[0].position.y) && Near(p[1].position.x, p[2].position.x) &&
@@ -53,8 +54,7 @@ bool IsAxisAlignedQuad(const std::vector<SDL_Vertex>& v, const std::vector<int>&
 
 // The same quad drawn with the renderer's rectangle calls, which every backend (the software one
 // especially) does far faster than general triangles. Returns false when the quad does not fit.
-bool SubmitAxisAlignedQuad(SDL_Renderer* r, const std::vector<SDL_Vertex>& v,
-                           SDL_Texture* texture) {
+bool SubmitAxisAlignedQuad(SDL_Renderer* r, const SDL_Vertex* v, SDL_Texture* texture) {
   const SDL_FPoint a = v[0].position, b = v[2].position;
   const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
                       std::fabs(b.y - a.y)};
@@ -86,12 +86,12 @@ bool SubmitAxisAlignedQuad(SDL_Renderer* r, const std::vector<SDL_Vertex>& v,
   return ok;
 }
 
-void Submit(SDL_Renderer* r, const std::vector<SDL_Vertex>& v, const std::vector<int>& indices,
-            SDL_Texture* texture = nullptr) {
-  if (v.empty()) return;
-  if (IsAxisAlignedQuad(v, indices) && SubmitAxisAlignedQuad(r, v, texture)) return;
-  SDL_RenderGeometry(r, texture, v.data(), static_cast<int>(v.size()),
-                     indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+void Submit(SDL_Renderer* r, const SDL_Vertex* v, int count, const int* indices, int indexCount,
+            SDL_Texture* texture) {
+  if (count <= 0) return;
+  if (IsAxisAlignedQuad(v, count, indices, indexCount) && SubmitAxisAlignedQuad(r, v, texture))
+    return;
+  SDL_RenderGeometry(r, texture, v, count, indexCount > 0 ? indices : nullptr, indexCount);
 }
 
 // Mixes `bytes` into a 64-bit fingerprint, eight bytes at a time.
@@ -156,17 +156,97 @@ int Painter::CircleSegments(float radiusPixels) {
 
 void Painter::Emit(const std::vector<SDL_Vertex>& v, const std::vector<int>& indices,
                    SDL_Texture* texture) {
+  const int count = static_cast<int>(v.size()), indexCount = static_cast<int>(indices.size());
   if (!fingerprint_) {
     CountCovered(v);
-    Submit(renderer_, v, indices, texture);
+    Submit(renderer_, v.data(), count, indices.data(), indexCount, texture);
     return;
   }
   if (v.empty()) return;
   const uintptr_t id = reinterpret_cast<uintptr_t>(texture);
-  uint64_t& h = Hash();
-  Mix(h, &id, sizeof id);
-  Mix(h, v.data(), v.size() * sizeof(SDL_Vertex));
-  Mix(h, indices.data(), indices.size() * sizeof(int));
+  uint64_t key = 0x17E5;
+  Mix(key, &id, sizeof id);
+  Mix(key, v.data(), v.size() * sizeof(SDL_Vertex));
+  Mix(key, indices.data(), indices.size() * sizeof(int));
+  Mix(Hash(), &key, sizeof key);
+  if (!list_) return;
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (const SDL_Vertex& p : v) {
+    x0 = std::min(x0, p.position.x);
+    x1 = std::max(x1, p.position.x);
+    y0 = std::min(y0, p.position.y);
+    y1 = std::max(y1, p.position.y);
+  }
+  // A pixel further out than the box's edge may still be touched by rounding or filtering.
+  DrawItem item{0, static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                static_cast<int>(std::ceil(x1)) + 2, static_cast<int>(std::ceil(y1)) + 2};
+  DrawList::Command command;
+  if (hasClip_) {
+    const int c[4] = {static_cast<int>(clip_.x), static_cast<int>(clip_.y),
+                      static_cast<int>(clip_.x + clip_.w), static_cast<int>(clip_.y + clip_.h)};
+    Mix(key, c, sizeof c);
+    item.x0 = std::max(item.x0, c[0]);
+    item.y0 = std::max(item.y0, c[1]);
+    item.x1 = std::min(item.x1, c[2]);
+    item.y1 = std::min(item.y1, c[3]);
+    command.clipped = true;
+    command.clip = {c[0], c[1], c[2] - c[0], c[3] - c[1]};
+  }
+  if (item.x1 <= item.x0 || item.y1 <= item.y0) return;
+  item.key = key;
+  item.texture = id;
+  command.firstVertex = static_cast<uint32_t>(list_->vertices.size());
+  command.vertexCount = static_cast<uint32_t>(count);
+  command.firstIndex = static_cast<uint32_t>(list_->indices.size());
+  command.indexCount = static_cast<uint32_t>(indexCount);
+  command.texture = texture;
+  list_->vertices.insert(list_->vertices.end(), v.begin(), v.end());
+  list_->indices.insert(list_->indices.end(), indices.begin(), indices.end());
+  list_->items.push_back(item);
+  list_->commands.push_back(command);
+}
+
+void DrawList::Replay(SDL_Renderer* renderer, const SDL_Rect* only) const {
+  bool set = false, clipped = false;
+  SDL_Rect current{};
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const DrawItem& item = items[i];
+    const Command& c = commands[i];
+    SDL_Rect want = c.clip;
+    bool clip = c.clipped;
+    if (only) {
+      if (item.x1 <= only->x || item.x0 >= only->x + only->w || item.y1 <= only->y ||
+          item.y0 >= only->y + only->h)
+        continue;
+      if (clip && !SDL_IntersectRect(&c.clip, only, &want)) continue;
+      if (!clip) want = *only;
+      clip = true;
+    }
+    if (!set || clip != clipped || (clip && !SDL_RectEquals(&want, &current))) {
+      SDL_RenderSetClipRect(renderer, clip ? &want : nullptr);
+      set = true;
+      clipped = clip;
+      current = want;
+    }
+    switch (c.kind) {
+      case Command::Kind::kGeometry:
+        Submit(renderer, vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
+               indices.data() + c.firstIndex, static_cast<int>(c.indexCount), c.texture);
+        break;
+      case Command::Kind::kFill:
+      case Command::Kind::kClear:
+        SDL_SetRenderDrawBlendMode(renderer, c.blend);
+        SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+        if (c.kind == Command::Kind::kFill)
+          SDL_RenderFillRect(renderer, &c.rect);
+        else if (only)
+          SDL_RenderFillRect(renderer, only);  // a clear would ignore the clip
+        else
+          SDL_RenderClear(renderer);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        break;
+    }
+  }
 }
 
 void Painter::CountCovered(const std::vector<SDL_Vertex>& v) {

@@ -22,10 +22,20 @@ struct SDL_Vertex;
 namespace engine {
 
 class RenderSystem;
+struct DrawList;
 
 /// A vector picture (an SVG from assets/art) rasterised on demand at the size it is drawn.
 struct SpriteAsset;
 using Sprite = std::shared_ptr<SpriteAsset>;
+
+/// One draw of a frame as seen in fingerprint mode: what it draws (content, clip and all) and the
+/// window pixels it may touch. Two frames whose lists match item for item, in order, outside a
+/// region put the same pixels outside it.
+struct DrawItem {
+  uint64_t key = 0;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // window pixels, x1 and y1 excluded
+  uintptr_t texture = 0;               // the texture drawn, if any
+};
 
 enum class TextAlign { kLeft, kCenter, kRight };
 enum class TextVAlign { kTop, kMiddle, kBottom };
@@ -110,6 +120,8 @@ class Painter {
   }
   void BeginPaced(double pace);
   void EndPaced();
+  /// In fingerprint mode, also keeps every draw (with its bounds) in `*list`.
+  void ListInto(DrawList* list) { list_ = list; }
 
  private:
   bool CanDraw() const { return renderer_ && !clipEmpty_; }
@@ -123,6 +135,7 @@ class Painter {
   SDL_Renderer* renderer_;
   RenderSystem& system_;
   uint64_t* fingerprint_ = nullptr;
+  DrawList* list_ = nullptr;
   uint64_t* paced_ = nullptr;
   double* pace_ = nullptr;
   int pacedDepth_ = 0;

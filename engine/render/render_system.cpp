@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/drawable.h"
 #include "engine/render/fonts.h"
 #include "engine/render/offscreen_renderer.h"
@@ -23,7 +26,10 @@ RenderSystem::RenderSystem(Engine& engine)
       fonts_(std::make_unique<Fonts>(engine)),
       texts_(std::make_unique<TextCache>(*fonts_)),
       sprites_(std::make_unique<Sprites>(engine)),
-      self_(std::make_shared<RenderSystem*>(this)) {}
+      self_(std::make_shared<RenderSystem*>(this)) {
+  printed_.list = std::make_unique<DrawList>();
+  drawn_.list = std::make_unique<DrawList>();
+}
 
 RenderSystem::~RenderSystem() {
   *self_ = nullptr;
@@ -88,10 +94,104 @@ std::vector<Drawable*> RenderSystem::CollectDrawables() const {
 
 namespace {
 std::atomic<uint64_t> gTexturesMade{0};
+// Textures made since a render system last took the list (FingerprintParts), for frames redrawn
+// in part; past kMadeListed of them, only that there were too many.
+constexpr size_t kMadeListed = 4096;
+std::mutex gMadeMutex;
+std::vector<uintptr_t> gMade;
+bool gMadeOverflow = false;
+
+struct Box {
+  int x0, y0, x1, y1;
+  int64_t Area() const { return static_cast<int64_t>(x1 - x0) * (y1 - y0); }
+  Box Union(const Box& o) const {
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+  }
+  bool Near(const Box& o, int gap) const {
+    return x0 <= o.x1 + gap && o.x0 <= x1 + gap && y0 <= o.y1 + gap && o.y0 <= y1 + gap;
+  }
+};
 }  // namespace
 
-void RenderSystem::NoteTextureMade() {
+bool ChangedRects(const std::vector<DrawItem>& before, const std::vector<DrawItem>& after, int w,
+                  int h, const std::vector<uintptr_t>& remade, std::vector<SDL_Rect>& out) {
+  out.clear();
+  // Each draw of `after` is matched with the first unmatched equal draw of `before`; a match must
+  // come later in `before` than the previous one, so that matched draws keep their order.
+  std::unordered_map<uint64_t, std::vector<size_t>> byKey;
+  byKey.reserve(before.size());
+  for (size_t i = before.size(); i-- > 0;) byKey[before[i].key].push_back(i);
+  std::vector<char> matched(before.size(), 0);
+  std::vector<Box> boxes;
+  auto add = [&](const DrawItem& d) {
+    Box b{std::max(0, d.x0), std::max(0, d.y0), std::min(w, d.x1), std::min(h, d.y1)};
+    if (b.x1 > b.x0 && b.y1 > b.y0) boxes.push_back(b);
+  };
+  size_t last = 0;
+  bool any = false;
+  for (const DrawItem& d : after) {
+    auto it = byKey.find(d.key);
+    const bool fresh = d.texture && std::binary_search(remade.begin(), remade.end(), d.texture);
+    if (!fresh && it != byKey.end() && !it->second.empty()) {
+      const size_t i = it->second.back();
+      // Same place too: a key covers the vertices, but not a texture's size.
+      const DrawItem& o = before[i];
+      if ((!any || i > last) && o.x0 == d.x0 && o.y0 == d.y0 && o.x1 == d.x1 && o.y1 == d.y1) {
+        it->second.pop_back();
+        matched[i] = 1;
+        last = i;
+        any = true;
+        continue;
+      }
+    }
+    add(d);
+  }
+  for (size_t i = 0; i < before.size(); ++i)
+    if (!matched[i]) add(before[i]);
+  // Nearby boxes become one; a few boxes are left, or one.
+  constexpr int kGap = 16;
+  constexpr size_t kMaxRects = 4;
+  std::vector<Box> merged;
+  for (const Box& b : boxes) {
+    Box cur = b;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (size_t j = 0; j < merged.size(); ++j) {
+        if (!cur.Near(merged[j], kGap)) continue;
+        cur = cur.Union(merged[j]);
+        merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(j));
+        grew = true;
+        break;
+      }
+    }
+    merged.push_back(cur);
+  }
+  while (merged.size() > kMaxRects) {
+    size_t bi = 0, bj = 1;
+    int64_t best = std::numeric_limits<int64_t>::max();
+    for (size_t i = 0; i < merged.size(); ++i)
+      for (size_t j = i + 1; j < merged.size(); ++j) {
+        const int64_t waste =
+            merged[i].Union(merged[j]).Area() - merged[i].Area() - merged[j].Area();
+        if (waste < best) best = waste, bi = i, bj = j;
+      }
+    merged[bi] = merged[bi].Union(merged[bj]);
+    merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
+  int64_t area = 0;
+  for (const Box& b : merged) area += b.Area();
+  if (area * 10 > static_cast<int64_t>(w) * h * 6) return false;
+  for (const Box& b : merged) out.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+  return true;
+}
+
+void RenderSystem::NoteTextureMade(const void* texture) {
   gTexturesMade.fetch_add(1, std::memory_order_relaxed);
+  std::lock_guard lock(gMadeMutex);
+  if (gMade.size() < kMadeListed)
+    gMade.push_back(reinterpret_cast<uintptr_t>(texture));
+  else
+    gMadeOverflow = true;
 }
 
 void RenderSystem::SceneLoaded() {
@@ -100,6 +200,9 @@ void RenderSystem::SceneLoaded() {
 }
 
 void RenderSystem::Render(SDL_Renderer* renderer) {
+  // What the target holds is no longer the frame RenderChanged drew last.
+  drawnRenderer_ = nullptr;
+  printedFresh_ = false;
   Draw(renderer, nullptr);
   // Whatever was prepared and not taken by now will not be.
   if (prepared_) {
@@ -130,13 +233,57 @@ uint64_t RenderSystem::Fingerprint(SDL_Renderer* renderer) {
 
 RenderSystem::FramePrint RenderSystem::FingerprintParts(SDL_Renderer* renderer) {
   FramePrint out{0x5EED, 0x9ACE, std::numeric_limits<double>::infinity()};
-  Draw(renderer, &out.steady, &out.paced, &out.pace);
+  printed_.list->Clear();
+  Draw(renderer, &out.steady, &out.paced, &out.pace, printed_.list.get());
+  printed_.w = engine_.screen().windowWidth();
+  printed_.h = engine_.screen().windowHeight();
+  printedFresh_ = renderer != nullptr;
+  printedRenderer_ = renderer;
+  {
+    std::lock_guard lock(gMadeMutex);
+    if (remade_.size() + gMade.size() > kMadeListed || gMadeOverflow) remadeOverflow_ = true;
+    if (!remadeOverflow_) remade_.insert(remade_.end(), gMade.begin(), gMade.end());
+    gMade.clear();
+    gMadeOverflow = false;
+  }
+  std::sort(remade_.begin(), remade_.end());
   out.steady ^= gTexturesMade.load(std::memory_order_relaxed) * 0x9E3779B97F4A7C15ull;
   return out;
 }
 
+bool RenderSystem::RenderChanged(SDL_Renderer* renderer, std::vector<SDL_Rect>& rects, bool whole) {
+  rects.clear();
+  if (!renderer) return false;
+  const bool fresh = printedFresh_ && printedRenderer_ == renderer;
+  const bool comparable = !whole && fresh && !remadeOverflow_ && drawnRenderer_ == renderer &&
+                          printed_.w == drawn_.w && printed_.h == drawn_.h;
+  const bool partial = comparable && ChangedRects(drawn_.list->items, printed_.list->items,
+                                                  printed_.w, printed_.h, remade_, rects);
+  if (!fresh) {
+    Render(renderer);
+    return false;
+  }
+  // The draws the fingerprint kept are sent again: no drawable runs a second time.
+  if (partial) {
+    for (const SDL_Rect& r : rects) printed_.list->Replay(renderer, &r);
+  } else {
+    printed_.list->Replay(renderer, nullptr);
+  }
+  if (prepared_) {
+    prepared_ = false;
+    texts_->DropKeptPixels();
+    sprites_->DropKeptPixels();
+  }
+  std::swap(drawn_, printed_);
+  drawnRenderer_ = renderer;
+  printedFresh_ = false;
+  remade_.clear();
+  remadeOverflow_ = false;
+  return partial;
+}
+
 void RenderSystem::Draw(SDL_Renderer* renderer, uint64_t* fingerprint, uint64_t* paced,
-                        double* pace) {
+                        double* pace, DrawList* list) {
   if (!renderer) return;
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0 &&
@@ -157,19 +304,38 @@ void RenderSystem::Draw(SDL_Renderer* renderer, uint64_t* fingerprint, uint64_t*
   Painter painter(renderer, *this);
   painter.FingerprintInto(fingerprint);
   painter.PacedInto(paced, pace);
+  painter.ListInto(list);
   painter.SetClip(nullptr);
   // The letterbox (no rectangle: the whole target) or a camera's background.
   auto fill = [&](const SDL_Rect* r, Color c, SDL_BlendMode mode) {
+    const SDL_Color sc{c.R8(), c.G8(), c.B8(), r ? c.A8() : Uint8{255}};
     if (fingerprint) {
       const SDL_Rect area = r ? *r : SDL_Rect{0, 0, w, h};
       const int words[8] = {area.x, area.y, area.w, area.h, c.R8(), c.G8(), c.B8(), c.A8()};
-      for (int word : words) {
-        *fingerprint = (*fingerprint ^ static_cast<uint32_t>(word)) * 0xBF58476D1CE4E5B9ull;
+      uint64_t key = 0xF111 + static_cast<uint64_t>(mode);
+      for (int word : words) key = (key ^ static_cast<uint32_t>(word)) * 0xBF58476D1CE4E5B9ull;
+      *fingerprint = (*fingerprint ^ key) * 0xBF58476D1CE4E5B9ull;
+      if (!list) return;
+      DrawItem item{key, area.x, area.y, area.x + area.w, area.y + area.h};
+      DrawList::Command command;
+      command.kind = r ? DrawList::Command::Kind::kFill : DrawList::Command::Kind::kClear;
+      command.rect = area;
+      command.color = sc;
+      command.blend = r ? mode : SDL_BLENDMODE_NONE;
+      if (const Rect* clip = painter.clip()) {
+        command.clipped = true;
+        command.clip = {static_cast<int>(clip->x), static_cast<int>(clip->y),
+                        static_cast<int>(clip->w), static_cast<int>(clip->h)};
+        SDL_Rect within{};
+        if (!SDL_IntersectRect(&area, &command.clip, &within)) return;
+        item = {key, within.x, within.y, within.x + within.w, within.y + within.h};
       }
+      list->items.push_back(item);
+      list->commands.push_back(command);
       return;
     }
     SDL_SetRenderDrawBlendMode(renderer, mode);
-    SDL_SetRenderDrawColor(renderer, c.R8(), c.G8(), c.B8(), r ? c.A8() : 255);
+    SDL_SetRenderDrawColor(renderer, sc.r, sc.g, sc.b, sc.a);
     if (r)
       SDL_RenderFillRect(renderer, r);
     else

@@ -20,6 +20,7 @@
 #include "engine/core/math.h"
 #include "engine/render/painter.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 
 namespace engine {
@@ -31,6 +32,15 @@ class Fonts;
 class OffscreenRenderer;
 class Sprites;
 class TextCache;
+struct DrawList;
+
+/// The window rectangles (at most a few, within `w`×`h`) outside which the frames drawn by
+/// `before` and `after` put the same pixels: the bounds of every draw found in one list and not
+/// in the other, or found in both but out of order. False when they would cover most of the
+/// window (drawing the whole frame is cheaper). A draw of a texture in `remade` (sorted: textures
+/// made since `before`, perhaps at an old one's address) never matches.
+bool ChangedRects(const std::vector<DrawItem>& before, const std::vector<DrawItem>& after, int w,
+                  int h, const std::vector<uintptr_t>& remade, std::vector<SDL_Rect>& out);
 
 class RenderSystem {
  public:
@@ -58,6 +68,13 @@ class RenderSystem {
     double pace = 0.0;
   };
   FramePrint FingerprintParts(SDL_Renderer* renderer);
+  /// Brings `renderer`'s target, which still holds the frame this call drew last, up to the
+  /// frame FingerprintParts just took: redraws only inside the rectangles where the two differ
+  /// and returns true with them in `rects` (none: nothing changed). Returns false with `rects`
+  /// empty after drawing the whole frame, as Render does, when it cannot tell (the first call,
+  /// another Render or renderer since, a new size, or most of the frame moved)
+  /// or when asked for the `whole` frame.
+  bool RenderChanged(SDL_Renderer* renderer, std::vector<SDL_Rect>& rects, bool whole = false);
   /// Writes what `renderer` holds now as a PNG at `pngPath` (call after Render, before
   /// presenting). Returns false, with an `error` event, when reading or writing fails.
   bool SaveScreenshot(SDL_Renderer* renderer, const std::string& pngPath);
@@ -80,8 +97,8 @@ class RenderSystem {
   void SceneLoaded();
 
   /// Called by whatever makes or fills a texture: a texture new at an old address must not pass
-  /// for the old one in a fingerprint.
-  static void NoteTextureMade();
+  /// for the old one in a fingerprint, nor in a frame redrawn in part.
+  static void NoteTextureMade(const void* texture);
 
   /// The sprite `assets/art/<name>.svg` (asset root: EngineSettings::assetDir, else the built-in
   /// one). Shared and never null; missing art is one `error` event and draws as a placeholder.
@@ -119,9 +136,10 @@ class RenderSystem {
   void ReleaseRenderer(SDL_Renderer* renderer);
 
  private:
-  /// Render, or its fingerprint when `fingerprint` is set.
+  /// Render, or its fingerprint when `fingerprint` is set (keeping its draws in `list` when
+  /// set).
   void Draw(SDL_Renderer* renderer, uint64_t* fingerprint, uint64_t* paced = nullptr,
-            double* pace = nullptr);
+            double* pace = nullptr, DrawList* list = nullptr);
   std::vector<Drawable*> CollectDrawables() const;
 
   Engine& engine_;
@@ -134,6 +152,19 @@ class RenderSystem {
   bool releasePending_ = false;
   bool prepared_ = false;
   DrawStats stats_;
+  // The draws of the last FingerprintParts (fresh until a draw takes them) and of the frame the
+  // target of `drawnRenderer_` holds, with the window size each was taken at.
+  struct ItemFrame {
+    std::unique_ptr<DrawList> list;
+    int w = 0, h = 0;
+  };
+  ItemFrame printed_, drawn_;
+  // Textures made since the frame `drawn_` (sorted), or too many to list.
+  std::vector<uintptr_t> remade_;
+  bool remadeOverflow_ = false;
+  bool printedFresh_ = false;
+  SDL_Renderer* printedRenderer_ = nullptr;
+  SDL_Renderer* drawnRenderer_ = nullptr;
   // Offscreen renderers hold a weak handle so that they can release textures only while this
   // system still exists.
   std::shared_ptr<RenderSystem*> self_;

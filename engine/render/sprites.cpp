@@ -283,7 +283,7 @@ SDL_Texture* Sprites::Texture(SDL_Renderer* renderer, const SpriteAsset& sprite,
     surface = Rasterise(sprite.svg, w, h);
   }
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
-  RenderSystem::NoteTextureMade();
+  RenderSystem::NoteTextureMade(texture);
   Raster raster{want, {}, texture, useClock_, frame_};
   if (surface) raster.actual = {surface->w, surface->h};
   if (keepPixels_ && surface && texture) {
@@ -324,7 +324,7 @@ SDL_Texture* Sprites::PixelTexture(SDL_Renderer* renderer, const SpriteAsset& sp
   const int h = static_cast<int>(sprite.naturalSize.y);
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-  RenderSystem::NoteTextureMade();
+  RenderSystem::NoteTextureMade(texture);
   if (texture && SDL_UpdateTexture(texture, nullptr, sprite.rgba.data(), w * 4) != 0) {
     SDL_DestroyTexture(texture);
     texture = nullptr;

@@ -88,7 +88,7 @@ const TextBlock* TextCache::Insert(SDL_Renderer* renderer, const std::string& ke
   }
   if (canvas) {
     block.texture = SDL_CreateTextureFromSurface(renderer, canvas);
-    RenderSystem::NoteTextureMade();
+    RenderSystem::NoteTextureMade(block.texture);
     if (keepPixels_) {
       if (auto [it, fresh] = kept_.try_emplace(key, canvas); !fresh) {
         SDL_FreeSurface(it->second);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/prefs/prefs.h"
 #include "frontend/app_open_ad_loading.h"
 #include "services/ads/ads_fixture.h"

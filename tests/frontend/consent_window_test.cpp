@@ -1,6 +1,8 @@
 // The consent window: who sees it, in which language, and what showing and accepting record.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

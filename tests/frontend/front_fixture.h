@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/boot.h"
 #include "engine/automation/command_line.h"
 #include "engine/engine.h"

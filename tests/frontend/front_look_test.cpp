@@ -8,6 +8,8 @@
 #include <set>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/render_system.h"
 #include "front_fixture.h"

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/render_system.h"
 #include "frontend/menu_fixture.h"

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "audio/audio_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/prefs/prefs.h"

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/net/loopback_server.h"
 #include "engine/render/sprites.h"
 #include "engine/ui/canvas_group.h"

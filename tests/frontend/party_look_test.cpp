@@ -3,6 +3,8 @@
 // (PNGs with RECESS_SCREENSHOT_DIR set).
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "frontend/menu_fixture.h"
 #include "support/layout_check.h"
 #include "support/screen_check.h"

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "audio/audio_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/platform/platform.h"

@@ -2,6 +2,8 @@
 // a step fails (always on a desktop).
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/platform.h"
 #include "frontend/front_fixture.h"
 #include "services/ads/admob_ads_manager.h"

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/prefs/prefs.h"
 #include "frontend/app_open_ad_loading.h"
 #include "session_fixture.h"

@@ -1,7 +1,10 @@
 // The session object: one per run, the language it chooses, links and the text lookup.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/platform.h"
+#include "engine/prefs/prefs.h"
 #include "engine/scene/scene_registry.h"
 #include "localisation/game_texts_container.h"
 #include "session_fixture.h"

@@ -2,6 +2,9 @@
 // pause, result and its buttons, replay and menu, checked through the event log.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/prefs.h"
 #include "engine/scene/scene_registry.h"
 #include "services/firebase_manager.h"
 #include "session/ctrl_tutorial.h"

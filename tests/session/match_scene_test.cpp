@@ -2,8 +2,10 @@
 // tutorial, the countdown, pause and continue, no game input taken while paused or on the result
 // screen, the result, replay, back to the menu, and a seeded scripted match replaying exactly. A
 // new game gets these checks by registering its scene with the match kit.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -14,6 +16,7 @@
 
 #include "engine/core/time.h"
 #include "engine/engine.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
@@ -271,6 +274,78 @@ TEST_P(MatchSceneTest, ThePausedScreenStandsStill) {
     ASSERT_EQ(e->renderer().Fingerprint(target->sdl()), still)
         << "the paused screen changed at frame " << i;
   }
+}
+
+// On a software GL driver a window redraws only the rectangles whose draws changed since the
+// frame it holds, sending again the draws its fingerprint kept. Through countdown, play with every
+// control dragged, and the pause panel, the whole frame so sent must equal the one held outside
+// those rectangles, and the frame drawn afresh, pixel for pixel.
+TEST_P(MatchSceneTest, NothingChangesOutsideTheRectanglesRedrawn) {
+  BootMatch();
+  auto target = e->renderer().CreateOffscreen(270, 480);
+  ASSERT_NE(target, nullptr);
+  SDL_Surface* surface = target->surface();
+  auto pixels = [&] {
+    std::vector<unsigned char> out(static_cast<size_t>(surface->pitch) * surface->h);
+    std::memcpy(out.data(), surface->pixels, out.size());
+    return out;
+  };
+  std::vector<SDL_Rect> rects;
+  int partial = 0, frame = 0;
+  auto check = [&](const std::vector<engine::InputEvent>& input) {
+    e->RunFrame(kFrame, input);
+    e->renderer().FingerprintParts(target->sdl());
+    if (e->renderer().RenderChanged(target->sdl(), rects)) ++partial;
+    const std::vector<SDL_Rect> redrawn = rects;
+    const std::vector<unsigned char> drawn = pixels();
+    e->renderer().FingerprintParts(target->sdl());
+    e->renderer().RenderChanged(target->sdl(), rects, true);
+    const std::vector<unsigned char> whole = pixels();
+    // The whole frame sent again from the fingerprint's list is the frame drawn afresh (now and
+    // then: drawing afresh makes the next frame a whole one).
+    if (frame % 10 == 9) {
+      e->Render(target->sdl());
+      if (pixels() != whole) return whole.size();
+    }
+    // Inside the rectangles the software renderer's clipped, scaled copies may round
+    // differently from unclipped ones (GL's scissor does not); outside them nothing may differ.
+    auto inside = [&](int x, int y) {
+      for (const SDL_Rect& r : redrawn)
+        if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return true;
+      return false;
+    };
+    size_t differ = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+      const int y = static_cast<int>(i / static_cast<size_t>(surface->pitch));
+      const int x = static_cast<int>(i % static_cast<size_t>(surface->pitch)) / 4;
+      if (whole[i] != drawn[i] && !inside(x, y)) ++differ;
+    }
+    ++frame;
+    return differ;
+  };
+  using T = engine::InputEvent::Type;
+  for (int i = 0; i < 60; ++i) ASSERT_EQ(check({}), 0u) << "countdown frame " << frame;
+  PlayThroughCountdown();
+  int64_t finger = 70;
+  for (const Control& c : Controls()) {
+    ASSERT_EQ(check({{.type = T::kTouchDown, .finger = finger, .x = c.at.x, .y = c.at.y}}), 0u)
+        << c.id << " frame " << frame;
+    for (int i = 1; i <= 12; ++i) {
+      const float dx = 0.01f * static_cast<float>(i), dy = -0.008f * static_cast<float>(i);
+      ASSERT_EQ(
+          check({{.type = T::kTouchMove, .finger = finger, .x = c.at.x + dx, .y = c.at.y + dy}}),
+          0u)
+          << c.id << " frame " << frame;
+    }
+    ASSERT_EQ(check({{.type = T::kTouchUp, .finger = finger, .x = c.at.x, .y = c.at.y}}), 0u)
+        << c.id << " frame " << frame;
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(check({}), 0u) << "after " << c.id;
+    ++finger;
+  }
+  for (int i = 0; i < 60; ++i) ASSERT_EQ(check({}), 0u) << "play frame " << frame;
+  ASSERT_TRUE(RunScript(*e, "click match.pause"));
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(check({}), 0u) << "pause frame " << frame;
+  EXPECT_GT(partial, frame / 4) << "frames are redrawn in part";
 }
 
 // A window slows its frames on a still screen only where nothing can change without input: never

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/random.h"
 #include "engine/prefs/prefs.h"
 #include "frontend/ctrl_menu.h"

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "engine/input/input_event.h"
 #include "engine/render/screen.h"

@@ -4,6 +4,9 @@
 
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "localisation/text_codes.h"

@@ -1,6 +1,9 @@
 // The tutorial overlay: the right page per game, the seen flag, and who stops game time.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "session/ctrl_tutorial.h"

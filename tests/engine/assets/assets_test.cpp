@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/assets.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "engine/prefs/prefs.h"
 
 #include <gtest/gtest.h>

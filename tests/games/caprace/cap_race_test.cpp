@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "cap_race_fixture.h"
 #include "engine/physics/shape_colliders_2d.h"
 #include "engine/scene/game_object.h"

@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "tests/games/jumprope/jump_rope_fixture.h"

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "spin_battle_fixture.h"
 #include "support/layout_check.h"
 #include "support/screen_check.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/particle_burst.h"
 #include "engine/physics/collision_2d.h"
 #include "spin_battle_fixture.h"

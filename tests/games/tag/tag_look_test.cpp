@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "support/screen_check.h"
 #include "tag_fixture.h"
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/trail_renderer.h"
 #include "engine/nav/nav_surface.h"
 #include "games/joystick/ctrl_joystick.h"

@@ -3,6 +3,8 @@
 // are also written there as PNGs for a person to look at.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "support/screen_check.h"
 #include "tug_war_fixture.h"
 

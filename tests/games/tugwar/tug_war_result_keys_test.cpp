@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/backend/pads.h"
 #include "engine/ui/focus_navigator.h"
 #include "support/script_driver.h"

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "services/ads/admob_ads_manager.h"
 #include "support/event_recorder.h"

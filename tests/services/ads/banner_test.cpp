@@ -4,6 +4,8 @@
 
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/services/ads/ads_fixture.h"
 
 namespace ads_test {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/services/ads/ads_fixture.h"
 
 namespace ads_test {

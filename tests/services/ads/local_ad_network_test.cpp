@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/ads_setup.h"
 #include "engine/engine.h"
 #include "frontend/local_ad_display.h"

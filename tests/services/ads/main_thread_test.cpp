@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "services/ads/main_thread_executor.h"
 #include "tests/services/ads/ads_fixture.h"
 
