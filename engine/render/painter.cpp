@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -138,6 +139,18 @@ Vec2 Perp(Vec2 v) {
   return {-v.y, v.x};
 }
 
+/// The smallest box holding every vertex of `v` (not empty): x0, y0, x1, y1.
+std::array<float, 4> VertexBounds(const std::vector<SDL_Vertex>& v) {
+  std::array<float, 4> box{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
+  for (const SDL_Vertex& p : v) {
+    box[0] = std::min(box[0], p.position.x);
+    box[1] = std::min(box[1], p.position.y);
+    box[2] = std::max(box[2], p.position.x);
+    box[3] = std::max(box[3], p.position.y);
+  }
+  return box;
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, RenderSystem& system)
@@ -170,13 +183,7 @@ void Painter::Emit(const std::vector<SDL_Vertex>& v, const std::vector<int>& ind
   Mix(key, indices.data(), indices.size() * sizeof(int));
   Mix(Hash(), &key, sizeof key);
   if (!list_) return;
-  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-  for (const SDL_Vertex& p : v) {
-    x0 = std::min(x0, p.position.x);
-    x1 = std::max(x1, p.position.x);
-    y0 = std::min(y0, p.position.y);
-    y1 = std::max(y1, p.position.y);
-  }
+  auto [x0, y0, x1, y1] = VertexBounds(v);
   // A pixel further out than the box's edge may still be touched by rounding or filtering.
   DrawItem item{0, static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
                 static_cast<int>(std::ceil(x1)) + 2, static_cast<int>(std::ceil(y1)) + 2};
@@ -251,13 +258,7 @@ void DrawList::Replay(SDL_Renderer* renderer, const SDL_Rect* only) const {
 
 void Painter::CountCovered(const std::vector<SDL_Vertex>& v) {
   if (v.empty()) return;
-  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-  for (const SDL_Vertex& p : v) {
-    x0 = std::min(x0, p.position.x);
-    x1 = std::max(x1, p.position.x);
-    y0 = std::min(y0, p.position.y);
-    y1 = std::max(y1, p.position.y);
-  }
+  auto [x0, y0, x1, y1] = VertexBounds(v);
   if (hasClip_) {
     x0 = std::max(x0, clip_.x);
     y0 = std::max(y0, clip_.y);
