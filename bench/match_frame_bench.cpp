@@ -12,14 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/boot.h"
-#include "engine/automation/command_line.h"
 #include "engine/engine.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/ui_system.h"
+#include "match_scene_bench.h"
 #include "session/game.h"
 #include "session/game_catalogue.h"
-#include "session/match_kit.h"
 
 namespace {
 
@@ -49,14 +46,7 @@ void StartMatch(engine::Engine& e, const GameInfo& info) {
 void BM_MatchFrame(benchmark::State& state, Game::game game, const char* mode) {
   const GameInfo& info = GameInfoOf(game);
   engine::Engine e;
-  engine::AppOptions options;
-  options.mode = mode;
-  options.seed = 7;
-  if (!BootGame(e, options)) {
-    state.SkipWithError("boot failed");
-    return;
-  }
-  e.prefs().SetInt("tutorial_" + std::string(info.name), 1);
+  if (!match_bench::BootForMatch(state, e, info, mode)) return;
   StartMatch(e, info);
   const std::vector<engine::Vec2> controls = ControlCentres(e, info);
   if (controls.empty()) {
@@ -96,18 +86,7 @@ void BM_MatchFrame(benchmark::State& state, Game::game game, const char* mode) {
 
 }  // namespace
 
-// The scenes register themselves while the program starts, so the benchmarks are made here.
 int main(int argc, char** argv) {
-  for (const match_kit::MatchSceneEntry& entry : match_kit::RegisteredMatchScenes()) {
-    for (const char* mode : {"solo", "players2"}) {
-      const std::string name = "BM_MatchFrame/" + std::string(GameName(entry.game)) + "/" + mode;
-      benchmark::RegisterBenchmark(name.c_str(), BM_MatchFrame, entry.game, mode)
-          ->Unit(benchmark::kMicrosecond);
-    }
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return match_bench::RunForEveryMatchScene(argc, argv, "BM_MatchFrame", BM_MatchFrame,
+                                            benchmark::kMicrosecond);
 }

@@ -9,27 +9,17 @@
 #include <map>
 #include <string>
 
-#include "app/boot.h"
-#include "engine/automation/command_line.h"
 #include "engine/engine.h"
-#include "engine/prefs/prefs.h"
+#include "match_scene_bench.h"
 #include "session/game.h"
 #include "session/game_catalogue.h"
-#include "session/match_kit.h"
 
 namespace {
 
 void BM_SceneLoad(benchmark::State& state, Game::game game, const char* mode) {
   const GameInfo& info = GameInfoOf(game);
   engine::Engine e;
-  engine::AppOptions options;
-  options.mode = mode;
-  options.seed = 7;
-  if (!BootGame(e, options)) {
-    state.SkipWithError("boot failed");
-    return;
-  }
-  e.prefs().SetInt("tutorial_" + std::string(info.name), 1);
+  if (!match_bench::BootForMatch(state, e, info, mode)) return;
   const std::string scene(info.scene);
   const auto t0 = std::chrono::steady_clock::now();
   const bool loaded = e.LoadSceneImmediately(scene);
@@ -53,18 +43,7 @@ void BM_SceneLoad(benchmark::State& state, Game::game game, const char* mode) {
 
 }  // namespace
 
-// The scenes register themselves while the program starts, so the benchmarks are made here.
 int main(int argc, char** argv) {
-  for (const match_kit::MatchSceneEntry& entry : match_kit::RegisteredMatchScenes()) {
-    for (const char* mode : {"solo", "players2"}) {
-      const std::string name = "BM_SceneLoad/" + std::string(GameName(entry.game)) + "/" + mode;
-      benchmark::RegisterBenchmark(name.c_str(), BM_SceneLoad, entry.game, mode)
-          ->Unit(benchmark::kMillisecond);
-    }
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return match_bench::RunForEveryMatchScene(argc, argv, "BM_SceneLoad", BM_SceneLoad,
+                                            benchmark::kMillisecond);
 }
