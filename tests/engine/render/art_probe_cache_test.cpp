@@ -116,7 +116,7 @@ TEST_F(ArtProbeCacheTest, SpritesGetTheSameAnswersFromTheFile) {
       if (event["kind"] == "error") ++errors;
     });
     engine::Sprite wide = e.renderer().SpriteFromSvg("wide", kWide);
-    engine::Sprite broken = e.renderer().SpriteFromSvg("broken", "<svg><path d='M 0 0'");
+    engine::Sprite broken = e.renderer().SpriteFromSvg("broken", "<svg");
     EXPECT_TRUE(wide->valid) << pass;
     EXPECT_EQ(wide->naturalSize, (engine::Vec2{100, 50})) << pass;
     EXPECT_FALSE(broken->valid) << pass;
