@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <cstdio>
@@ -103,11 +104,14 @@ class SdlBackend final : public Backend {
     using GetDisplay = void* (*)();
     using GetDrawable = unsigned long (*)();
     using QueryExtensions = const char* (*)(void*, int);
-    auto getDisplay = reinterpret_cast<GetDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
-    auto getDrawable =
-        reinterpret_cast<GetDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
-    auto query =
-        reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    // GLX's own functions come straight from the libGL SDL has loaded: what glXGetProcAddress
+    // hands out for a name may be a dispatch stub that is not the function asked for (one such
+    // call returned garbage for the extension list). Not loaded: whole frames.
+    void* gl = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (!gl) return;
+    auto getDisplay = reinterpret_cast<GetDisplay>(dlsym(gl, "glXGetCurrentDisplay"));
+    auto getDrawable = reinterpret_cast<GetDrawable>(dlsym(gl, "glXGetCurrentDrawable"));
+    auto query = reinterpret_cast<QueryExtensions>(dlsym(gl, "glXQueryExtensionsString"));
     if (!getDisplay || !getDrawable || !query) return;
     void* display = getDisplay();
     const unsigned long drawable = getDrawable();
