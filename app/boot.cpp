@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/render/art_probe_cache.h"
+#include "engine/render/text_metrics_cache.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/ui_factory.h"
@@ -118,11 +119,12 @@ bool BootGame(engine::Engine& e, const engine::AppOptions& options) {
     std::cerr << "recess: " << error << "\n";
     return false;
   }
-  // Navigation meshes and the art's trial rasters come from fixed data: keep them between runs
-  // in the user's cache.
+  // Navigation meshes, the art's trial rasters and text measurements come from fixed data: keep
+  // them between runs in the user's cache.
   if (std::string cache = engine::DefaultCacheDir(); !cache.empty()) {
     engine::NavMesh::SetCacheFolder(cache + "/navmesh");
     engine::ArtProbeCache::SetFolder(cache);
+    engine::TextMetricsCache::SetFolder(cache);
   }
   GameManager::modoJuego mode = GameManager::modoJuego::solo;
   GameManager::dificultadCPU difficulty = GameManager::dificultadCPU::facil;

@@ -16,6 +16,7 @@
 #include "engine/backend/backend.h"
 #include "engine/backend/frame_pacer.h"
 #include "engine/engine.h"
+#include "engine/platform/lazy_libraries.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/threads.h"
 #include "engine/prefs/prefs.h"
@@ -38,7 +39,8 @@ extern "C" void OnEndSignal(int signal) {
 // into a closed pipe are errors the writer sees (EFBIG, EPIPE), never a kill.
 void InstallSignalHandlers() {
   // SDL would turn SIGINT and SIGTERM into a quit event of its own, but only with a window.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Where SDL is opened on first use, opening it sets this hint (engine/platform/lazy_libraries).
+  if (LazyLibraryLoaded(LazyLibrary::kSdl)) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
   sigemptyset(&action.sa_mask);

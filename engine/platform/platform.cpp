@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/platform/device_kind.h"
 #include "engine/platform/file_io.h"
+#include "engine/platform/lazy_libraries.h"
 
 namespace engine {
 
@@ -258,7 +259,10 @@ float Platform::ScreenDpi() const {
 
 void Platform::SetKeepAwake(bool on) {
   keepAwake_ = on;
-  if (displayPending_ || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (displayPending_ || !LazyLibraryLoaded(LazyLibrary::kSdl) ||
+      SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    return;
+  }
   if (on) {
     SDL_DisableScreenSaver();
   } else {

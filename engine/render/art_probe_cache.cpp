@@ -1,6 +1,5 @@
 #include "engine/render/art_probe_cache.h"
 
-#include <SDL2/SDL_image.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,11 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/file_stamp.h"
+
 namespace engine {
 
 namespace {
 
-constexpr char kMagic[8] = {'R', 'C', 'P', 'R', 'O', 'B', 'E', '1'};
+constexpr char kMagic[8] = {'R', 'C', 'P', 'R', 'O', 'B', 'E', '2'};
+constexpr size_t kMaxStampBytes = 1 << 14;
 constexpr size_t kMaxEntries = 1 << 16;
 constexpr const char* kFileName = "/art-probes.bin";
 
@@ -43,9 +45,11 @@ uint64_t Key(const Record& r) {
   return Fnv1a(&r.probeH, sizeof r.probeH, k);
 }
 
-uint32_t RasteriserVersion() {
-  const SDL_version* v = IMG_Linked_Version();
-  return v ? (uint32_t{v->major} << 16) | (uint32_t{v->minor} << 8) | v->patch : 0;
+// The rasteriser is SDL_image: the stamp of the file it was loaded from. Asking the library its
+// version instead would load it, and with it SDL and its fifty libraries, in a run that finds
+// every answer here.
+std::string RasteriserStamp() {
+  return StampFiles(LoadedLibraryFiles({"libSDL2_image"}));
 }
 
 struct State {
@@ -65,7 +69,6 @@ struct State {
     std::error_code ec;
     const fs::file_status status = fs::status(path(), ec);
     if (ec || status.type() == fs::file_type::not_found) return;
-    const size_t header = sizeof kMagic + 2 * sizeof(uint64_t);
     auto bad = [this](const std::string& why) {
       note = "art check cache " + path() + ": " + why + "; checking the art again";
       records.clear();
@@ -73,22 +76,29 @@ struct State {
     if (status.type() != fs::file_type::regular) return bad("not a plain file");
     const uintmax_t size = fs::file_size(path(), ec);
     if (ec) return bad("cannot be read");
-    if (size > header + kMaxEntries * sizeof(Record) + sizeof(uint64_t))
+    if (size > sizeof kMagic + 2 * sizeof(uint64_t) + kMaxStampBytes +
+                   kMaxEntries * sizeof(Record) + sizeof(uint64_t))
       return bad("oversized (" + std::to_string(size) + " bytes)");
     std::string bytes(static_cast<size_t>(size), '\0');
     std::ifstream in(path(), std::ios::binary);
     if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size)))
       return bad("cannot be read");
-    if (size < header + sizeof(uint64_t) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    if (size < sizeof kMagic + 2 * sizeof(uint64_t) + sizeof(uint64_t) ||
+        std::memcmp(bytes.data(), kMagic, sizeof kMagic - 1) != 0)
       return bad("not an art check file");
-    uint64_t version = 0, count = 0, checksum = 0;
-    std::memcpy(&version, bytes.data() + 8, 8);
-    std::memcpy(&count, bytes.data() + 16, 8);
+    if (bytes[sizeof kMagic - 1] != kMagic[sizeof kMagic - 1]) return;  // an older layout
+    uint64_t stampBytes = 0, count = 0, checksum = 0;
+    std::memcpy(&stampBytes, bytes.data() + 8, 8);
+    if (stampBytes > kMaxStampBytes) return bad("corrupt (its sizes do not add up)");
+    const size_t header = sizeof kMagic + 2 * sizeof(uint64_t) + stampBytes;
+    if (size < header + sizeof(uint64_t)) return bad("corrupt (its sizes do not add up)");
+    std::memcpy(&count, bytes.data() + 16 + stampBytes, 8);
     if (count > kMaxEntries || header + count * sizeof(Record) + sizeof(uint64_t) != size)
       return bad("corrupt (its sizes do not add up)");
     std::memcpy(&checksum, bytes.data() + size - sizeof checksum, sizeof checksum);
     if (Fnv1a(bytes.data(), size - sizeof checksum) != checksum) return bad("corrupt (checksum)");
-    if (version != RasteriserVersion()) return;  // another SDL_image: its answers may differ
+    // Made with another SDL_image (or another file of it): its answers may differ.
+    if (!StampStillHolds(std::string_view(bytes).substr(16, stampBytes))) return;
     for (uint64_t i = 0; i < count; ++i) {
       Record r;
       std::memcpy(&r, bytes.data() + header + i * sizeof(Record), sizeof r);
@@ -102,9 +112,14 @@ struct State {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return;
+    const std::string stamp = RasteriserStamp();
+    // Without SDL_image's file there is nothing to check the answers against later.
+    if (stamp.size() > kMaxStampBytes || StampedPaths(stamp).size() < 2) return;
     std::string bytes(kMagic, sizeof kMagic);
-    const uint64_t head[2] = {RasteriserVersion(), records.size()};
-    bytes.append(reinterpret_cast<const char*>(head), sizeof head);
+    const uint64_t stampBytes = stamp.size(), count = records.size();
+    bytes.append(reinterpret_cast<const char*>(&stampBytes), sizeof stampBytes);
+    bytes += stamp;
+    bytes.append(reinterpret_cast<const char*>(&count), sizeof count);
     for (const auto& [key, r] : records) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
     const uint64_t checksum = Fnv1a(bytes.data(), bytes.size());
     bytes.append(reinterpret_cast<const char*>(&checksum), sizeof checksum);

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "engine/platform/lazy_libraries.h"
+
 namespace engine {
 
 namespace {
@@ -40,6 +42,7 @@ std::string MatchFont(const char* family, bool bold) {
 }  // namespace
 
 std::string FindFont(bool bold) {
+  if (!LoadLazyLibrary(LazyLibrary::kFontconfig)) return {};
   std::string path = MatchFont("DejaVu Sans", bold);
   return path.empty() ? MatchFont("sans-serif", bold) : path;
 }

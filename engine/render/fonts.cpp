@@ -8,7 +8,9 @@
 #include <fstream>
 
 #include "engine/engine.h"
+#include "engine/platform/lazy_libraries.h"
 #include "engine/render/font_lookup.h"
+#include "engine/render/text_metrics_cache.h"
 
 namespace engine {
 
@@ -44,20 +46,43 @@ size_t CountCodePoints(std::string_view s) {
 Fonts::Fonts(Engine& engine) : engine_(engine) {}
 
 Fonts::~Fonts() {
+  TextMetricsCache::Flush();
   for (Open& o : open_) TTF_CloseFont(o.font);
   open_.clear();
   if (ttfStarted_) TTF_Quit();
 }
 
+bool Fonts::Choose() {
+  if (chosen_) return choiceKept_ || !regularData_.empty();
+  chosen_ = true;
+  request_ = regularFile + '\t' + boldFile;
+  if (std::optional<FontChoice> kept = TextMetricsCache::Choice(request_)) {
+    regularPath_ = kept->regular;
+    boldPath_ = kept->bold;
+    syntheticBold_ = boldPath_.empty();
+    choiceKept_ = true;
+    return true;
+  }
+  if (!EnsureLoaded()) return false;
+  TextMetricsCache::Begin(request_, {regularPath_, syntheticBold_ ? std::string() : boldPath_});
+  return true;
+}
+
 bool Fonts::EnsureLoaded() {
   if (triedLoad_) return !regularData_.empty();
   triedLoad_ = true;
+  if (std::string why; !LoadLazyLibrary(LazyLibrary::kSdlTtf, &why)) {
+    engine_.ReportError("fonts: SDL_ttf failed to start: " + why);
+    return false;
+  }
   if (TTF_Init() != 0) {
     engine_.ReportError(std::string("fonts: SDL_ttf failed to start: ") + TTF_GetError());
     return false;
   }
   ttfStarted_ = true;
-  regularPath_ = regularFile.empty() ? FindFont(false) : regularFile;
+  // Faces kept by the text metrics cache are the ones fontconfig gave (its stamp says nothing
+  // changed since), so a run that opens them needs no fontconfig.
+  if (!choiceKept_) regularPath_ = regularFile.empty() ? FindFont(false) : regularFile;
   if (regularPath_.empty() || !ReadFile(regularPath_, regularData_)) {
     engine_.ReportError(
         "fonts: no readable sans-serif font (looked for DejaVu Sans" +
@@ -66,7 +91,7 @@ bool Fonts::EnsureLoaded() {
     regularPath_.clear();
     return false;
   }
-  boldPath_ = boldFile.empty() ? FindFont(true) : boldFile;
+  if (!choiceKept_) boldPath_ = boldFile.empty() ? FindFont(true) : boldFile;
   if (boldPath_.empty() || boldPath_ == regularPath_ || !ReadFile(boldPath_, boldData_)) {
     boldData_.clear();
     boldPath_.clear();
@@ -100,20 +125,41 @@ TTF_Font* Fonts::Get(bool bold, int pixelSize) {
   return font;
 }
 
-int Fonts::Width(TTF_Font* font, int pixelSize, const std::string& text) const {
+Fonts::SizeMetrics Fonts::MetricsAt(bool bold, int pixelSize) {
+  if (Choose()) {
+    if (std::optional<FontSizeMetrics> kept =
+            TextMetricsCache::Metrics(request_, bold, pixelSize)) {
+      return {kept->opened, kept->height, kept->lineSkip};
+    }
+  }
+  TTF_Font* font = Get(bold, pixelSize);
+  if (!font) return {false, 0, 0};
+  SizeMetrics m{true, TTF_FontHeight(font), TTF_FontLineSkip(font)};
+  TextMetricsCache::AddMetrics(request_, bold, pixelSize, {true, m.height, m.lineSkip});
+  return m;
+}
+
+int Fonts::Width(bool bold, int pixelSize, bool opened, const std::string& text) {
   if (text.empty()) return 0;
+  if (!opened) return static_cast<int>(std::ceil(CountCodePoints(text) * pixelSize * 0.5f));
+  if (std::optional<int> kept = TextMetricsCache::Width(request_, bold, pixelSize, text)) {
+    return *kept;
+  }
+  TTF_Font* font = Get(bold, pixelSize);
   if (!font) return static_cast<int>(std::ceil(CountCodePoints(text) * pixelSize * 0.5f));
   int w = 0, h = 0;
   if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+  TextMetricsCache::AddWidth(request_, bold, pixelSize, text, w);
   return w;
 }
 
 TextLayout Fonts::LayoutAt(std::string_view utf8, int pixelSize, const TextLayoutRequest& req) {
   TextLayout out;
   out.pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-  TTF_Font* font = Get(req.bold, out.pixelSize);
-  out.lineHeight = font ? TTF_FontHeight(font) : static_cast<int>(std::ceil(out.pixelSize * 1.2f));
-  int skip = font ? TTF_FontLineSkip(font) : out.lineHeight;
+  const SizeMetrics metrics = MetricsAt(req.bold, out.pixelSize);
+  const bool opened = metrics.opened;
+  out.lineHeight = opened ? metrics.height : static_cast<int>(std::ceil(out.pixelSize * 1.2f));
+  int skip = opened ? metrics.lineSkip : out.lineHeight;
   out.lineStep = std::max(1, static_cast<int>(std::lround(skip * req.lineSpacing)));
   if (utf8.empty()) {
     out.lineHeight = 0;
@@ -122,7 +168,7 @@ TextLayout Fonts::LayoutAt(std::string_view utf8, int pixelSize, const TextLayou
   bool wrap = req.wrap && req.maxWidth > 0.0f;
   float limit = req.maxWidth + 0.5f;
   auto push = [&](std::string line) {
-    int w = Width(font, out.pixelSize, line);
+    int w = Width(req.bold, out.pixelSize, opened, line);
     out.width = std::max(out.width, w);
     out.lines.push_back({std::move(line), w});
   };
@@ -149,12 +195,12 @@ TextLayout Fonts::LayoutAt(std::string_view utf8, int pixelSize, const TextLayou
       if (word.empty()) continue;
       any = true;
       std::string candidate = current.empty() ? word : current + " " + word;
-      if (Width(font, out.pixelSize, candidate) <= limit) {
+      if (Width(req.bold, out.pixelSize, opened, candidate) <= limit) {
         current = std::move(candidate);
         continue;
       }
       if (!current.empty()) push(std::exchange(current, {}));
-      if (Width(font, out.pixelSize, word) <= limit) {
+      if (Width(req.bold, out.pixelSize, opened, word) <= limit) {
         current = std::move(word);
         continue;
       }
@@ -164,7 +210,7 @@ TextLayout Fonts::LayoutAt(std::string_view utf8, int pixelSize, const TextLayou
       for (size_t i = 0; i < word.size();) {
         size_t next = NextCodePoint(word, i);
         std::string longer = piece + word.substr(i, next - i);
-        if (!piece.empty() && Width(font, out.pixelSize, longer) > limit) {
+        if (!piece.empty() && Width(req.bold, out.pixelSize, opened, longer) > limit) {
           push(std::exchange(piece, {}));
           continue;
         }

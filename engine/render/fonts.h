@@ -75,11 +75,22 @@ class Fonts {
 
  private:
   bool EnsureLoaded();
+  /// The faces, from the text metrics cache when it knows them (nothing loaded), else found and
+  /// loaded. False without a usable font.
+  bool Choose();
+  struct SizeMetrics {
+    bool opened;
+    int height, lineSkip;
+  };
+  SizeMetrics MetricsAt(bool bold, int pixelSize);
   TextLayout LayoutAt(std::string_view utf8, int pixelSize, const TextLayoutRequest& request);
-  int Width(TTF_Font* font, int pixelSize, const std::string& text) const;
+  int Width(bool bold, int pixelSize, bool opened, const std::string& text);
 
   Engine& engine_;
   bool triedLoad_ = false;
+  bool chosen_ = false;
+  bool choiceKept_ = false;  // the faces came from the text metrics cache
+  std::string request_;      // which fonts were asked for, the cache's key
   bool ttfStarted_ = false;
   std::string regularPath_, boldPath_;
   std::vector<uint8_t> regularData_, boldData_;

@@ -14,6 +14,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/engine.h"
+#include "engine/platform/lazy_libraries.h"
 #include "engine/render/art_probe_cache.h"
 #include "engine/render/render_system.h"
 
@@ -111,6 +112,8 @@ SDL_Surface* Rasterise(const std::string& svg, int w, int h) {
   // SDL_image crashes on empty input and leaks on text it cannot parse: only documents with an
   // <svg> element go to it.
   if (RootTag(svg).empty()) return nullptr;
+  // Without SDL_image no document can be drawn: the art is reported as unusable.
+  if (!LoadLazyLibrary(LazyLibrary::kSdlImage)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   if (!rw) return nullptr;
   SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
