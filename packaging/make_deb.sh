@@ -33,8 +33,17 @@ LIBS="$(cd "$WORK/shlibs" && dpkg-shlibdeps -O "$ROOT/usr/games/recess" 2>"$WORK
   { cat "$WORK/shlibdeps.log"; exit 1; }
 LIBS="${LIBS#shlibs:Depends=}"
 # libcurl and SDL_mixer are opened at run time (engine/net/curl_library.cpp,
-# engine/audio/mixer_library.cpp), so dpkg-shlibdeps does not see them: they are declared here.
-LIBS="$LIBS, libcurl4 (>= 7.85.0), libsdl2-mixer-2.0-0 (>= 2.6.0)"
+# engine/audio/mixer_library.cpp), and so are SDL2, SDL_image, SDL_ttf and fontconfig where the
+# build opens them on first use (engine/platform/lazy_libraries.cpp): dpkg-shlibdeps does not see
+# them, so they are declared here (the versions that have every function the game calls).
+for dep in "libcurl4 (>= 7.85.0)" "libsdl2-mixer-2.0-0 (>= 2.6.0)" "libsdl2-2.0-0 (>= 2.24.0)" \
+           "libsdl2-image-2.0-0 (>= 2.6.0)" "libsdl2-ttf-2.0-0 (>= 2.0.15)" \
+           "libfontconfig1 (>= 2.12.6)"; do
+  case ", $LIBS," in
+    *", ${dep%% *} ("* | *", ${dep%% *},"*) ;;  # linked after all: dpkg-shlibdeps named it
+    *) LIBS="$LIBS, $dep" ;;
+  esac
+done
 
 # Installed-Size as dpkg-gencontrol counts it: KiB per file, rounded up, and one per folder.
 SIZE="$(find "$ROOT" -mindepth 1 \( -type f -printf '%s\n' \) -o -printf '1024\n' |

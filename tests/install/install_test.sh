@@ -79,7 +79,8 @@ grep -q "share/games/recess/assets/text/Texts.csv" events2.jsonl ||
 "$SOURCE/packaging/make_deb.sh" "$BUILD" "$SOURCE" "$WORK/pkg" >"$WORK/deb.log" 2>&1 || { echo "make_deb.sh failed:"; cat "$WORK/deb.log"; exit 1; }
 DEB="$(ls "$WORK"/pkg/recess_*.deb)"
 INFO="$(dpkg-deb --info "$DEB")"
-for dep in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libbox2d2 libcurl4 fonts-dejavu-core; do
+for dep in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libsdl2-mixer-2.0-0 \
+           libbox2d2 libcurl4 fonts-dejavu-core; do
   grep -q "Depends:.*$dep" <<<"$INFO" || { echo "package does not depend on $dep"; echo "$INFO"; exit 1; }
 done
 grep -q "^ Recommends: xdg-utils$" <<<"$INFO" || { echo "package does not recommend xdg-utils"; exit 1; }

@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/lazy_libraries.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,9 +44,10 @@ class AppRun : public ::testing::Test {
     std::ofstream(path) << text;
     return path;
   }
-  RunResult Run(const std::string& args) {
+  /// `environment`: "NAME=value " settings for the run.
+  RunResult Run(const std::string& args, const std::string& environment = "") {
     std::string errPath = (dir_ / "stderr.txt").string();
-    std::string cmd = std::string(RECESS_BINARY) + " --headless --data-dir " +
+    std::string cmd = environment + std::string(RECESS_BINARY) + " --headless --data-dir " +
                       (dir_ / "data").string() + " --screenshot-dir " + dir_.string() + " " + args +
                       " 2>" + errPath;
     RunResult r;
@@ -378,6 +381,33 @@ TEST_F(AppRun, EightIdenticalFullLaunchesGiveEightIdenticalLogs) {
       continue;
     }
     EXPECT_EQ(log, first) << "run " << run << " differs from the first";
+  }
+}
+
+// A headless match whose caches are warm needs no SDL, SDL_image, SDL_ttf or fontconfig: the
+// loader never maps them, and the event log is the one the run that measured and rasterised
+// wrote, byte for byte.
+TEST_F(AppRun, AWarmHeadlessMatchOpensNoDisplayLibraryAndLogsTheSame) {
+  if (!engine::LibrariesLoadLazily()) GTEST_SKIP() << "this build links the libraries";
+  const std::string script = WriteScript("wait 2\n");
+  std::vector<std::string> logs, loaded;
+  for (int run = 0; run < 2; ++run) {
+    fs::remove_all(dir_ / "data");
+    fs::remove(dir_ / "events.jsonl");
+    RunResult r = Run("--scene Tag --mode players2 --pref tutorial_Tag=1 --seed 1 --script " +
+                          script + " " + EventsArg(),
+                      "XDG_CACHE_HOME=" + (dir_ / "cache").string() + " LD_DEBUG=files ");
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    std::ifstream in(dir_ / "events.jsonl");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    logs.push_back(ss.str());
+    loaded.push_back(r.stderrText);
+  }
+  EXPECT_EQ(logs[0], logs[1]);
+  EXPECT_NE(loaded[0].find("libSDL2_ttf"), std::string::npos) << "the first run measures text";
+  for (const char* lib : {"libSDL2-2.0", "libSDL2_image", "libSDL2_ttf", "libfontconfig"}) {
+    EXPECT_EQ(loaded[1].find(lib), std::string::npos) << lib << " was loaded:\n" << loaded[1];
   }
 }
 
