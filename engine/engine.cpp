@@ -63,6 +63,13 @@ void Engine::Shutdown() {
   }
   auto roots = destroyQueue_;
   destroyQueue_.clear();
+  // As a scene unload does: everything is doomed first, so the components leave the engine's
+  // lists in one pass rather than one scan of every list each (n squared at every exit).
+  for (auto& obj : objects_) {
+    obj->destroyed_ = true;
+    for (auto& c : obj->components_) c->destroyed_ = true;
+  }
+  SweepDoomed();
   for (GameObject* root : roots) DestroyNow(root);
   routines_.Purge();
   if (prefs_) prefs_->SaveIfChanged();
