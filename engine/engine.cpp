@@ -71,6 +71,7 @@ void Engine::Shutdown() {
   }
   SweepDoomed();
   for (GameObject* root : roots) DestroyNow(root);
+  CloseObjectGaps();
   routines_.Purge();
   if (prefs_) prefs_->SaveIfChanged();
 }
@@ -116,7 +117,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 GameObject* Engine::Find(const std::string& name) const {
   size_t slash = name.find('/');
   for (const auto& o : objects_) {
-    if (o->destroyed_ || !o->activeInHierarchy()) continue;
+    if (!o || o->destroyed_ || !o->activeInHierarchy()) continue;
     if (slash == std::string::npos) {
       if (o->name == name) return o.get();
     } else if (!o->transform().parent() && o->name == name.substr(0, slash)) {
@@ -130,7 +131,7 @@ GameObject* Engine::Find(const std::string& name) const {
 
 GameObject* Engine::FindWithTag(const std::string& tag) const {
   for (const auto& o : objects_) {
-    if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
+    if (o && !o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
   }
   return nullptr;
 }
@@ -138,7 +139,7 @@ GameObject* Engine::FindWithTag(const std::string& tag) const {
 std::vector<GameObject*> Engine::FindObjectsWithTag(const std::string& tag) const {
   std::vector<GameObject*> out;
   for (const auto& o : objects_) {
-    if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+    if (o && !o->destroyed_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
   }
   return out;
 }
@@ -275,9 +276,20 @@ void Engine::DestroyNow(GameObject* object) {
     Transform::ChildrenChanged(parent);
   }
   object->transform().parent_ = nullptr;
+  // The object goes now, as before; its place in the list is closed once the whole batch is
+  // gone (CloseObjectGaps), so that destroying n objects moves the list once, not n times.
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [object](const auto& p) { return p.get() == object; });
-  if (it != objects_.end()) objects_.erase(it);
+  if (it != objects_.end()) {
+    std::unique_ptr<GameObject> dying = std::move(*it);
+    objectGaps_ = true;
+  }
+}
+
+void Engine::CloseObjectGaps() {
+  if (!objectGaps_) return;
+  objectGaps_ = false;
+  std::erase(objects_, nullptr);
 }
 
 void Engine::EndOfFrame() {
@@ -300,6 +312,7 @@ void Engine::EndOfFrame() {
                                [o](const auto& p) { return p.get() == o; });
       if (alive) DestroyNow(o);
     }
+    CloseObjectGaps();
   }
   routines_.Purge();
   if (pendingScene_) {
@@ -363,6 +376,7 @@ void Engine::DoLoadScene(const std::string& name) {
   }
   SweepDoomed();
   for (GameObject* o : doomed) DestroyNow(o);
+  CloseObjectGaps();
   routines_.Purge();
   activeScene_ = name;
   framesMaySlow_ = true;

@@ -179,6 +179,8 @@ class Engine {
   void RunStarts();
   void EndOfFrame();
   void DestroyNow(GameObject* object);
+  /// Takes the places DestroyNow left empty out of the object list, in one pass.
+  void CloseObjectGaps();
   void DestroyComponentNow(Component* c);
   void DoLoadScene(const std::string& name);
   void RunOneFrame(double realSeconds, const std::vector<InputEvent>& events);
@@ -203,6 +205,7 @@ class Engine {
   std::unique_ptr<UISystem> ui_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  bool objectGaps_ = false;  // objects_ holds empty places (only while a batch is destroyed)
   std::vector<Component*> components_;
   // The live components whose Update / LateUpdate may do something, in creation order: the frame
   // walks these instead of every component (most sit on hidden objects or keep the empty

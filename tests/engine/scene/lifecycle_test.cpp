@@ -216,3 +216,50 @@ TEST(Panels, VisibilityChangesAreLoggedOncePerFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Looks objects up from its OnDestroy, as a component that hands something over on its way out.
+class Looker : public Component {
+ public:
+  explicit Looker(std::vector<std::string>* out) : out_(out) {}
+  void OnDestroy() override {
+    GameObject* kept = engine().Find("kept");
+    GameObject* other = engine().FindWithTag("doomed");
+    out_->push_back(std::string(kept ? "kept" : "-") + "," + (other ? other->name : "-") + "," +
+                    std::to_string(engine().FindObjectsWithTag("doomed").size()));
+  }
+
+ private:
+  std::vector<std::string>* out_;
+};
+
+}  // namespace
+
+// Objects destroyed in one batch (the end of a frame, a scene unload, the exit) leave the list
+// together; meanwhile lookups see only what is still alive, and the list keeps its order.
+TEST(Lifecycle, LookupsDuringABatchOfDestructionsSeeOnlyTheLiving) {
+  std::vector<std::string> j;
+  Engine e;
+  GameObject* kept = e.CreateObject("kept");
+  std::vector<GameObject*> doomed;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* o = e.CreateObject("d" + std::to_string(i));
+    o->tag = "doomed";
+    o->AddComponent<Looker>(&j);
+    e.CreateObject("child", o);
+    doomed.push_back(o);
+  }
+  GameObject* last = e.CreateObject("last");
+  RunFrames(e, 1);
+  for (GameObject* o : doomed) e.Destroy(o);
+  RunFrames(e, 1);
+  // Marked together: the batch is dead to lookups from its first OnDestroy on.
+  EXPECT_EQ(j, (std::vector<std::string>{"kept,-,0", "kept,-,0", "kept,-,0"}));
+  ASSERT_EQ(e.objects().size(), 2u);
+  EXPECT_EQ(e.objects()[0].get(), kept);
+  EXPECT_EQ(e.objects()[1].get(), last);
+  EXPECT_EQ(e.Find("d1"), nullptr);
+  EXPECT_EQ(e.CreateObject("again")->name, "again");
+  EXPECT_EQ(e.objects().size(), 3u);
+}
