@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::array<const char*, 4> kFiles = {"libSDL2-2.0.so.0", "libSDL2_image-2.0.so.0",
                                                "libSDL2_ttf-2.0.so.0", "libfontconfig.so.1"};
-constexpr std::array<const char*, 4> kLabels = {"SDL 2", "SDL_image", "SDL_ttf", "fontconfig"};
 
 size_t Index(LazyLibrary library) {
   return static_cast<size_t>(library);
@@ -279,6 +278,8 @@ asm(".text\n"
 namespace engine {
 
 namespace {
+
+constexpr std::array<const char*, 4> kLabels = {"SDL 2", "SDL_image", "SDL_ttf", "fontconfig"};
 
 struct Function {
   const char* name;
