@@ -309,13 +309,13 @@ constexpr std::array<Table, 4> kTables = {TableOf(kSdlFunctions), TableOf(kSdlIm
 struct State {
   std::once_flag once;
   std::atomic<bool> ok{false};
-  std::atomic<bool> done{false};
   std::string why;
 };
 
+// Never destroyed: a first call may come from another static object's destructor at exit.
 std::array<State, 4>& States() {
-  static std::array<State, 4> states;
-  return states;
+  static auto* states = new std::array<State, 4>;
+  return *states;
 }
 
 void Open(size_t index) {
@@ -325,7 +325,6 @@ void Open(size_t index) {
   if (!lib) {
     const char* err = dlerror();
     state.why = std::string(kLabels[index]) + " could not be loaded: " + (err ? err : "unknown");
-    state.done.store(true, std::memory_order_release);
     return;
   }
   const Table& table = kTables[index];
@@ -335,7 +334,6 @@ void Open(size_t index) {
     found[n] = dlsym(lib, f->name);
     if (!found[n]) {
       state.why = std::string(kLabels[index]) + " (" + kFiles[index] + ") has no " + f->name;
-      state.done.store(true, std::memory_order_release);
       return;
     }
   }
@@ -354,7 +352,6 @@ void Open(size_t index) {
     __atomic_store_n(f->slot, found[n], __ATOMIC_RELEASE);
   }
   state.ok.store(true, std::memory_order_release);
-  state.done.store(true, std::memory_order_release);
 }
 
 bool Load(size_t index, std::string* why) {
