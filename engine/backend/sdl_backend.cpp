@@ -12,6 +12,7 @@
 
 #include "engine/backend/backend.h"
 #include "engine/backend/frame_pacer.h"
+#include "engine/backend/gl_driver_preload.h"
 #include "engine/core/time.h"
 #include "engine/platform/threads.h"
 
@@ -49,8 +50,10 @@ Key KeyFromSdl(SDL_Keycode k) {
 class SdlBackend final : public Backend {
  public:
   /// Opens the window and its renderer; `videoStarted` is told once whether SDL's video is up,
-  /// whatever happens next.
-  bool Open(const BackendSettings& s, const std::function<void(bool)>& videoStarted) {
+  /// whatever happens next, and `beforeWindow` runs between that and the window (when video is
+  /// up).
+  bool Open(const BackendSettings& s, const std::function<void(bool)>& videoStarted,
+            const std::function<void()>& beforeWindow = {}) {
     // We turn mouse presses into a finger ourselves; SDL's own synthesis would double them.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -63,6 +66,7 @@ class SdlBackend final : public Backend {
     if (!videoUp) std::fprintf(stderr, "recess: cannot start video: %s\n", SDL_GetError());
     videoStarted(videoUp);
     if (!videoUp) return false;
+    if (beforeWindow) beforeWindow();
     // Asking for OpenGL at once spares SDL from making the window again for the renderer.
     constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(s.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
@@ -175,7 +179,9 @@ class SdlBackend final : public Backend {
   }
 
   SDL_Renderer* renderer() override { return renderer_; }
-  void Present() override { SDL_RenderPresent(renderer_); }
+  void Present() override {
+    SDL_RenderPresent(renderer_);
+  }
   bool canPresentRects() const override { return copySubBuffer_ != nullptr; }
   void PresentRects(const std::vector<SDL_Rect>& rects) override {
     if (rects.empty() || !copySubBuffer_) return;
@@ -332,7 +338,16 @@ class PendingSdlBackend final : public PendingBackend {
       return;
     }
     thread_ = std::thread([this, settings] {
-      opened_ = backend_->Open(settings, [this](bool up) { videoStarted_.set_value(up); });
+      // The GL driver loads beside SDL's video start, which never touches GL.
+      std::thread preload([] {
+        PreloadGlDriver();
+      });
+      auto joinPreload = [&preload] {
+        if (preload.joinable()) preload.join();
+      };
+      opened_ = backend_->Open(
+          settings, [this](bool up) { videoStarted_.set_value(up); }, joinPreload);
+      joinPreload();
       backend_->ReleaseContext();
       // SDL keeps a little state for each thread that called it.
       SDL_TLSCleanup();
