@@ -32,7 +32,7 @@ std::string FolderOf(void* handle) {
 }  // namespace
 
 std::vector<std::string> GlLibrariesToPreload(const EnvLookup& env, const FileCheck& exists,
-                                              const std::string& libDir) {
+                                              const LibFolder& libFolder) {
   const char* video = env("SDL_VIDEODRIVER");
   if (IsSet(video) && std::strcmp(video, "x11") != 0) return {};
   if (!IsSet(env("DISPLAY"))) return {};
@@ -40,6 +40,7 @@ std::vector<std::string> GlLibrariesToPreload(const EnvLookup& env, const FileCh
   if (IsOn(env("SDL_VIDEO_X11_FORCE_EGL")) || IsOn(env("SDL_VIDEO_FORCE_EGL"))) return {};
   const char* vendor = env("__GLX_VENDOR_LIBRARY_NAME");
   if (IsSet(vendor) && std::strcmp(vendor, "mesa") != 0) return {};
+  const std::string libDir = libFolder();
   if (libDir.empty() || libDir.back() != '/') return {};
   const std::string mesa = libDir + "libGLX_mesa.so.0";
   if (!exists(mesa) || exists(libDir + "libGLX_nvidia.so.0")) return {};
@@ -62,17 +63,18 @@ std::vector<std::string> GlLibrariesToPreload(const EnvLookup& env, const FileCh
 }
 
 int PreloadGlDriver() {
-  // libGL's folder as the loader finds it (SDL opens it by this name, with these flags).
-  void* gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
-  if (!gl) gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
-  if (!gl) return 0;
   const auto env = [](const char* name) -> const char* { return std::getenv(name); };
   const auto exists = [](const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   };
+  // libGL's folder as the loader finds it (SDL opens it by this name, with these flags).
+  const auto libFolder = []() -> std::string {
+    void* gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+    return gl ? FolderOf(gl) : "";
+  };
   int loaded = 0;
-  for (const std::string& path : GlLibrariesToPreload(env, exists, FolderOf(gl))) {
+  for (const std::string& path : GlLibrariesToPreload(env, exists, libFolder)) {
     // Mesa opens its driver global; the others as SDL and libglvnd do. Never closed.
     const int flags = path.ends_with("_dri.so") ? RTLD_NOW | RTLD_GLOBAL : RTLD_NOW | RTLD_LOCAL;
     if (!dlopen(path.c_str(), flags)) break;

@@ -15,11 +15,14 @@ namespace engine {
 using EnvLookup = std::function<const char*(const char*)>;
 /// Tells whether a file exists at a path.
 using FileCheck = std::function<bool(const std::string&)>;
+/// The folder of the libGL the process would load, with a trailing '/' (empty when none): asked
+/// only once the environment says a GLX window is coming, since finding it loads libGL.
+using LibFolder = std::function<std::string()>;
 
 /// The libraries a GL window on X11 will load, in load order, or none when that cannot be told
 /// from here. Only Mesa's are named: libglvnd's libGL, Mesa's GLX vendor library beside it in
-/// `libDir`, and its DRI driver: Mesa builds every gallium driver as one library with a name per
-/// device (all links of one file, which the loader maps once), so `swrast_dri.so` in `libDir`'s
+/// `libDir()`, and its DRI driver: Mesa builds every gallium driver as one library with a name per
+/// device (all links of one file, which the loader maps once), so `swrast_dri.so` in that folder's
 /// `dri` folder (or the first folder of LIBGL_DRIVERS_PATH, or the driver
 /// MESA_LOADER_DRIVER_OVERRIDE names) is the file any Mesa device ends up with. None when SDL's
 /// video will not be X11 (SDL_VIDEODRIVER names another driver, no DISPLAY), when SDL is told
@@ -27,9 +30,9 @@ using FileCheck = std::function<bool(const std::string&)>;
 /// (__GLX_VENDOR_LIBRARY_NAME) or installed (NVIDIA's libGLX_nvidia beside Mesa's: its server
 /// would pick it), or when the files are not there.
 std::vector<std::string> GlLibrariesToPreload(const EnvLookup& env, const FileCheck& exists,
-                                              const std::string& libDir);
+                                              const LibFolder& libDir);
 
-/// Loads GlLibrariesToPreload for this process (its libDir: the folder of the libGL it finds)
+/// Loads GlLibrariesToPreload for this process (its folder: the one of the libGL it finds)
 /// and keeps them loaded for good, so that SDL's window finds them there. Returns how many
 /// loaded. Never loads anything when the list is empty; a library that fails to load stops
 /// the rest (the window then loads it itself, and says why if it cannot).
