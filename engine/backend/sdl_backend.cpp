@@ -139,11 +139,7 @@ class SdlBackend final : public Backend {
   }
 
   /// The last steps, on the thread that runs the frames.
-  void Finish() {
-    // Pads are welcome, not needed: without them the game plays on keys and touches.
-    if (std::string why; !pads_.Start(why)) std::fprintf(stderr, "recess: %s\n", why.c_str());
-    last_ = SDL_GetPerformanceCounter();
-  }
+  void Finish() { last_ = SDL_GetPerformanceCounter(); }
 
   ~SdlBackend() override {
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -196,6 +192,12 @@ class SdlBackend final : public Backend {
   bool TakeRedrawRequest() override { return std::exchange(redraw_, false); }
 
   void WaitForNextFrame(double idleSeconds) override {
+    if (!padsTried_) {
+      padsTried_ = true;
+      // Pads are welcome, not needed (the game plays on keys and touches without them), so they
+      // start once the first frame is shown; those plugged in already arrive as if just plugged.
+      if (std::string why; !pads_.Start(why)) std::fprintf(stderr, "recess: %s\n", why.c_str());
+    }
     if (kHostPacesFrames) return;
     // No vsync under Xvfb and on some desktops: cap the frame rate ourselves and sleep when idle.
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
@@ -322,6 +324,7 @@ class SdlBackend final : public Backend {
   bool held_ = false;
   bool pendingResize_ = true;
   bool redraw_ = true;
+  bool padsTried_ = false;
 };
 
 /// The window opening on a thread of its own. The video subsystem starts there, then the window
