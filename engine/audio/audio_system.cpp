@@ -98,9 +98,7 @@ bool AudioSystem::hasDevice() {
 void AudioSystem::PrerenderClips() {
   // Without threads (the browser) each clip renders when first read instead.
   if (engine_.settings().headless || !kThreadsAvailable || prerendering_.valid()) return;
-  prerendering_ = std::async(std::launch::async, [] {
-    AudioClip::RenderDeferred();
-  });
+  prerendering_ = std::async(std::launch::async, [] { AudioClip::RenderDeferred(); });
 }
 
 AudioSystem::~AudioSystem() {

@@ -175,9 +175,7 @@ class SdlBackend final : public Backend {
   }
 
   SDL_Renderer* renderer() override { return renderer_; }
-  void Present() override {
-    SDL_RenderPresent(renderer_);
-  }
+  void Present() override { SDL_RenderPresent(renderer_); }
   bool canPresentRects() const override { return copySubBuffer_ != nullptr; }
   void PresentRects(const std::vector<SDL_Rect>& rects) override {
     if (rects.empty() || !copySubBuffer_) return;
@@ -342,9 +340,7 @@ class PendingSdlBackend final : public PendingBackend {
     }
     thread_ = std::thread([this, settings] {
       // The GL driver loads beside SDL's video start, which never touches GL.
-      std::thread preload([] {
-        PreloadGlDriver();
-      });
+      std::thread preload([] { PreloadGlDriver(); });
       auto joinPreload = [&preload] {
         if (preload.joinable()) preload.join();
       };
