@@ -31,11 +31,14 @@ std::string FolderOf(void* handle) {
 
 }  // namespace
 
+bool VideoWillBeX11(const EnvLookup& env) {
+  const char* video = env("SDL_VIDEODRIVER");
+  return (!IsSet(video) || std::strcmp(video, "x11") == 0) && IsSet(env("DISPLAY"));
+}
+
 std::vector<std::string> GlLibrariesToPreload(const EnvLookup& env, const FileCheck& exists,
                                               const LibFolder& libFolder) {
-  const char* video = env("SDL_VIDEODRIVER");
-  if (IsSet(video) && std::strcmp(video, "x11") != 0) return {};
-  if (!IsSet(env("DISPLAY"))) return {};
+  if (!VideoWillBeX11(env)) return {};
   if (IsSet(env("SDL_OPENGL_LIBRARY")) || IsSet(env("SDL_VIDEO_GL_DRIVER"))) return {};
   if (IsOn(env("SDL_VIDEO_X11_FORCE_EGL")) || IsOn(env("SDL_VIDEO_FORCE_EGL"))) return {};
   const char* vendor = env("__GLX_VENDOR_LIBRARY_NAME");

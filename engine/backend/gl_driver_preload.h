@@ -19,6 +19,10 @@ using FileCheck = std::function<bool(const std::string&)>;
 /// only once the environment says a GLX window is coming, since finding it loads libGL.
 using LibFolder = std::function<std::string()>;
 
+/// True when SDL's video will be X11: SDL_VIDEODRIVER is unset, empty or "x11", and DISPLAY
+/// names a server.
+bool VideoWillBeX11(const EnvLookup& env);
+
 /// The libraries a GL window on X11 will load, in load order, or none when that cannot be told
 /// from here. Only Mesa's are named: libglvnd's libGL, Mesa's GLX vendor library beside it in
 /// `libDir()`, and its DRI driver: Mesa builds every gallium driver as one library with a name per

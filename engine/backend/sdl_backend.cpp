@@ -3,14 +3,17 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <future>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "engine/backend/backend.h"
+#include "engine/backend/compose_table.h"
 #include "engine/backend/frame_pacer.h"
 #include "engine/backend/gl_driver_preload.h"
 #include "engine/core/time.h"
@@ -50,10 +53,9 @@ Key KeyFromSdl(SDL_Keycode k) {
 class SdlBackend final : public Backend {
  public:
   /// Opens the window and its renderer; `videoStarted` is told once whether SDL's video is up,
-  /// whatever happens next, and `beforeWindow` runs between that and the window (when video is
-  /// up).
+  /// whatever happens next, and `afterVideo` runs just before that (whether it is up or not).
   bool Open(const BackendSettings& s, const std::function<void(bool)>& videoStarted,
-            const std::function<void()>& beforeWindow = {}) {
+            const std::function<void()>& afterVideo = {}) {
     // We turn mouse presses into a finger ourselves; SDL's own synthesis would double them.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -64,9 +66,9 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!videoUp) std::fprintf(stderr, "recess: cannot start video: %s\n", SDL_GetError());
+    if (afterVideo) afterVideo();
     videoStarted(videoUp);
     if (!videoUp) return false;
-    if (beforeWindow) beforeWindow();
     // Asking for OpenGL at once spares SDL from making the window again for the renderer.
     constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(s.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
@@ -338,11 +340,17 @@ class PendingSdlBackend final : public PendingBackend {
       done_ = true;
       return;
     }
+    const auto env = [](const char* name) -> const char* { return std::getenv(name); };
+    // Set here, before any thread of the window's, and put back once SDL's video is up.
+    if (VideoWillBeX11(env)) compose_.emplace();
     thread_ = std::thread([this, settings] {
-      // The GL driver loads beside SDL's video start, which never touches GL.
+      // The GL driver loads beside SDL's video start, which never touches GL. Both are done
+      // before the thread that waits for the video goes on: the environment is put back while
+      // nobody else reads it, and the window is made with its driver loaded.
       std::thread preload([] { PreloadGlDriver(); });
-      auto joinPreload = [&preload] {
+      auto joinPreload = [this, &preload] {
         if (preload.joinable()) preload.join();
+        compose_.reset();
       };
       opened_ = backend_->Open(
           settings, [this](bool up) { videoStarted_.set_value(up); }, joinPreload);
@@ -369,6 +377,8 @@ class PendingSdlBackend final : public PendingBackend {
 
  private:
   std::unique_ptr<SdlBackend> backend_;
+  /// SDL's video start skips the compose table SDL's input method would read for nothing.
+  std::optional<EmptyComposeTable> compose_;
   std::promise<bool> videoStarted_;
   std::future<bool> video_;
   bool opened_ = false;

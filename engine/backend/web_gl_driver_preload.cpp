@@ -3,6 +3,10 @@
 
 namespace engine {
 
+bool VideoWillBeX11(const EnvLookup&) {
+  return false;
+}
+
 std::vector<std::string> GlLibrariesToPreload(const EnvLookup&, const FileCheck&,
                                               const LibFolder&) {
   return {};

@@ -73,6 +73,28 @@ TEST(GlDriverPreload, NothingWhereTheWindowWouldNotUseMesasGlx) {
   }
 }
 
+TEST(GlDriverPreload, SdlsVideoIsX11WithADisplayAndNoOtherDriverNamed) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    bool x11;
+  };
+  const Case cases[] = {
+      {{{"DISPLAY", ":0"}}, true},
+      {{{"DISPLAY", ":0"}, {"SDL_VIDEODRIVER", ""}}, true},
+      {{{"DISPLAY", ":0"}, {"SDL_VIDEODRIVER", "x11"}}, true},
+      {{{"DISPLAY", ":0"}, {"SDL_VIDEODRIVER", "wayland"}}, false},
+      {{{"SDL_VIDEODRIVER", "x11"}}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    const auto env = [&c](const char* name) -> const char* {
+      auto it = c.env.find(name);
+      return it == c.env.end() ? nullptr : it->second.c_str();
+    };
+    EXPECT_EQ(VideoWillBeX11(env), c.x11) << testing::PrintToString(c.env);
+  }
+}
+
 TEST(GlDriverPreload, NothingWhenTheFilesAreNotThere) {
   struct Case {
     const char* what;
