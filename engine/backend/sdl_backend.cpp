@@ -13,6 +13,7 @@
 #include "engine/backend/backend.h"
 #include "engine/backend/frame_pacer.h"
 #include "engine/core/time.h"
+#include "engine/platform/software_gl.h"
 #include "engine/platform/threads.h"
 
 namespace engine {
@@ -183,9 +184,13 @@ class SdlBackend final : public Backend {
     SDL_RenderFlush(renderer_);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // One copy of the box round them all: outside the rectangles the back buffer already holds
+    // what the window shows (every change was shown), so the box shows the same pixels, and
+    // Mesa waits for the X server after every copy, a round trip each.
+    SDL_Rect box = rects.front();
+    for (const SDL_Rect& r : rects) SDL_UnionRect(&box, &r, &box);
     // GL counts rows from the bottom.
-    for (const SDL_Rect& r : rects)
-      copySubBuffer_(display_, drawable_, r.x, h - r.y - r.h, r.w, r.h);
+    copySubBuffer_(display_, drawable_, box.x, h - box.y - box.h, box.w, box.h);
   }
   bool TakeRedrawRequest() override { return std::exchange(redraw_, false); }
 
@@ -331,6 +336,8 @@ class PendingSdlBackend final : public PendingBackend {
       done_ = true;
       return;
     }
+    // Before the window's thread starts: nothing else runs yet to read the environment.
+    ChooseSoftwareGlThreads();
     thread_ = std::thread([this, settings] {
       opened_ = backend_->Open(settings, [this](bool up) { videoStarted_.set_value(up); });
       backend_->ReleaseContext();

@@ -213,10 +213,91 @@ void Painter::Emit(const std::vector<SDL_Vertex>& v, const std::vector<int>& ind
   list_->commands.push_back(command);
 }
 
-void DrawList::Replay(SDL_Renderer* renderer, const SDL_Rect* only) const {
+namespace {
+
+// Whether the vertices, a fan (triangles 0,i,i+1) of one opaque colour round a convex polygon,
+// cover every pixel of `r` whatever rounding the renderer applies: `r` grown by a pixel lies
+// inside every edge. Pixel centres inside are then a pixel and a half from any edge.
+bool OpaqueFanHolds(const SDL_Vertex* v, int count, const int* indices, int indexCount,
+                    const SDL_Rect& r) {
+  if (count < 3 || indexCount != 3 * (count - 2)) return false;
+  for (int t = 0; t < count - 2; ++t) {
+    if (indices[3 * t] != 0 || indices[3 * t + 1] != t + 1 || indices[3 * t + 2] != t + 2)
+      return false;
+  }
+  const SDL_Color c = v[0].color;
+  if (c.a != 255) return false;
+  for (int i = 1; i < count; ++i)
+    if (!SameColor(v[i].color, c)) return false;
+  const float x0 = static_cast<float>(r.x) - 1.0f, y0 = static_cast<float>(r.y) - 1.0f;
+  const float x1 = static_cast<float>(r.x + r.w) + 1.0f, y1 = static_cast<float>(r.y + r.h) + 1.0f;
+  const SDL_FPoint corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  // Convex: every corner of the polygon turns the same way, and it goes round once (its edges
+  // turn from going right to going left and back once each: a star turns more often).
+  float turn = 0.0f;
+  int reversals = 0;
+  float heading = 0.0f;
+  for (int i = 0; i < count; ++i) {
+    const SDL_FPoint a = v[i].position, b = v[(i + 1) % count].position;
+    const SDL_FPoint n = v[(i + 2) % count].position;
+    const float bend = (b.x - a.x) * (n.y - b.y) - (b.y - a.y) * (n.x - b.x);
+    if (b.x != a.x) {
+      if (heading != 0.0f && (b.x > a.x) != (heading > 0.0f)) ++reversals;
+      heading = b.x - a.x;
+    }
+    if (bend == 0.0f) continue;
+    if (turn == 0.0f) turn = bend;
+    if ((bend > 0.0f) != (turn > 0.0f)) return false;
+  }
+  if (turn == 0.0f || reversals > 2) return false;
+  // Inside it: every corner strictly on the inner side of every edge.
+  for (int i = 0; i < count; ++i) {
+    const SDL_FPoint a = v[i].position, b = v[(i + 1) % count].position;
+    for (const SDL_FPoint& p : corners) {
+      const float side = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+      if (side == 0.0f || (side > 0.0f) != (turn > 0.0f)) return false;
+    }
+  }
+  return true;
+}
+
+bool Holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
+size_t DrawList::FirstShown(const SDL_Rect& only) const {
+  for (size_t i = commands.size(); i-- > 0;) {
+    const DrawItem& item = items[i];
+    const Command& c = commands[i];
+    if (!Holds({item.x0, item.y0, item.x1 - item.x0, item.y1 - item.y0}, only)) continue;
+    if (c.clipped && !Holds(c.clip, only)) continue;
+    switch (c.kind) {
+      case Command::Kind::kClear:
+        return i;
+      case Command::Kind::kFill:
+        if ((c.blend == SDL_BLENDMODE_NONE ||
+             (c.blend == SDL_BLENDMODE_BLEND && c.color.a == 255)) &&
+            Holds(c.rect, only))
+          return i;
+        break;
+      case Command::Kind::kGeometry:
+        if (!c.texture &&
+            OpaqueFanHolds(vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
+                           indices.data() + c.firstIndex, static_cast<int>(c.indexCount), only))
+          return i;
+        break;
+    }
+  }
+  return 0;
+}
+
+void DrawList::Replay(SDL_Renderer* renderer, const SDL_Rect* only, bool all) const {
   bool set = false, clipped = false;
   SDL_Rect current{};
-  for (size_t i = 0; i < commands.size(); ++i) {
+  for (size_t i = only && !all ? FirstShown(*only) : 0; i < commands.size(); ++i) {
     const DrawItem& item = items[i];
     const Command& c = commands[i];
     SDL_Rect want = c.clip;

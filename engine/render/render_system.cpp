@@ -6,7 +6,6 @@
 #include <atomic>
 #include <limits>
 #include <mutex>
-#include <unordered_map>
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -118,9 +117,12 @@ bool ChangedRects(const std::vector<DrawItem>& before, const std::vector<DrawIte
   out.clear();
   // Each draw of `after` is matched with the first unmatched equal draw of `before`; a match must
   // come later in `before` than the previous one, so that matched draws keep their order.
-  std::unordered_map<uint64_t, std::vector<size_t>> byKey;
-  byKey.reserve(before.size());
-  for (size_t i = before.size(); i-- > 0;) byKey[before[i].key].push_back(i);
+  // `before` by key (equal keys in order); next[p] is how many of the draws whose key starts at
+  // p are matched already.
+  std::vector<std::pair<uint64_t, uint32_t>> byKey(before.size());
+  for (size_t i = 0; i < before.size(); ++i) byKey[i] = {before[i].key, static_cast<uint32_t>(i)};
+  std::sort(byKey.begin(), byKey.end());
+  std::vector<uint32_t> next(byKey.size(), 0);
   std::vector<char> matched(before.size(), 0);
   std::vector<Box> boxes;
   auto add = [&](const DrawItem& d) {
@@ -130,14 +132,16 @@ bool ChangedRects(const std::vector<DrawItem>& before, const std::vector<DrawIte
   size_t last = 0;
   bool any = false;
   for (const DrawItem& d : after) {
-    auto it = byKey.find(d.key);
+    const auto it = std::lower_bound(byKey.begin(), byKey.end(), std::pair{d.key, uint32_t{0}});
+    const size_t p = static_cast<size_t>(it - byKey.begin());
     const bool fresh = d.texture && std::binary_search(remade.begin(), remade.end(), d.texture);
-    if (!fresh && it != byKey.end() && !it->second.empty()) {
-      const size_t i = it->second.back();
+    if (!fresh && it != byKey.end() && it->first == d.key && p + next[p] < byKey.size() &&
+        byKey[p + next[p]].first == d.key) {
+      const size_t i = byKey[p + next[p]].second;
       // Same place too: a key covers the vertices, but not a texture's size.
       const DrawItem& o = before[i];
       if ((!any || i > last) && o.x0 == d.x0 && o.y0 == d.y0 && o.x1 == d.x1 && o.y1 == d.y1) {
-        it->second.pop_back();
+        ++next[p];
         matched[i] = 1;
         last = i;
         any = true;
