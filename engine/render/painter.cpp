@@ -297,6 +297,8 @@ size_t DrawList::FirstShown(const SDL_Rect& only) const {
 void DrawList::Replay(SDL_Renderer* renderer, const SDL_Rect* only, bool all) const {
   bool set = false, clipped = false;
   SDL_Rect current{};
+  // Shapes blend as the frame drew them, whatever the draws skipped would have left set.
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   for (size_t i = only && !all ? FirstShown(*only) : 0; i < commands.size(); ++i) {
     const DrawItem& item = items[i];
     const Command& c = commands[i];
