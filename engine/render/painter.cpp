@@ -151,6 +151,28 @@ std::array<float, 4> VertexBounds(const std::vector<SDL_Vertex>& v) {
   return box;
 }
 
+// The points of a circle of `segments` round the unit circle, the same every frame: worked out
+// once per count and thread.
+const std::vector<Vec2>& UnitCircle(int segments) {
+  thread_local std::vector<std::vector<Vec2>> tables;
+  const size_t n = static_cast<size_t>(segments);
+  if (tables.size() <= n) tables.resize(n + 1);
+  std::vector<Vec2>& table = tables[n];
+  if (table.empty()) {
+    table.resize(n);
+    for (int i = 0; i < segments; ++i) {
+      float a = 2.0f * kPi * i / segments;
+      table[static_cast<size_t>(i)] = Vec2{std::cos(a), std::sin(a)};
+    }
+  }
+  return table;
+}
+
+const std::vector<int>& QuadIndices() {
+  static const std::vector<int> quad{0, 1, 2, 0, 2, 3};
+  return quad;
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, RenderSystem& system)
@@ -399,11 +421,12 @@ void Painter::FillConvex(std::span<const Vec2> points, Color c) {
   Color f = Final(c);
   if (!CanDraw() || points.size() < 3 || f.a <= 0.0f) return;
   SDL_Color sc = ToSdl(f);
-  std::vector<SDL_Vertex> v;
-  v.reserve(points.size());
+  // Kept between calls: a frame fills hundreds of shapes.
+  thread_local std::vector<SDL_Vertex> v;
+  thread_local std::vector<int> idx;
+  v.clear();
+  idx.clear();
   for (Vec2 p : points) v.push_back(Vertex(transform_.Apply(p), sc));
-  std::vector<int> idx;
-  idx.reserve(3 * (points.size() - 2));
   for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i)
     idx.insert(idx.end(), {0, i, i + 1});
   Emit(v, idx);
@@ -426,11 +449,10 @@ void Painter::FillTriangles(std::span<const Vec2> vertices, std::span<const Colo
 void Painter::FillCircle(Vec2 center, float radius, Color c) {
   if (!CanDraw() || radius <= 0.0f) return;
   int n = CircleSegments(radius * transform_.ScaleFactor());
-  std::vector<Vec2> points(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    float a = 2.0f * kPi * i / n;
-    points[static_cast<size_t>(i)] = center + Vec2{std::cos(a), std::sin(a)} * radius;
-  }
+  const std::vector<Vec2>& unit = UnitCircle(n);
+  thread_local std::vector<Vec2> points;
+  points.resize(static_cast<size_t>(n));
+  for (size_t i = 0; i < unit.size(); ++i) points[i] = center + unit[i] * radius;
   FillConvex(points, c);
 }
 
@@ -441,16 +463,15 @@ void Painter::StrokeCircle(Vec2 center, float radius, float thickness, Color c) 
   float inner = std::max(0.0f, radius - thickness * 0.5f);
   int n = CircleSegments(outer * transform_.ScaleFactor());
   SDL_Color sc = ToSdl(f);
-  std::vector<SDL_Vertex> v;
-  v.reserve(static_cast<size_t>(2 * n));
-  for (int i = 0; i < n; ++i) {
-    float a = 2.0f * kPi * i / n;
-    Vec2 dir{std::cos(a), std::sin(a)};
+  const std::vector<Vec2>& unit = UnitCircle(n);
+  thread_local std::vector<SDL_Vertex> v;
+  thread_local std::vector<int> idx;
+  v.clear();
+  idx.clear();
+  for (const Vec2& dir : unit) {
     v.push_back(Vertex(transform_.Apply(center + dir * outer), sc));
     v.push_back(Vertex(transform_.Apply(center + dir * inner), sc));
   }
-  std::vector<int> idx;
-  idx.reserve(static_cast<size_t>(6 * n));
   for (int i = 0; i < n; ++i) {
     int a = 2 * i, b = 2 * ((i + 1) % n);
     idx.insert(idx.end(), {a, a + 1, b, b, a + 1, b + 1});
@@ -500,8 +521,8 @@ void Painter::StrokePolyline(std::span<const Vec2> points, float width, Color c,
   if (n == 2) closed = false;
   float half = std::max(0.5f, 0.5f * width * transform_.ScaleFactor());
   SDL_Color sc = ToSdl(f);
-  std::vector<SDL_Vertex> v;
-  v.reserve(static_cast<size_t>(2 * n));
+  thread_local std::vector<SDL_Vertex> v;
+  v.clear();
   for (int i = 0; i < n; ++i) {
     bool hasPrev = closed || i > 0;
     bool hasNext = closed || i + 1 < n;
@@ -521,9 +542,9 @@ void Painter::StrokePolyline(std::span<const Vec2> points, float width, Color c,
     v.push_back(Vertex(cur + offset, sc));
     v.push_back(Vertex(cur - offset, sc));
   }
-  std::vector<int> idx;
+  thread_local std::vector<int> idx;
+  idx.clear();
   int segments = closed ? n : n - 1;
-  idx.reserve(static_cast<size_t>(6 * segments));
   for (int i = 0; i < segments; ++i) {
     int a = 2 * i, b = 2 * ((i + 1) % n);
     idx.insert(idx.end(), {a, a + 1, b, b, a + 1, b + 1});
@@ -563,7 +584,7 @@ void Painter::DrawSprite(const Sprite& sprite, const Rect& r, Color tint, bool f
   std::vector<SDL_Vertex> v;
   v.reserve(4);
   for (int i = 0; i < 4; ++i) v.push_back(Vertex(transform_.Apply(corners[i]), sc, uvs[i]));
-  Emit(v, {0, 1, 2, 0, 2, 3}, texture);
+  Emit(v, QuadIndices(), texture);
 }
 
 // ---- text -------------------------------------------------------------------------------------
@@ -674,7 +695,7 @@ void Painter::DrawText(std::string_view utf8, const Rect& box, const TextStyle& 
   std::vector<SDL_Vertex> v;
   v.reserve(4);
   for (int i = 0; i < 4; ++i) v.push_back(Vertex(corners[i], sc, uvs[i]));
-  Emit(v, {0, 1, 2, 0, 2, 3}, block->texture);
+  Emit(v, QuadIndices(), block->texture);
 }
 
 }  // namespace engine

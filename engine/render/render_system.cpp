@@ -61,9 +61,11 @@ Sprite RenderSystem::SpriteFromSvg(const std::string& key, std::string_view svgT
 
 std::vector<Camera*> RenderSystem::cameras() const {
   std::vector<Camera*> out;
+  // The type first: most components are not cameras, and whether one is active walks its
+  // object's parents.
   for (Component* c : engine_.components()) {
-    if (!c || !c->isActiveAndEnabled()) continue;
-    if (auto* cam = dynamic_cast<Camera*>(c)) out.push_back(cam);
+    auto* cam = dynamic_cast<Camera*>(c);
+    if (cam && cam->isActiveAndEnabled()) out.push_back(cam);
   }
   std::stable_sort(out.begin(), out.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -81,8 +83,8 @@ Camera* RenderSystem::mainCamera() const {
 std::vector<Drawable*> RenderSystem::CollectDrawables() const {
   std::vector<Drawable*> out;
   for (Component* c : engine_.components()) {
-    if (!c || !c->isActiveAndEnabled()) continue;
-    if (auto* d = dynamic_cast<Drawable*>(c)) out.push_back(d);
+    auto* d = dynamic_cast<Drawable*>(c);
+    if (d && d->isActiveAndEnabled()) out.push_back(d);
   }
   // Stable: equal orders keep creation order, later objects in front.
   std::stable_sort(out.begin(), out.end(), [](const Drawable* a, const Drawable* b) {
