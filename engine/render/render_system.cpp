@@ -6,6 +6,7 @@
 #include <atomic>
 #include <limits>
 #include <mutex>
+#include <typeinfo>
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -59,12 +60,36 @@ Sprite RenderSystem::SpriteFromSvg(const std::string& key, std::string_view svgT
   return sprites_->FromSvg(key, svgText);
 }
 
+namespace {
+
+// `c` as a T, or null: dynamic_cast's answer remembered per concrete type. A handful of types
+// exist in a run and every frame asks about every component, so a scan of their type_info
+// addresses beats the hierarchy walk. Two type_info objects for one type (possible across
+// shared libraries) only cost an extra entry, never a wrong answer.
+template <class T>
+T* As(Component* c) {
+  if (!c) return nullptr;
+  struct Known {
+    const std::type_info* type;
+    bool is;
+  };
+  static thread_local std::vector<Known> known;
+  const std::type_info* type = &typeid(*c);
+  for (const Known& k : known)
+    if (k.type == type) return k.is ? static_cast<T*>(c) : nullptr;
+  T* t = dynamic_cast<T*>(c);
+  known.push_back({type, t != nullptr});
+  return t;
+}
+
+}  // namespace
+
 std::vector<Camera*> RenderSystem::cameras() const {
   std::vector<Camera*> out;
   // The type first: most components are not cameras, and whether one is active walks its
   // object's parents.
   for (Component* c : engine_.components()) {
-    auto* cam = dynamic_cast<Camera*>(c);
+    Camera* cam = As<Camera>(c);
     if (cam && cam->isActiveAndEnabled()) out.push_back(cam);
   }
   std::stable_sort(out.begin(), out.end(),
@@ -83,7 +108,7 @@ Camera* RenderSystem::mainCamera() const {
 std::vector<Drawable*> RenderSystem::CollectDrawables() const {
   std::vector<Drawable*> out;
   for (Component* c : engine_.components()) {
-    auto* d = dynamic_cast<Drawable*>(c);
+    Drawable* d = As<Drawable>(c);
     if (d && d->isActiveAndEnabled()) out.push_back(d);
   }
   // Stable: equal orders keep creation order, later objects in front.
