@@ -3,15 +3,19 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "engine/backend/backend.h"
+#include "engine/backend/compose_table.h"
 #include "engine/backend/frame_pacer.h"
+#include "engine/backend/gl_driver_preload.h"
 #include "engine/core/time.h"
 #include "engine/platform/software_gl.h"
 #include "engine/platform/threads.h"
@@ -50,8 +54,9 @@ Key KeyFromSdl(SDL_Keycode k) {
 class SdlBackend final : public Backend {
  public:
   /// Opens the window and its renderer; `videoStarted` is told once whether SDL's video is up,
-  /// whatever happens next.
-  bool Open(const BackendSettings& s, const std::function<void(bool)>& videoStarted) {
+  /// whatever happens next, and `afterVideo` runs just before that (whether it is up or not).
+  bool Open(const BackendSettings& s, const std::function<void(bool)>& videoStarted,
+            const std::function<void()>& afterVideo = {}) {
     // We turn mouse presses into a finger ourselves; SDL's own synthesis would double them.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -62,6 +67,7 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!videoUp) std::fprintf(stderr, "recess: cannot start video: %s\n", SDL_GetError());
+    if (afterVideo) afterVideo();
     videoStarted(videoUp);
     if (!videoUp) return false;
     // Asking for OpenGL at once spares SDL from making the window again for the renderer.
@@ -136,11 +142,7 @@ class SdlBackend final : public Backend {
   }
 
   /// The last steps, on the thread that runs the frames.
-  void Finish() {
-    // Pads are welcome, not needed: without them the game plays on keys and touches.
-    if (std::string why; !pads_.Start(why)) std::fprintf(stderr, "recess: %s\n", why.c_str());
-    last_ = SDL_GetPerformanceCounter();
-  }
+  void Finish() { last_ = SDL_GetPerformanceCounter(); }
 
   ~SdlBackend() override {
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -195,6 +197,12 @@ class SdlBackend final : public Backend {
   bool TakeRedrawRequest() override { return std::exchange(redraw_, false); }
 
   void WaitForNextFrame(double idleSeconds) override {
+    if (!padsTried_) {
+      padsTried_ = true;
+      // Pads are welcome, not needed (the game plays on keys and touches without them), so they
+      // start once the first frame is shown; those plugged in already arrive as if just plugged.
+      if (std::string why; !pads_.Start(why)) std::fprintf(stderr, "recess: %s\n", why.c_str());
+    }
     if (kHostPacesFrames) return;
     // No vsync under Xvfb and on some desktops: cap the frame rate ourselves and sleep when idle.
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
@@ -321,6 +329,7 @@ class SdlBackend final : public Backend {
   bool held_ = false;
   bool pendingResize_ = true;
   bool redraw_ = true;
+  bool padsTried_ = false;
 };
 
 /// The window opening on a thread of its own. The video subsystem starts there, then the window
@@ -336,10 +345,27 @@ class PendingSdlBackend final : public PendingBackend {
       done_ = true;
       return;
     }
-    // Before the window's thread starts: nothing else runs yet to read the environment.
-    ChooseSoftwareGlThreads();
+    const auto env = [](const char* name) -> const char* { return std::getenv(name); };
+    const bool x11 = VideoWillBeX11(env);
+    // Frames are redrawn in part only on X11 (GLX_MESA_copy_sub_buffer), and not when whole
+    // frames are asked for: only there can llvmpipe's threads cost more than they draw. Set
+    // before the window's thread starts, while nothing else reads the environment.
+    const char* whole = env("RECESS_WHOLE_FRAMES");
+    if (x11 && !(whole && *whole == '1')) ChooseSoftwareGlThreads();
+    // Set here, before any thread of the window's, and put back once SDL's video is up.
+    if (x11) compose_.emplace();
     thread_ = std::thread([this, settings] {
-      opened_ = backend_->Open(settings, [this](bool up) { videoStarted_.set_value(up); });
+      // The GL driver loads beside SDL's video start, which never touches GL. Both are done
+      // before the thread that waits for the video goes on: the environment is put back while
+      // nobody else reads it, and the window is made with its driver loaded.
+      std::thread preload([] { PreloadGlDriver(); });
+      auto joinPreload = [this, &preload] {
+        if (preload.joinable()) preload.join();
+        compose_.reset();
+      };
+      opened_ = backend_->Open(
+          settings, [this](bool up) { videoStarted_.set_value(up); }, joinPreload);
+      joinPreload();
       backend_->ReleaseContext();
       // SDL keeps a little state for each thread that called it.
       SDL_TLSCleanup();
@@ -362,6 +388,8 @@ class PendingSdlBackend final : public PendingBackend {
 
  private:
   std::unique_ptr<SdlBackend> backend_;
+  /// SDL's video start skips the compose table SDL's input method would read for nothing.
+  std::optional<EmptyComposeTable> compose_;
   std::promise<bool> videoStarted_;
   std::future<bool> video_;
   bool opened_ = false;
