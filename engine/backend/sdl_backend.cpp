@@ -17,6 +17,7 @@
 #include "engine/backend/frame_pacer.h"
 #include "engine/backend/gl_driver_preload.h"
 #include "engine/core/time.h"
+#include "engine/platform/software_gl.h"
 #include "engine/platform/threads.h"
 
 namespace engine {
@@ -185,9 +186,13 @@ class SdlBackend final : public Backend {
     SDL_RenderFlush(renderer_);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // One copy of the box round them all: outside the rectangles the back buffer already holds
+    // what the window shows (every change was shown), so the box shows the same pixels, and
+    // Mesa waits for the X server after every copy, a round trip each.
+    SDL_Rect box = rects.front();
+    for (const SDL_Rect& r : rects) SDL_UnionRect(&box, &r, &box);
     // GL counts rows from the bottom.
-    for (const SDL_Rect& r : rects)
-      copySubBuffer_(display_, drawable_, r.x, h - r.y - r.h, r.w, r.h);
+    copySubBuffer_(display_, drawable_, box.x, h - box.y - box.h, box.w, box.h);
   }
   bool TakeRedrawRequest() override { return std::exchange(redraw_, false); }
 
@@ -341,8 +346,14 @@ class PendingSdlBackend final : public PendingBackend {
       return;
     }
     const auto env = [](const char* name) -> const char* { return std::getenv(name); };
+    const bool x11 = VideoWillBeX11(env);
+    // Frames are redrawn in part only on X11 (GLX_MESA_copy_sub_buffer), and not when whole
+    // frames are asked for: only there can llvmpipe's threads cost more than they draw. Set
+    // before the window's thread starts, while nothing else reads the environment.
+    const char* whole = env("RECESS_WHOLE_FRAMES");
+    if (x11 && !(whole && *whole == '1')) ChooseSoftwareGlThreads();
     // Set here, before any thread of the window's, and put back once SDL's video is up.
-    if (VideoWillBeX11(env)) compose_.emplace();
+    if (x11) compose_.emplace();
     thread_ = std::thread([this, settings] {
       // The GL driver loads beside SDL's video start, which never touches GL. Both are done
       // before the thread that waits for the video goes on: the environment is put back while

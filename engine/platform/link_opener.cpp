@@ -12,8 +12,7 @@
 #include "engine/engine.h"
 #include "engine/platform/file_io.h"
 #include "engine/platform/platform.h"
-
-extern char** environ;
+#include "engine/platform/software_gl.h"
 
 namespace engine {
 
@@ -39,8 +38,9 @@ bool Platform::StartOpener(const std::string& url) {
   std::string program = "xdg-open";
   std::string argument = url;
   char* argv[] = {program.data(), argument.data(), nullptr};
+  std::vector<char*> env = EnvironmentForChildren();
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv, environ);
+  int rc = posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv, env.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {

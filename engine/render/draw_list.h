@@ -38,8 +38,13 @@ struct DrawList {
     indices.clear();
   }
   /// Sends the draws again into `renderer`, as the frame drew them; with `only`, just those that
-  /// touch it, clipped to it (a clear becomes a fill of `only`).
-  void Replay(SDL_Renderer* renderer, const SDL_Rect* only) const;
+  /// touch it and show there (from FirstShown on), clipped to it (a clear becomes a fill of
+  /// `only`). `all` sends the hidden ones too.
+  void Replay(SDL_Renderer* renderer, const SDL_Rect* only, bool all = false) const;
+  /// The first draw that shows inside `only`: the last one that paints every pixel of it
+  /// opaquely, whatever was there before (a clear, an opaque fill, an opaque convex shape of one
+  /// colour holding it with a pixel to spare), hides all the draws before it. 0 when none does.
+  size_t FirstShown(const SDL_Rect& only) const;
 };
 
 }  // namespace engine

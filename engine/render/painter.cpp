@@ -151,6 +151,28 @@ std::array<float, 4> VertexBounds(const std::vector<SDL_Vertex>& v) {
   return box;
 }
 
+// The points of a circle of `segments` round the unit circle, the same every frame: worked out
+// once per count and thread.
+const std::vector<Vec2>& UnitCircle(int segments) {
+  thread_local std::vector<std::vector<Vec2>> tables;
+  const size_t n = static_cast<size_t>(segments);
+  if (tables.size() <= n) tables.resize(n + 1);
+  std::vector<Vec2>& table = tables[n];
+  if (table.empty()) {
+    table.resize(n);
+    for (int i = 0; i < segments; ++i) {
+      float a = 2.0f * kPi * i / segments;
+      table[static_cast<size_t>(i)] = Vec2{std::cos(a), std::sin(a)};
+    }
+  }
+  return table;
+}
+
+const std::vector<int>& QuadIndices() {
+  static const std::vector<int> quad{0, 1, 2, 0, 2, 3};
+  return quad;
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, RenderSystem& system)
@@ -213,10 +235,93 @@ void Painter::Emit(const std::vector<SDL_Vertex>& v, const std::vector<int>& ind
   list_->commands.push_back(command);
 }
 
-void DrawList::Replay(SDL_Renderer* renderer, const SDL_Rect* only) const {
+namespace {
+
+// Whether the vertices, a fan (triangles 0,i,i+1) of one opaque colour round a convex polygon,
+// cover every pixel of `r` whatever rounding the renderer applies: `r` grown by a pixel lies
+// inside every edge. Pixel centres inside are then a pixel and a half from any edge.
+bool OpaqueFanHolds(const SDL_Vertex* v, int count, const int* indices, int indexCount,
+                    const SDL_Rect& r) {
+  if (count < 3 || indexCount != 3 * (count - 2)) return false;
+  for (int t = 0; t < count - 2; ++t) {
+    if (indices[3 * t] != 0 || indices[3 * t + 1] != t + 1 || indices[3 * t + 2] != t + 2)
+      return false;
+  }
+  const SDL_Color c = v[0].color;
+  if (c.a != 255) return false;
+  for (int i = 1; i < count; ++i)
+    if (!SameColor(v[i].color, c)) return false;
+  const float x0 = static_cast<float>(r.x) - 1.0f, y0 = static_cast<float>(r.y) - 1.0f;
+  const float x1 = static_cast<float>(r.x + r.w) + 1.0f, y1 = static_cast<float>(r.y + r.h) + 1.0f;
+  const SDL_FPoint corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  // Convex: every corner of the polygon turns the same way, and it goes round once (its edges
+  // turn from going right to going left and back once each: a star turns more often).
+  float turn = 0.0f;
+  int reversals = 0;
+  float heading = 0.0f;
+  for (int i = 0; i < count; ++i) {
+    const SDL_FPoint a = v[i].position, b = v[(i + 1) % count].position;
+    const SDL_FPoint n = v[(i + 2) % count].position;
+    const float bend = (b.x - a.x) * (n.y - b.y) - (b.y - a.y) * (n.x - b.x);
+    if (b.x != a.x) {
+      if (heading != 0.0f && (b.x > a.x) != (heading > 0.0f)) ++reversals;
+      heading = b.x - a.x;
+    }
+    if (bend == 0.0f) continue;
+    if (turn == 0.0f) turn = bend;
+    if ((bend > 0.0f) != (turn > 0.0f)) return false;
+  }
+  if (turn == 0.0f || reversals > 2) return false;
+  // Inside it: every corner strictly on the inner side of every edge.
+  for (int i = 0; i < count; ++i) {
+    const SDL_FPoint a = v[i].position, b = v[(i + 1) % count].position;
+    for (const SDL_FPoint& p : corners) {
+      const float side = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+      if (side == 0.0f || (side > 0.0f) != (turn > 0.0f)) return false;
+    }
+  }
+  return true;
+}
+
+bool Holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
+size_t DrawList::FirstShown(const SDL_Rect& only) const {
+  for (size_t i = commands.size(); i-- > 0;) {
+    const DrawItem& item = items[i];
+    const Command& c = commands[i];
+    if (!Holds({item.x0, item.y0, item.x1 - item.x0, item.y1 - item.y0}, only)) continue;
+    if (c.clipped && !Holds(c.clip, only)) continue;
+    switch (c.kind) {
+      case Command::Kind::kClear:
+        return i;
+      case Command::Kind::kFill:
+        if ((c.blend == SDL_BLENDMODE_NONE ||
+             (c.blend == SDL_BLENDMODE_BLEND && c.color.a == 255)) &&
+            Holds(c.rect, only))
+          return i;
+        break;
+      case Command::Kind::kGeometry:
+        if (!c.texture &&
+            OpaqueFanHolds(vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
+                           indices.data() + c.firstIndex, static_cast<int>(c.indexCount), only))
+          return i;
+        break;
+    }
+  }
+  return 0;
+}
+
+void DrawList::Replay(SDL_Renderer* renderer, const SDL_Rect* only, bool all) const {
   bool set = false, clipped = false;
   SDL_Rect current{};
-  for (size_t i = 0; i < commands.size(); ++i) {
+  // Shapes blend as the frame drew them, whatever the draws skipped would have left set.
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  for (size_t i = only && !all ? FirstShown(*only) : 0; i < commands.size(); ++i) {
     const DrawItem& item = items[i];
     const Command& c = commands[i];
     SDL_Rect want = c.clip;
@@ -316,11 +421,12 @@ void Painter::FillConvex(std::span<const Vec2> points, Color c) {
   Color f = Final(c);
   if (!CanDraw() || points.size() < 3 || f.a <= 0.0f) return;
   SDL_Color sc = ToSdl(f);
-  std::vector<SDL_Vertex> v;
-  v.reserve(points.size());
+  // Kept between calls: a frame fills hundreds of shapes.
+  thread_local std::vector<SDL_Vertex> v;
+  thread_local std::vector<int> idx;
+  v.clear();
+  idx.clear();
   for (Vec2 p : points) v.push_back(Vertex(transform_.Apply(p), sc));
-  std::vector<int> idx;
-  idx.reserve(3 * (points.size() - 2));
   for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i)
     idx.insert(idx.end(), {0, i, i + 1});
   Emit(v, idx);
@@ -343,11 +449,10 @@ void Painter::FillTriangles(std::span<const Vec2> vertices, std::span<const Colo
 void Painter::FillCircle(Vec2 center, float radius, Color c) {
   if (!CanDraw() || radius <= 0.0f) return;
   int n = CircleSegments(radius * transform_.ScaleFactor());
-  std::vector<Vec2> points(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    float a = 2.0f * kPi * i / n;
-    points[static_cast<size_t>(i)] = center + Vec2{std::cos(a), std::sin(a)} * radius;
-  }
+  const std::vector<Vec2>& unit = UnitCircle(n);
+  thread_local std::vector<Vec2> points;
+  points.resize(static_cast<size_t>(n));
+  for (size_t i = 0; i < unit.size(); ++i) points[i] = center + unit[i] * radius;
   FillConvex(points, c);
 }
 
@@ -358,16 +463,15 @@ void Painter::StrokeCircle(Vec2 center, float radius, float thickness, Color c) 
   float inner = std::max(0.0f, radius - thickness * 0.5f);
   int n = CircleSegments(outer * transform_.ScaleFactor());
   SDL_Color sc = ToSdl(f);
-  std::vector<SDL_Vertex> v;
-  v.reserve(static_cast<size_t>(2 * n));
-  for (int i = 0; i < n; ++i) {
-    float a = 2.0f * kPi * i / n;
-    Vec2 dir{std::cos(a), std::sin(a)};
+  const std::vector<Vec2>& unit = UnitCircle(n);
+  thread_local std::vector<SDL_Vertex> v;
+  thread_local std::vector<int> idx;
+  v.clear();
+  idx.clear();
+  for (const Vec2& dir : unit) {
     v.push_back(Vertex(transform_.Apply(center + dir * outer), sc));
     v.push_back(Vertex(transform_.Apply(center + dir * inner), sc));
   }
-  std::vector<int> idx;
-  idx.reserve(static_cast<size_t>(6 * n));
   for (int i = 0; i < n; ++i) {
     int a = 2 * i, b = 2 * ((i + 1) % n);
     idx.insert(idx.end(), {a, a + 1, b, b, a + 1, b + 1});
@@ -417,8 +521,8 @@ void Painter::StrokePolyline(std::span<const Vec2> points, float width, Color c,
   if (n == 2) closed = false;
   float half = std::max(0.5f, 0.5f * width * transform_.ScaleFactor());
   SDL_Color sc = ToSdl(f);
-  std::vector<SDL_Vertex> v;
-  v.reserve(static_cast<size_t>(2 * n));
+  thread_local std::vector<SDL_Vertex> v;
+  v.clear();
   for (int i = 0; i < n; ++i) {
     bool hasPrev = closed || i > 0;
     bool hasNext = closed || i + 1 < n;
@@ -438,9 +542,9 @@ void Painter::StrokePolyline(std::span<const Vec2> points, float width, Color c,
     v.push_back(Vertex(cur + offset, sc));
     v.push_back(Vertex(cur - offset, sc));
   }
-  std::vector<int> idx;
+  thread_local std::vector<int> idx;
+  idx.clear();
   int segments = closed ? n : n - 1;
-  idx.reserve(static_cast<size_t>(6 * segments));
   for (int i = 0; i < segments; ++i) {
     int a = 2 * i, b = 2 * ((i + 1) % n);
     idx.insert(idx.end(), {a, a + 1, b, b, a + 1, b + 1});
@@ -480,7 +584,7 @@ void Painter::DrawSprite(const Sprite& sprite, const Rect& r, Color tint, bool f
   std::vector<SDL_Vertex> v;
   v.reserve(4);
   for (int i = 0; i < 4; ++i) v.push_back(Vertex(transform_.Apply(corners[i]), sc, uvs[i]));
-  Emit(v, {0, 1, 2, 0, 2, 3}, texture);
+  Emit(v, QuadIndices(), texture);
 }
 
 // ---- text -------------------------------------------------------------------------------------
@@ -591,7 +695,7 @@ void Painter::DrawText(std::string_view utf8, const Rect& box, const TextStyle& 
   std::vector<SDL_Vertex> v;
   v.reserve(4);
   for (int i = 0; i < 4; ++i) v.push_back(Vertex(corners[i], sc, uvs[i]));
-  Emit(v, {0, 1, 2, 0, 2, 3}, block->texture);
+  Emit(v, QuadIndices(), block->texture);
 }
 
 }  // namespace engine

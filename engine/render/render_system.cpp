@@ -6,7 +6,7 @@
 #include <atomic>
 #include <limits>
 #include <mutex>
-#include <unordered_map>
+#include <typeinfo>
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -60,11 +60,37 @@ Sprite RenderSystem::SpriteFromSvg(const std::string& key, std::string_view svgT
   return sprites_->FromSvg(key, svgText);
 }
 
+namespace {
+
+// `c` as a T, or null: dynamic_cast's answer remembered per concrete type. A handful of types
+// exist in a run and every frame asks about every component, so a scan of their type_info
+// addresses beats the hierarchy walk. Two type_info objects for one type (possible across
+// shared libraries) only cost an extra entry, never a wrong answer.
+template <class T>
+T* As(Component* c) {
+  if (!c) return nullptr;
+  struct Known {
+    const std::type_info* type;
+    bool is;
+  };
+  static thread_local std::vector<Known> known;
+  const std::type_info* type = &typeid(*c);
+  for (const Known& k : known)
+    if (k.type == type) return k.is ? static_cast<T*>(c) : nullptr;
+  T* t = dynamic_cast<T*>(c);
+  known.push_back({type, t != nullptr});
+  return t;
+}
+
+}  // namespace
+
 std::vector<Camera*> RenderSystem::cameras() const {
   std::vector<Camera*> out;
+  // The type first: most components are not cameras, and whether one is active walks its
+  // object's parents.
   for (Component* c : engine_.components()) {
-    if (!c || !c->isActiveAndEnabled()) continue;
-    if (auto* cam = dynamic_cast<Camera*>(c)) out.push_back(cam);
+    Camera* cam = As<Camera>(c);
+    if (cam && cam->isActiveAndEnabled()) out.push_back(cam);
   }
   std::stable_sort(out.begin(), out.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -82,8 +108,8 @@ Camera* RenderSystem::mainCamera() const {
 std::vector<Drawable*> RenderSystem::CollectDrawables() const {
   std::vector<Drawable*> out;
   for (Component* c : engine_.components()) {
-    if (!c || !c->isActiveAndEnabled()) continue;
-    if (auto* d = dynamic_cast<Drawable*>(c)) out.push_back(d);
+    Drawable* d = As<Drawable>(c);
+    if (d && d->isActiveAndEnabled()) out.push_back(d);
   }
   // Stable: equal orders keep creation order, later objects in front.
   std::stable_sort(out.begin(), out.end(), [](const Drawable* a, const Drawable* b) {
@@ -118,9 +144,12 @@ bool ChangedRects(const std::vector<DrawItem>& before, const std::vector<DrawIte
   out.clear();
   // Each draw of `after` is matched with the first unmatched equal draw of `before`; a match must
   // come later in `before` than the previous one, so that matched draws keep their order.
-  std::unordered_map<uint64_t, std::vector<size_t>> byKey;
-  byKey.reserve(before.size());
-  for (size_t i = before.size(); i-- > 0;) byKey[before[i].key].push_back(i);
+  // `before` by key (equal keys in order); next[p] is how many of the draws whose key starts at
+  // p are matched already.
+  std::vector<std::pair<uint64_t, uint32_t>> byKey(before.size());
+  for (size_t i = 0; i < before.size(); ++i) byKey[i] = {before[i].key, static_cast<uint32_t>(i)};
+  std::sort(byKey.begin(), byKey.end());
+  std::vector<uint32_t> next(byKey.size(), 0);
   std::vector<char> matched(before.size(), 0);
   std::vector<Box> boxes;
   auto add = [&](const DrawItem& d) {
@@ -130,14 +159,16 @@ bool ChangedRects(const std::vector<DrawItem>& before, const std::vector<DrawIte
   size_t last = 0;
   bool any = false;
   for (const DrawItem& d : after) {
-    auto it = byKey.find(d.key);
+    const auto it = std::lower_bound(byKey.begin(), byKey.end(), std::pair{d.key, uint32_t{0}});
+    const size_t p = static_cast<size_t>(it - byKey.begin());
     const bool fresh = d.texture && std::binary_search(remade.begin(), remade.end(), d.texture);
-    if (!fresh && it != byKey.end() && !it->second.empty()) {
-      const size_t i = it->second.back();
+    if (!fresh && it != byKey.end() && it->first == d.key && p + next[p] < byKey.size() &&
+        byKey[p + next[p]].first == d.key) {
+      const size_t i = byKey[p + next[p]].second;
       // Same place too: a key covers the vertices, but not a texture's size.
       const DrawItem& o = before[i];
       if ((!any || i > last) && o.x0 == d.x0 && o.y0 == d.y0 && o.x1 == d.x1 && o.y1 == d.y1) {
-        it->second.pop_back();
+        ++next[p];
         matched[i] = 1;
         last = i;
         any = true;

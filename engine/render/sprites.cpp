@@ -262,14 +262,6 @@ SDL_Texture* Sprites::Texture(SDL_Renderer* renderer, const SpriteAsset& sprite,
   if (entry.failed) return nullptr;
   if (!sprite.rgba.empty()) return PixelTexture(renderer, sprite, entry);
   SpriteRasterSize want{QuantiseRasterSize(pixelW), QuantiseRasterSize(pixelH)};
-  ++useClock_;
-  for (Raster& r : entry.rasters) {
-    if (r.requested != want) continue;
-    r.lastUse = useClock_;
-    r.lastFrame = frame_;
-    return r.texture;
-  }
-
   // Cover the drawn rectangle with the picture's own aspect, so a stretched sprite is
   // down-sampled along one axis rather than blown up.
   Vec2 natural = sprite.naturalSize;
@@ -277,6 +269,17 @@ SDL_Texture* Sprites::Texture(SDL_Renderer* renderer, const SpriteAsset& sprite,
   scale = std::min(scale, kMaxRasterSide / std::max(natural.x, natural.y));
   int w = std::max(1, static_cast<int>(std::ceil(natural.x * scale - 1e-3f)));
   int h = std::max(1, static_cast<int>(std::ceil(natural.y * scale - 1e-3f)));
+  // Rasters are found by the size they are made at: a picture squeezed along one axis (a rope
+  // swinging, a kid landing) asks for many sizes that all come to the same raster.
+  const SpriteRasterSize size{w, h};
+  ++useClock_;
+  for (Raster& r : entry.rasters) {
+    if (r.size != size) continue;
+    r.lastUse = useClock_;
+    r.lastFrame = frame_;
+    return r.texture;
+  }
+
   SDL_Surface* surface = nullptr;
   const KeptKey keptKey{&sprite, w, h};
   if (auto it = kept_.find(keptKey); it != kept_.end()) {
@@ -287,7 +290,7 @@ SDL_Texture* Sprites::Texture(SDL_Renderer* renderer, const SpriteAsset& sprite,
   }
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
   RenderSystem::NoteTextureMade(texture);
-  Raster raster{want, {}, texture, useClock_, frame_};
+  Raster raster{size, {}, texture, useClock_, frame_};
   if (surface) raster.actual = {surface->w, surface->h};
   if (keepPixels_ && surface && texture) {
     kept_.emplace(keptKey, surface);

@@ -60,7 +60,7 @@ class Sprites {
   Sprites& operator=(const Sprites&) = delete;
 
   /// Rasters kept per sprite before the least recently used one is dropped.
-  int rastersPerSprite = 3;
+  int rastersPerSprite = 6;
 
   /// The sprite in `<asset root>/art/<name>.svg` (name without extension; '/' for sub-folders).
   /// Loaded once and shared; a missing, unsafe or unreadable file is one `error` event and a
@@ -108,7 +108,7 @@ class Sprites {
 
  private:
   struct Raster {
-    SpriteRasterSize requested;
+    SpriteRasterSize size;  // asked of the rasteriser
     SpriteRasterSize actual;
     SDL_Texture* texture = nullptr;
     uint64_t lastUse = 0;

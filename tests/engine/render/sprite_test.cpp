@@ -113,6 +113,22 @@ TEST_F(SpriteTest, KeepsAFewSizesAndDropsTheLeastRecentlyUsed) {
   EXPECT_EQ(sizes[1].height, 32);
 }
 
+// A picture squeezed along one axis (a rope swinging) asks for a new size every frame, and every
+// one of them comes to the same raster: it is made once, not again for each size asked.
+TEST_F(SpriteTest, SizesThatComeToTheSameRasterShareIt) {
+  AddCamera();
+  Sprite sprite = e.renderer().SpriteFromSvg("wide", kWhiteDisc);
+  SpriteRenderer* r = AddSprite(sprite, {4, 2});
+  Render();
+  const std::vector<SpriteRasterSize> first = e.renderer().sprites().CachedRasterSizes(sprite);
+  ASSERT_EQ(first.size(), 1u);
+  for (float height : {0.5f, 1.0f, 1.5f, 0.75f, 1.25f, 2.0f, 0.5f}) {
+    r->size = {4, height};
+    Render();
+  }
+  EXPECT_EQ(e.renderer().sprites().CachedRasterSizes(sprite), first);
+}
+
 TEST_F(SpriteTest, StretchedSpritesCoverTheDrawnRectangle) {
   AddCamera();
   Sprite sprite = e.renderer().SpriteFromSvg("wide", kWhiteDisc);
