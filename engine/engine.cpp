@@ -63,7 +63,9 @@ void Engine::Shutdown() {
   }
   auto roots = destroyQueue_;
   destroyQueue_.clear();
+  BeginTeardown();
   for (GameObject* root : roots) DestroyNow(root);
+  EndTeardown();
   routines_.Purge();
   if (prefs_) prefs_->SaveIfChanged();
 }
@@ -268,9 +270,39 @@ void Engine::DestroyNow(GameObject* object) {
     Transform::ChildrenChanged(parent);
   }
   object->transform().parent_ = nullptr;
+  if (inTeardown_) {
+    object->unlinked_ = true;
+    object->unlinkOrder_ = tornDown_++;
+    return;
+  }
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [object](const auto& p) { return p.get() == object; });
   if (it != objects_.end()) objects_.erase(it);
+}
+
+void Engine::BeginTeardown() {
+  assert(!inTeardown_ && "Teardowns do not nest.");
+  inTeardown_ = true;
+  tornDown_ = 0;
+}
+
+void Engine::EndTeardown() {
+  inTeardown_ = false;
+  if (tornDown_ == 0) return;
+  std::vector<std::unique_ptr<GameObject>> freed(tornDown_);
+  size_t kept = 0;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    std::unique_ptr<GameObject>& o = objects_[i];
+    if (o->unlinked_) {
+      freed[o->unlinkOrder_] = std::move(o);
+    } else if (kept++ != i) {
+      objects_[kept - 1] = std::move(o);
+    }
+  }
+  objects_.resize(kept);
+  tornDown_ = 0;
+  // Freed one by one in the order they were destroyed, as DestroyNow alone frees them.
+  for (std::unique_ptr<GameObject>& o : freed) o.reset();
 }
 
 void Engine::EndOfFrame() {
@@ -355,7 +387,9 @@ void Engine::DoLoadScene(const std::string& name) {
     mark(o);
   }
   SweepDoomed();
+  BeginTeardown();
   for (GameObject* o : doomed) DestroyNow(o);
+  EndTeardown();
   routines_.Purge();
   activeScene_ = name;
   framesMaySlow_ = true;
