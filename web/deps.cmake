@@ -43,6 +43,7 @@ set(DETOUR_CROWD_LIB "${RECESS_WEB_PREFIX}/lib/libDetourCrowd.a")
 # The desktop's pieces that the browser replaces with web_*.cpp files of its own.
 set(RECESS_WEB_REPLACED_SOURCES
   "${CMAKE_SOURCE_DIR}/engine/backend/frame_loop.cpp"
+  "${CMAKE_SOURCE_DIR}/engine/backend/gl_driver_preload.cpp"
   "${CMAKE_SOURCE_DIR}/engine/net/http_get.cpp"
   "${CMAKE_SOURCE_DIR}/engine/platform/file_io_posix.cpp"
   "${CMAKE_SOURCE_DIR}/engine/platform/link_opener.cpp"

@@ -35,22 +35,38 @@ double LogVolume(float v) {
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
   if (engine_.settings().headless) return;
   if (engine_.settings().openAudioInBackground) {
-    opening_ = std::async(std::launch::async, [] {
-      Opened opened = OpenDevice();
-      // SDL keeps per-thread state (its error text) that only its own threads free on exit.
-      SDL_TLSCleanup();
-      return opened;
-    });
+    held_ = true;
     return;
   }
-  opening_ = std::async(std::launch::deferred, &AudioSystem::OpenDevice);
+  opening_ = std::async(std::launch::deferred, [] { return OpenDevice(); });
   CollectDevice(true);
 }
 
-AudioSystem::Opened AudioSystem::OpenDevice() {
+void AudioSystem::StartDevice() {
+  if (!held_) return;
+  held_ = false;
+  std::vector<AudioClipPtr> loops;
+  for (const AudioSource* s : active_) {
+    if (s->state_ == AudioSource::State::kPlaying && s->looping_ && s->current_)
+      loops.push_back(s->current_);
+  }
+  opening_ = std::async(std::launch::async, [loops = std::move(loops)] {
+    Opened opened = OpenDevice(loops);
+    // SDL keeps per-thread state (its error text) that only its own threads free on exit.
+    SDL_TLSCleanup();
+    return opened;
+  });
+}
+
+AudioSystem::Opened AudioSystem::OpenDevice(const std::vector<AudioClipPtr>& loops) {
   Opened out;
   out.device = std::make_unique<MixerDevice>();
-  if (!out.device->Open(&out.error)) out.device.reset();
+  if (!out.device->Open(&out.error)) {
+    out.device.reset();
+    return out;
+  }
+  // A clip that cannot be converted is left to Play, which reports nothing either: it is silent.
+  for (const AudioClipPtr& clip : loops) out.device->Prepare(clip);
   return out;
 }
 
@@ -74,6 +90,7 @@ void AudioSystem::CollectDevice(bool wait) {
 }
 
 bool AudioSystem::hasDevice() {
+  StartDevice();
   CollectDevice(true);
   return device_ != nullptr;
 }

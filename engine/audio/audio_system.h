@@ -20,9 +20,9 @@ class MixerDevice;
 
 class AudioSystem {
  public:
-  /// Opens the audio device unless the engine is headless, at once or (openAudioInBackground)
-  /// on a thread of its own; a device that fails to open is one `error` event, and sounds then
-  /// play silently.
+  /// Opens the audio device unless the engine is headless: at once, or (openAudioInBackground)
+  /// on a thread of its own from StartDevice() or hasDevice() on; a device that fails to open is
+  /// one `error` event, and sounds then play silently.
   explicit AudioSystem(Engine& engine);
   ~AudioSystem();
   AudioSystem(const AudioSystem&) = delete;
@@ -32,7 +32,13 @@ class AudioSystem {
   /// finished ones, hands volume changes to the mixer. Called by the engine.
   void Update();
 
-  /// True when sounds reach a real (or SDL dummy) device. Waits for a device still opening.
+  /// Starts opening a device held back for the background (openAudioInBackground), once: a
+  /// window calls it after its first frame is on screen, so that loading the mixer and starting
+  /// the sound card never compete with it. The loops already playing (the menu's music) have
+  /// their samples rendered and converted on that thread, then join in.
+  void StartDevice();
+  /// True when sounds reach a real (or SDL dummy) device. Starts a device held back, and waits
+  /// for a device still opening.
   bool hasDevice();
   /// Reads the WAV file at `path` into a clip named `name`; null and one `error` event when it
   /// cannot be read. The clip is independent of this system.
@@ -59,7 +65,8 @@ class AudioSystem {
     std::unique_ptr<MixerDevice> device;
     std::string error;
   };
-  static Opened OpenDevice();
+  /// Opens the device; `loops`' chunks are made there too, ready to play.
+  static Opened OpenDevice(const std::vector<AudioClipPtr>& loops = {});
   /// Takes the device over once it is open (or reports why it is not); `wait` blocks for it.
   void CollectDevice(bool wait);
 
@@ -67,6 +74,8 @@ class AudioSystem {
   std::unique_ptr<MixerDevice> device_;
   std::future<Opened> opening_;
   std::future<void> prerendering_;
+  /// A background device that StartDevice has not started yet.
+  bool held_ = false;
   std::vector<AudioSource*> active_;        // playing or paused, in Play order
   std::vector<AudioSource*> channelOwner_;  // by mixer channel
   bool channelsFullReported_ = false;

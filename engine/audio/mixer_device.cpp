@@ -105,6 +105,10 @@ Mix_Chunk* MixerDevice::ChunkFor(const AudioClipPtr& clip) {
   return chunk;
 }
 
+bool MixerDevice::Prepare(const AudioClipPtr& clip) {
+  return open_ && clip && !clip->empty() && ChunkFor(clip) != nullptr;
+}
+
 int MixerDevice::Play(const AudioClipPtr& clip, bool loop, float volume) {
   if (!open_ || !clip || clip->empty()) return -1;
   Mix_Chunk* chunk = ChunkFor(clip);

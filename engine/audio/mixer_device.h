@@ -33,6 +33,10 @@ class MixerDevice {
   /// Starts `clip` (once, or for ever when `loop`) at `volume` 0..1 on a free channel. Returns the
   /// channel, or -1 when every channel is busy or the clip cannot be converted.
   int Play(const AudioClipPtr& clip, bool loop, float volume);
+  /// Converts `clip` into its mixer chunk now (rendering its samples if they are deferred), so
+  /// that playing it later costs no conversion; for the thread that opened the device, before it
+  /// hands the device over. False when the clip cannot be converted.
+  bool Prepare(const AudioClipPtr& clip);
   void Halt(int channel);
   void Pause(int channel);
   void Resume(int channel);

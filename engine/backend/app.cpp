@@ -126,8 +126,6 @@ bool StartGame(Engine& engine, const AppOptions& options, const AppHooks& hooks)
     }
   }
   if (hooks.boot && !hooks.boot(engine, options)) return false;
-  // The sounds the boot made are rendered beside the window opening, not in its first frames.
-  engine.audio().PrerenderClips();
   AttachPage(engine);
 
   const std::string first = options.scene.empty() ? hooks.firstScene : options.scene;
@@ -187,6 +185,14 @@ class WindowFrames {
     }
     // Start-up measurements look for this line.
     if (plan.first) engine.Log("first frame presented");
+    if (!started_) {
+      started_ = true;
+      // What the first frame does not need waits for it: the sound card and the mixer open
+      // (the music joins in when its samples are ready), and the boot's sounds are rendered, on
+      // threads of their own.
+      engine.audio().StartDevice();
+      engine.audio().PrerenderClips();
+    }
     backend.WaitForNextFrame(plan.idleSeconds);
   }
 
@@ -194,6 +200,7 @@ class WindowFrames {
   FramePacer pacer_;
   RenderSystem::FramePrint shown_;
   std::vector<SDL_Rect> changed_;
+  bool started_ = false;
 };
 
 /// The run's frames, one at a time: input, the script, the engine's frame, the window.

@@ -3,15 +3,19 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "engine/backend/backend.h"
+#include "engine/backend/compose_table.h"
 #include "engine/backend/frame_pacer.h"
+#include "engine/backend/gl_driver_preload.h"
 #include "engine/core/time.h"
 #include "engine/platform/threads.h"
 
@@ -49,8 +53,9 @@ Key KeyFromSdl(SDL_Keycode k) {
 class SdlBackend final : public Backend {
  public:
   /// Opens the window and its renderer; `videoStarted` is told once whether SDL's video is up,
-  /// whatever happens next.
-  bool Open(const BackendSettings& s, const std::function<void(bool)>& videoStarted) {
+  /// whatever happens next, and `afterVideo` runs just before that (whether it is up or not).
+  bool Open(const BackendSettings& s, const std::function<void(bool)>& videoStarted,
+            const std::function<void()>& afterVideo = {}) {
     // We turn mouse presses into a finger ourselves; SDL's own synthesis would double them.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -61,6 +66,7 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!videoUp) std::fprintf(stderr, "recess: cannot start video: %s\n", SDL_GetError());
+    if (afterVideo) afterVideo();
     videoStarted(videoUp);
     if (!videoUp) return false;
     // Asking for OpenGL at once spares SDL from making the window again for the renderer.
@@ -135,11 +141,7 @@ class SdlBackend final : public Backend {
   }
 
   /// The last steps, on the thread that runs the frames.
-  void Finish() {
-    // Pads are welcome, not needed: without them the game plays on keys and touches.
-    if (std::string why; !pads_.Start(why)) std::fprintf(stderr, "recess: %s\n", why.c_str());
-    last_ = SDL_GetPerformanceCounter();
-  }
+  void Finish() { last_ = SDL_GetPerformanceCounter(); }
 
   ~SdlBackend() override {
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -190,6 +192,12 @@ class SdlBackend final : public Backend {
   bool TakeRedrawRequest() override { return std::exchange(redraw_, false); }
 
   void WaitForNextFrame(double idleSeconds) override {
+    if (!padsTried_) {
+      padsTried_ = true;
+      // Pads are welcome, not needed (the game plays on keys and touches without them), so they
+      // start once the first frame is shown; those plugged in already arrive as if just plugged.
+      if (std::string why; !pads_.Start(why)) std::fprintf(stderr, "recess: %s\n", why.c_str());
+    }
     if (kHostPacesFrames) return;
     // No vsync under Xvfb and on some desktops: cap the frame rate ourselves and sleep when idle.
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
@@ -316,6 +324,7 @@ class SdlBackend final : public Backend {
   bool held_ = false;
   bool pendingResize_ = true;
   bool redraw_ = true;
+  bool padsTried_ = false;
 };
 
 /// The window opening on a thread of its own. The video subsystem starts there, then the window
@@ -331,8 +340,21 @@ class PendingSdlBackend final : public PendingBackend {
       done_ = true;
       return;
     }
+    const auto env = [](const char* name) -> const char* { return std::getenv(name); };
+    // Set here, before any thread of the window's, and put back once SDL's video is up.
+    if (VideoWillBeX11(env)) compose_.emplace();
     thread_ = std::thread([this, settings] {
-      opened_ = backend_->Open(settings, [this](bool up) { videoStarted_.set_value(up); });
+      // The GL driver loads beside SDL's video start, which never touches GL. Both are done
+      // before the thread that waits for the video goes on: the environment is put back while
+      // nobody else reads it, and the window is made with its driver loaded.
+      std::thread preload([] { PreloadGlDriver(); });
+      auto joinPreload = [this, &preload] {
+        if (preload.joinable()) preload.join();
+        compose_.reset();
+      };
+      opened_ = backend_->Open(
+          settings, [this](bool up) { videoStarted_.set_value(up); }, joinPreload);
+      joinPreload();
       backend_->ReleaseContext();
       // SDL keeps a little state for each thread that called it.
       SDL_TLSCleanup();
@@ -355,6 +377,8 @@ class PendingSdlBackend final : public PendingBackend {
 
  private:
   std::unique_ptr<SdlBackend> backend_;
+  /// SDL's video start skips the compose table SDL's input method would read for nothing.
+  std::optional<EmptyComposeTable> compose_;
   std::promise<bool> videoStarted_;
   std::future<bool> video_;
   bool opened_ = false;

@@ -4,9 +4,11 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -182,6 +184,43 @@ TEST(AudioDeviceInBackground, ALoopStartedWhileOpeningJoinsInWhenTheDeviceIsOpen
   engine.RunFrame(kFrame, {});
   EXPECT_EQ(BusyChannels().size(), 1u);
   EXPECT_TRUE(source->isPlaying());
+  source->Stop();
+  engine.RunFrame(kFrame, {});
+  EXPECT_TRUE(BusyChannels().empty());
+}
+
+// A window holds the device back until its first frame is shown (StartDevice): nothing of SDL's
+// audio starts before, and the loop already playing then has its samples rendered and converted
+// on the device's thread, never on the one that runs the frames.
+TEST(AudioDeviceInBackground, TheDeviceWaitsForStartDeviceAndALoopIsMadeReadyOnItsThread) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  const bool audioWasUp = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+  Engine engine({.headless = false, .openAudioInBackground = true});
+  std::atomic<int> renders{0};
+  std::thread::id renderedOn;
+  constexpr size_t kSamples = 4410;
+  auto* source = engine.CreateObject("music")->AddComponent<AudioSource>();
+  source->clip = AudioClip::Deferred("music", kSamples, 1, [&] {
+    renderedOn = std::this_thread::get_id();
+    ++renders;
+    return std::vector<int16_t>(kSamples, 100);
+  });
+  source->loop = true;
+  source->Play();
+  for (int i = 0; i < 3; ++i) engine.RunFrame(kFrame, {});
+  if (!audioWasUp) {
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "opened before StartDevice";
+  }
+  EXPECT_EQ(renders, 0);
+  EXPECT_TRUE(source->isPlaying());
+
+  engine.audio().StartDevice();
+  if (!engine.audio().hasDevice()) GTEST_SKIP() << "the dummy audio driver did not open";
+  EXPECT_EQ(renders, 1);
+  EXPECT_NE(renderedOn, std::this_thread::get_id());
+  engine.RunFrame(kFrame, {});
+  EXPECT_EQ(BusyChannels().size(), 1u);
+  EXPECT_EQ(renders, 1) << "rendered twice";
   source->Stop();
   engine.RunFrame(kFrame, {});
   EXPECT_TRUE(BusyChannels().empty());
