@@ -70,8 +70,9 @@ void Engine::Shutdown() {
     for (auto& c : obj->components_) c->destroyed_ = true;
   }
   SweepDoomed();
+  BeginTeardown();
   for (GameObject* root : roots) DestroyNow(root);
-  CloseObjectGaps();
+  EndTeardown();
   routines_.Purge();
   if (prefs_) prefs_->SaveIfChanged();
 }
@@ -276,6 +277,11 @@ void Engine::DestroyNow(GameObject* object) {
     Transform::ChildrenChanged(parent);
   }
   object->transform().parent_ = nullptr;
+  if (inTeardown_) {
+    object->unlinked_ = true;
+    object->unlinkOrder_ = tornDown_++;
+    return;
+  }
   // The object goes now, as before; its place in the list is closed once the whole batch is
   // gone (CloseObjectGaps), so that destroying n objects moves the list once, not n times.
   auto it = std::find_if(objects_.begin(), objects_.end(),
@@ -290,6 +296,32 @@ void Engine::CloseObjectGaps() {
   if (!objectGaps_) return;
   objectGaps_ = false;
   std::erase(objects_, nullptr);
+}
+
+void Engine::BeginTeardown() {
+  assert(!inTeardown_ && "Teardowns do not nest.");
+  inTeardown_ = true;
+  tornDown_ = 0;
+}
+
+void Engine::EndTeardown() {
+  inTeardown_ = false;
+  if (tornDown_ == 0) return;
+  std::vector<std::unique_ptr<GameObject>> freed(tornDown_);
+  size_t kept = 0;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    std::unique_ptr<GameObject>& o = objects_[i];
+    if (!o) continue;
+    if (o->unlinked_) {
+      freed[o->unlinkOrder_] = std::move(o);
+    } else if (kept++ != i) {
+      objects_[kept - 1] = std::move(o);
+    }
+  }
+  objects_.resize(kept);
+  tornDown_ = 0;
+  // Freed one by one in the order they were destroyed, as DestroyNow alone frees them.
+  for (std::unique_ptr<GameObject>& o : freed) o.reset();
 }
 
 void Engine::EndOfFrame() {
@@ -375,8 +407,9 @@ void Engine::DoLoadScene(const std::string& name) {
     mark(o);
   }
   SweepDoomed();
+  BeginTeardown();
   for (GameObject* o : doomed) DestroyNow(o);
-  CloseObjectGaps();
+  EndTeardown();
   routines_.Purge();
   activeScene_ = name;
   framesMaySlow_ = true;

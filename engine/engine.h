@@ -181,6 +181,11 @@ class Engine {
   void DestroyNow(GameObject* object);
   /// Takes the places DestroyNow left empty out of the object list, in one pass.
   void CloseObjectGaps();
+  /// Between these, DestroyNow leaves its objects on the object list and the end frees them all
+  /// with one pass over it, in the order they were destroyed: tearing down a scene of n objects
+  /// costs n, not n squared.
+  void BeginTeardown();
+  void EndTeardown();
   void DestroyComponentNow(Component* c);
   void DoLoadScene(const std::string& name);
   void RunOneFrame(double realSeconds, const std::vector<InputEvent>& events);
@@ -227,6 +232,8 @@ class Engine {
   bool componentsNulled_ = false;  // an entry of components_ was cleared since the last compaction
   std::vector<Component*> startQueue_;
   std::vector<GameObject*> destroyQueue_;
+  bool inTeardown_ = false;
+  uint32_t tornDown_ = 0;  // objects destroyed in the current teardown
   std::vector<Component*> componentDestroyQueue_;
   std::string activeScene_;
   std::optional<std::string> pendingScene_;

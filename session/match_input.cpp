@@ -88,6 +88,7 @@ void KeyTaps::Bind(engine::Button* button, std::vector<engine::Key> keys,
 
 void KeyTaps::Update() {
   engine::Input& input = engine().input();
+  if (input.idle()) return;  // no key or pad button went down
   for (const Binding& binding : bindings) {
     const bool pressed = std::any_of(binding.keys.begin(), binding.keys.end(),
                                      [&](engine::Key k) { return input.GetKeyDown(k); }) ||

@@ -276,8 +276,6 @@ void MatchPauseControl::OnApplicationPause(bool paused) {
 void MatchPauseControl::LateUpdate() {
   assert(game && pauseButton && continueButton && game->resultado && game->goPausa &&
          "BuildMatchUI wires the pause control to its match, buttons and panels.");
-  Ctrl_Pausa* pausa = game->goPausa->GetComponent<Ctrl_Pausa>();
-  assert(pausa && "The pause panel carries its Ctrl_Pausa.");
   const bool paused = game->goPausa->activeSelf();
   pauseButton->interactable = CanPause();
   const engine::Input& input = engine().input();
@@ -293,6 +291,8 @@ void MatchPauseControl::LateUpdate() {
     return;
   if (paused && engine().time().timeScale() == 0.0f) {
     if (!match_input::TapWouldBeTaken(engine(), *continueButton)) return;
+    Ctrl_Pausa* pausa = game->goPausa->GetComponent<Ctrl_Pausa>();
+    assert(pausa && "The pause panel carries its Ctrl_Pausa.");
     pausa->ClickContinuar();
   } else if (pauseButton->interactable) {
     game->CLickPausa();

@@ -173,6 +173,23 @@ bool Input::GetKeyUp(Key key) const {
   return std::find(keysUp_.begin(), keysUp_.end(), key) != keysUp_.end();
 }
 
+bool Input::idle() const {
+  if (!touches_.empty() || !keysHeld_.empty() || !keysDown_.empty() || !keysUp_.empty() ||
+      mouseDown_ || mouseHeld_ || mouseUp_) {
+    return false;
+  }
+  for (const Pad& pad : pads_) {
+    // A pad that left this frame still reports its releases (GetPadButtonUp).
+    if (pad.up != 0) return false;
+    if (!pad.connected) continue;
+    if (pad.held != 0 || pad.down != 0) return false;
+    for (float a : pad.axes) {
+      if (a != 0.0f) return false;
+    }
+  }
+  return true;
+}
+
 Input::Pad* Input::PadAt(int slot) {
   if (slot < 1 || slot > kMaxPads || !pads_[static_cast<size_t>(slot - 1)].connected)
     return nullptr;

@@ -53,6 +53,12 @@ class Input {
   /// keyboard (a phone's back button and the browser's one do not count).
   bool keyboardUsed() const { return keyboardUsed_; }
 
+  /// Nothing reaches the game this frame: no touch, no mouse button, no key held, pressed or
+  /// released, no pad button held, pressed or released and no pad axis off zero. Every query
+  /// above (and the pads' below) then answers "nothing", so a control may skip work that only
+  /// input could make matter.
+  bool idle() const;
+
   /// The app went to the background / came back this frame.
   bool focusLost() const { return focusLost_; }
   bool focusGained() const { return focusGained_; }

@@ -131,6 +131,7 @@ bool LazyLibraryLoaded(LazyLibrary) {
   X(SDL_SetTextureScaleMode)         \
   X(SDL_SetWindowFullscreen)         \
   X(SDL_TLSCleanup)                  \
+  X(SDL_UnionRect)                   \
   X(SDL_UnlockSurface)               \
   X(SDL_UpdateTexture)               \
   X(SDL_WaitEventTimeout)            \

@@ -14,6 +14,7 @@ namespace engine {
 
 class Engine;
 class GameObject;
+class UIComponent;
 class Transform;
 class Collider2D;
 struct Collision2D;
@@ -65,7 +66,10 @@ class Component {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class UIComponent;
+  friend UIComponent* AsUIComponent(Component* component);
   GameObject* owner_ = nullptr;
+  UIComponent* ui_ = nullptr;  // this component as a UI component (set by UIComponent), or null
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

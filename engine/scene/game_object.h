@@ -139,6 +139,8 @@ class GameObject {
   bool wasActive_ = false;  // activeInHierarchy as last seen by RefreshActive
   bool destroyed_ = false;
   bool persistent_ = false;
+  bool unlinked_ = false;     // torn down by a batch of the engine's, freed at its end
+  uint32_t unlinkOrder_ = 0;  // the order it was torn down in within that batch
 };
 
 template <class T>

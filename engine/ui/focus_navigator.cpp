@@ -183,6 +183,12 @@ bool FocusNavigator::NeedsSettling(const std::string& id) const {
 
 void FocusNavigator::Update() {
   Input& input = engine().input();
+  // Without input nothing below presses, moves or shows anything: the sticks are at rest (so a
+  // held one lets go), and with the ring hidden the rest returns before looking at the widgets.
+  if (input.idle() && !ringShown_) {
+    stickHeld_ = false;
+    return;
+  }
   // How long the press keys have been still before this frame: a mashed or held key keeps it
   // near zero.
   const double realNow = engine().time().realtimeSinceStartup();

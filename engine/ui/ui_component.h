@@ -1,6 +1,6 @@
-// Base of the UI system's components. Each carries its role, so that walking a canvas costs one
-// cheap type check per component (AsUIComponent) instead of a dynamic_cast per component and per
-// type asked about.
+// Base of the UI system's components. Each carries its role, and every component knows whether it
+// is one, so that walking a canvas costs one load per component (AsUIComponent) instead of a
+// dynamic_cast per component and per type asked about.
 #pragma once
 
 #include "engine/scene/component.h"
@@ -11,7 +11,7 @@ enum class UIRole { kCanvas, kRect, kGroup, kGraphic, kSelectable };
 
 class UIComponent : public Component {
  public:
-  explicit UIComponent(UIRole role) : uiRole_(role) {}
+  explicit UIComponent(UIRole role) : uiRole_(role) { ui_ = this; }
   UIRole uiRole() const { return uiRole_; }
 
  private:
@@ -19,9 +19,10 @@ class UIComponent : public Component {
 };
 
 /// `component` as a UI component, or null when it is none (or null). Equivalent to
-/// dynamic_cast<UIComponent*> but remembered per concrete type, so hit tests over hundreds of
-/// objects stay cheap. Main thread only, like every engine call.
-UIComponent* AsUIComponent(Component* component);
+/// dynamic_cast<UIComponent*>, but a single load: hit tests walk hundreds of objects a frame.
+inline UIComponent* AsUIComponent(Component* component) {
+  return component ? component->ui_ : nullptr;
+}
 inline const UIComponent* AsUIComponent(const Component* component) {
   return AsUIComponent(const_cast<Component*>(component));
 }

@@ -366,7 +366,12 @@ bool UISystem::IsPressed(const Selectable& widget) const {
 bool UISystem::Resolve(const GameObject& object, UINode& out) const {
   const Transform* parent = object.transform().parent();
   if (!parent) {
-    const Canvas* canvas = object.GetComponent<Canvas>();
+    // GetComponent<Canvas>, without a dynamic_cast per component: only a Canvas has its role.
+    const Canvas* canvas = nullptr;
+    for (const auto& c : object.components()) {
+      canvas = AsUI<Canvas>(c.get(), UIRole::kCanvas);
+      if (canvas) break;
+    }
     if (!canvas) return false;
     out = UINode::Root(*canvas, object);
     return true;

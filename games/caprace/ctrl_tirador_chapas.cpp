@@ -84,7 +84,18 @@ bool Ctrl_TiradorChapas::Reclama(const engine::Touch& touch) const {
   return match_input::TouchAtWouldReach(engine(), gameObject(), touch.position);
 }
 
+bool Ctrl_TiradorChapas::NadaQueHacer() const {
+  // With no input at all and no aim, charge or trigger pull in progress, both branches of
+  // UpdateHuman leave everything as it is (UpdateKeys turns the aim by zero, which keeps any
+  // angle already within ±π, except that it makes -0 into +0), so the UI need not be asked
+  // whether the half takes input: that is two hit tests over every canvas a frame.
+  return engine().input().idle() && !chapa->tirando && !cargando_ && !gatilloPulsado_ &&
+         keyCarga_ == 0.0f && !std::signbit(keyCarga_) && std::fabs(keyAngulo_) <= kPi &&
+         !(keyAngulo_ == 0.0f && std::signbit(keyAngulo_));
+}
+
 void Ctrl_TiradorChapas::UpdateHuman() {
+  if (NadaQueHacer()) return;
   if (!TomaEntrada()) {
     // Pause, the result screen or an ad came over the half: an aim in progress is dropped, so
     // nothing held under the overlay is shot when it goes.

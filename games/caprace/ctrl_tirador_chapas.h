@@ -92,6 +92,9 @@ class Ctrl_TiradorChapas : public engine::Component, public engine::DumpedWidget
   bool Reclama(const engine::Touch& touch) const;
   /// The match takes this shooter's input now (playing, and nothing covers its half).
   bool TomaEntrada() const;
+  /// No input reaches the game and nothing is being aimed or charged: UpdateHuman would change
+  /// nothing, whatever TomaEntrada says.
+  bool NadaQueHacer() const;
   /// A keyboard touch record: a drag of `carga` pixels set against the keyboard's aim.
   engine::Touch ToqueTeclado(float carga, engine::TouchPhase phase) const;
   void MostrarVistaPrevia();

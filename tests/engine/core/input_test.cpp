@@ -65,6 +65,69 @@ TEST(Input, BackKeyDownOnlyInItsFrame) {
   EXPECT_TRUE(e.input().GetKey(engine::Key::kBack));
 }
 
+// Input::idle is what lets controls skip their per-frame work: it must say "busy" for every kind
+// of input that any query reports, in the frame it happens and while it is held.
+TEST(Input, IdleOnlyWhenNoQueryWouldReportAnything) {
+  using engine::Key;
+  using engine::PadAxis;
+  using engine::PadButton;
+  struct Case {
+    const char* what;
+    std::vector<InputEvent> press;    // the first frame
+    std::vector<InputEvent> release;  // the third frame (after a frame of holding)
+    bool idleWhileHeld;
+    bool idleAtRelease = false;  // a stick or trigger let go is simply at zero again
+  };
+  const InputEvent padIn{.type = T::kPadAdded, .pad = 5};
+  const Case cases[] = {
+      {"touch",
+       {{.type = T::kTouchDown, .finger = 2, .x = 0.5f, .y = 0.5f}},
+       {{.type = T::kTouchUp, .finger = 2, .x = 0.5f, .y = 0.5f}},
+       false},
+      {"mouse", {{.type = T::kMouseDown, .x = 0.2f, .y = 0.2f}}, {{.type = T::kMouseUp}}, false},
+      {"key",
+       {{.type = T::kKeyDown, .key = Key::kSpace}},
+       {{.type = T::kKeyUp, .key = Key::kSpace}},
+       false},
+      {"pad button",
+       {padIn, {.type = T::kPadButtonDown, .pad = 5, .button = PadButton::kA}},
+       {{.type = T::kPadButtonUp, .pad = 5, .button = PadButton::kA}},
+       false},
+      {"pad stick",
+       {padIn, {.type = T::kPadAxis, .pad = 5, .axis = PadAxis::kLeftX, .value = -0.01f}},
+       {{.type = T::kPadAxis, .pad = 5, .axis = PadAxis::kLeftX, .value = 0.0f}},
+       false,
+       true},
+      {"pad trigger",
+       {padIn, {.type = T::kPadAxis, .pad = 5, .axis = PadAxis::kRightTrigger, .value = 0.5f}},
+       {{.type = T::kPadAxis, .pad = 5, .axis = PadAxis::kRightTrigger, .value = 0.0f}},
+       false,
+       true},
+      // A pad at rest reports nothing; one that leaves while held reports its releases.
+      {"pad at rest", {padIn}, {}, true},
+      {"pad leaving while held",
+       {padIn, {.type = T::kPadButtonDown, .pad = 5, .button = PadButton::kB}},
+       {{.type = T::kPadRemoved, .pad = 5}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    const auto& in = e.input();
+    e.RunFrame(1.0 / 60, {});
+    EXPECT_TRUE(in.idle());
+    e.RunFrame(1.0 / 60, c.press);
+    EXPECT_EQ(in.idle(), c.idleWhileHeld);
+    e.RunFrame(1.0 / 60, {});
+    EXPECT_EQ(in.idle(), c.idleWhileHeld);
+    if (c.release.empty()) continue;
+    e.RunFrame(1.0 / 60, c.release);
+    EXPECT_EQ(in.idle(), c.idleAtRelease) << "the frame of a release still reports it";
+    e.RunFrame(1.0 / 60, {});
+    EXPECT_TRUE(in.idle());
+  }
+}
+
 }  // namespace
 
 TEST(Input, KeyboardCountsAsUsedOnceAKeyOtherThanBackGoesDown) {

@@ -193,6 +193,72 @@ TEST(Scenes, ReloadRebuildsAndUnknownNameIsAnError) {
   EXPECT_NE(errors[0]["text"].get<std::string>().find("NoSuchScene"), std::string::npos);
 }
 
+// A scene unload and the shutdown free their objects in one pass once every OnDestroy of the
+// batch has run: each object freed once, in the order the objects were destroyed (children first),
+// and the objects that stay keep their places on the list.
+class Freed : public Component {
+ public:
+  Freed(std::vector<std::string>* out, std::string name) : out_(out), name_(std::move(name)) {}
+  void OnDestroy() override { out_->push_back("destroy " + name_); }
+  ~Freed() override { out_->push_back("free " + name_); }
+
+ private:
+  std::vector<std::string>* out_;
+  std::string name_;
+};
+
+std::vector<std::string>* gTeardownJournal = nullptr;
+
+void BuildTeardownScene(Engine& e) {
+  for (const char* root : {"r1", "r2"}) {
+    GameObject* r = e.CreateObject(root);
+    r->AddComponent<Freed>(gTeardownJournal, root);
+    for (const char* leaf : {"a", "b"}) {
+      const std::string name = std::string(root) + leaf;
+      e.CreateObject(name, r)->AddComponent<Freed>(gTeardownJournal, name);
+    }
+  }
+}
+engine::SceneRegistrar regTeardown("TestTeardown", &BuildTeardownScene);
+
+std::vector<std::string> ObjectNames(const Engine& e) {
+  std::vector<std::string> out;
+  for (const auto& o : e.objects()) out.push_back(o->name);
+  return out;
+}
+
+TEST(Scenes, UnloadAndShutdownFreeEveryObjectOnceChildrenFirstAndKeepTheRestInOrder) {
+  std::vector<std::string> j;
+  gTeardownJournal = &j;
+  {
+    Engine e;
+    GameObject* early = e.CreateObject("early");
+    e.DontDestroyOnLoad(early);
+    ASSERT_TRUE(e.LoadSceneImmediately("TestTeardown"));
+    GameObject* late = e.CreateObject("late");
+    e.DontDestroyOnLoad(late);
+    late->AddComponent<Freed>(&j, "late");
+    j.clear();
+    ASSERT_TRUE(e.LoadSceneImmediately("TestTeardown"));
+    const std::vector<std::string> unload = {
+        "destroy r1a", "destroy r1b", "destroy r1", "destroy r2a", "destroy r2b", "destroy r2",
+        "free r1a",    "free r1b",    "free r1",    "free r2a",    "free r2b",    "free r2"};
+    EXPECT_EQ(j, unload);
+    EXPECT_EQ(ObjectNames(e),
+              (std::vector<std::string>{"early", "late", "r1", "r1a", "r1b", "r2", "r2a", "r2b"}));
+    EXPECT_EQ(e.Find("r1a")->transform().parent(), &e.Find("r1")->transform());
+    j.clear();
+    e.Shutdown();
+    EXPECT_TRUE(e.objects().empty());
+  }
+  const std::vector<std::string> shutdown = {
+      "destroy late", "destroy r1a", "destroy r1b", "destroy r1", "destroy r2a",
+      "destroy r2b",  "destroy r2",  "free late",   "free r1a",   "free r1b",
+      "free r1",      "free r2a",    "free r2b",    "free r2"};
+  EXPECT_EQ(j, shutdown);
+  gTeardownJournal = nullptr;
+}
+
 TEST(Panels, VisibilityChangesAreLoggedOncePerFrame) {
   Engine e;
   testing_support::EventRecorder rec(e);
