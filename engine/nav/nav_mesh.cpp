@@ -17,9 +17,8 @@
 #include <mutex>
 #include <utility>
 
-#include <unistd.h>
-
 #include "engine/physics/convex_decomposition.h"
+#include "engine/platform/file_io.h"
 
 namespace engine {
 namespace {
@@ -279,29 +278,16 @@ std::vector<unsigned char> ReadCached(const std::string& path, const std::string
 
 /// Writes the file through a temporary one and a rename, so that a reader (another copy of
 /// the game) never sees half a file. A folder that cannot be written only means no cache.
-void WriteCached(const std::string& folder, const std::string& path, const std::string& diskKey,
-                 const unsigned char* data, int dataSize) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) return;
-  const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
+void WriteCached(const std::string& path, const std::string& diskKey, const unsigned char* data,
+                 int dataSize) {
   std::string body = diskKey;
   body.append(reinterpret_cast<const char*>(data), static_cast<size_t>(dataSize));
   const uint64_t sizes[3] = {diskKey.size(), static_cast<uint64_t>(dataSize),
                              Fnv1a(body.data(), body.size())};
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(kCacheMagic, sizeof kCacheMagic);
-    out.write(reinterpret_cast<const char*>(sizes), sizeof sizes);
-    out.write(body.data(), static_cast<std::streamsize>(body.size()));
-    if (!out.flush()) {
-      out.close();
-      std::filesystem::remove(temporary, ec);
-      return;
-    }
-  }
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) std::filesystem::remove(temporary, ec);
+  std::string file(kCacheMagic, sizeof kCacheMagic);
+  file.append(reinterpret_cast<const char*>(sizes), sizeof sizes);
+  file += body;
+  WriteCacheFile(path, file);
 }
 
 void AppendBytes(std::string& key, const void* p, size_t n) {
@@ -556,7 +542,7 @@ bool NavMesh::Build(const NavMeshSettings& settings, const std::vector<NavObstac
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("Detour refused the polygons");
-  if (!cachePath.empty()) WriteCached(folder, cachePath, diskKey, data, dataSize);
+  if (!cachePath.empty()) WriteCached(cachePath, diskKey, data, dataSize);
   BuiltMeshes::Get().Add(std::move(key), data, dataSize);
   return Load(data, dataSize);
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -203,6 +204,27 @@ bool MakeDirectories(const std::string& dir, std::string* error) {
   }
   if (std::filesystem::is_directory(dir, ec)) return true;
   *error = "cannot create folder " + dir + ": not a folder";
+  return false;
+}
+
+bool WriteCacheFile(const std::string& path, std::string_view contents) {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  if (ec) return false;
+  const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    if (!out.flush()) {
+      out.close();
+      std::filesystem::remove(temporary, ec);
+      return false;
+    }
+  }
+  std::filesystem::rename(temporary, path, ec);
+  if (!ec) return true;
+  std::filesystem::remove(temporary, ec);
   return false;
 }
 

@@ -65,6 +65,12 @@ bool MakeDirectories(const std::string& dir, std::string* error);
 /// `error` set on failure; the old file is then untouched.
 bool WriteFileDurably(const std::string& path, std::string_view contents, std::string* error);
 
+/// Replaces a cache file at `path` with `contents` through a temporary file beside it and a
+/// rename, so that another copy of the game never reads half of it. Not synced: a cache lost to
+/// a power cut is only built again. Creates the folder when missing. False when it could not be
+/// written; no temporary is left behind then.
+bool WriteCacheFile(const std::string& path, std::string_view contents);
+
 /// Deletes the temporaries that a killed WriteFileDurably of `path` left behind. Call it only
 /// while no other writer of `path` is running.
 void RemoveStaleTemporaries(const std::string& path);

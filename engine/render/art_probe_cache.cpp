@@ -1,7 +1,5 @@
 #include "engine/render/art_probe_cache.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/file_io.h"
 #include "engine/platform/file_stamp.h"
 
 namespace engine {
@@ -123,18 +122,7 @@ struct State {
     for (const auto& [key, r] : records) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
     const uint64_t checksum = Fnv1a(bytes.data(), bytes.size());
     bytes.append(reinterpret_cast<const char*>(&checksum), sizeof checksum);
-    const std::string temporary = path() + ".tmp-" + std::to_string(::getpid());
-    {
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      if (!out.flush()) {
-        out.close();
-        std::filesystem::remove(temporary, ec);
-        return;
-      }
-    }
-    std::filesystem::rename(temporary, path(), ec);
-    if (ec) std::filesystem::remove(temporary, ec);
+    WriteCacheFile(path(), bytes);
   }
 };
 

@@ -1,7 +1,5 @@
 #include "engine/render/text_metrics_cache.h"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/file_io.h"
 #include "engine/platform/file_stamp.h"
 
 namespace engine {
@@ -189,18 +188,7 @@ struct State {
     }
     body += "sum\t" + std::to_string(Fnv1a(body)) + "\n";
     if (body.size() > kMaxBytes) return;
-    const std::string temporary = path() + ".tmp-" + std::to_string(::getpid());
-    {
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      out.write(body.data(), static_cast<std::streamsize>(body.size()));
-      if (!out.flush()) {
-        out.close();
-        std::filesystem::remove(temporary, ec);
-        return;
-      }
-    }
-    std::filesystem::rename(temporary, path(), ec);
-    if (ec) std::filesystem::remove(temporary, ec);
+    WriteCacheFile(path(), body);
   }
 };
 
