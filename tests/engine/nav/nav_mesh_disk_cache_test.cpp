@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/nav/nav_mesh.h"
+#include "engine/platform/cache_file_damage.h"
 #include "engine/platform/temp_files.h"
 
 namespace {
@@ -76,11 +77,7 @@ TEST_F(NavMeshDiskCache, OtherObstaclesGetAFileOfTheirOwn) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 2);
 }
 
-struct Damage {
-  const char* name;
-  void (*apply)(const std::string& file);
-  const char* note;
-};
+using Damage = recess_test::CacheFileDamage;
 
 void FlipLastByte(const std::string& file) {
   std::string bytes = recess_test::ReadFile(file);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/platform/cache_file_damage.h"
 #include "engine/platform/temp_files.h"
 #include "engine/render/art_probe_cache.h"
 #include "engine/render/render_system.h"
@@ -58,11 +59,7 @@ TEST_F(ArtProbeCacheTest, NoFolderKeepsNothing) {
   EXPECT_FALSE(fs::exists(file()));
 }
 
-struct Damage {
-  const char* name;
-  void (*apply)(const std::string& file);
-  const char* note;
-};
+using Damage = recess_test::CacheFileDamage;
 
 class DamagedProbeFiles : public ArtProbeCacheTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -82,26 +79,7 @@ TEST_P(DamagedProbeFiles, AreIgnoredWithOneNoteAndReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(
     ArtProbeCache, DamagedProbeFiles,
-    ::testing::Values(
-        Damage{"FlippedByte",
-               [](const std::string& f) {
-                 std::string b = recess_test::ReadFile(f);
-                 b[30] = static_cast<char>(b[30] ^ 0x11);
-                 recess_test::WriteFile(f, b);
-               },
-               "corrupt (checksum)"},
-        Damage{"Truncated", [](const std::string& f) { fs::resize_file(f, fs::file_size(f) - 3); },
-               "corrupt"},
-        Damage{"NotOurs", [](const std::string& f) { recess_test::WriteFile(f, "hello"); },
-               "not an art check file"},
-        Damage{"Oversized", [](const std::string& f) { fs::resize_file(f, 8u << 20); },
-               "oversized"},
-        Damage{"AFolder",
-               [](const std::string& f) {
-                 fs::remove(f);
-                 fs::create_directory(f);
-               },
-               "not a plain file"}),
+    ::testing::ValuesIn(recess_test::CommonCacheFileDamages(30, "not an art check file", 8u << 20)),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Through the sprites: a kept answer gives the same picture size, and a broken document is

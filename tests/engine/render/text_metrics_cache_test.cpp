@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/platform/cache_file_damage.h"
 #include "engine/platform/lazy_libraries.h"
 #include "engine/platform/temp_files.h"
 #include "engine/render/fonts.h"
@@ -80,11 +81,7 @@ TEST_F(TextMetricsCacheTest, AChangedFontOrNoFolderKeepsNothing) {
   EXPECT_FALSE(TextMetricsCache::Width("req", true, 24, "Ad\ttab"));
 }
 
-struct Damage {
-  const char* name;
-  void (*apply)(const std::string& file);
-  const char* note;
-};
+using Damage = recess_test::CacheFileDamage;
 
 class DamagedTextMetricsFiles : public TextMetricsCacheTest,
                                 public ::testing::WithParamInterface<Damage> {};
@@ -103,29 +100,10 @@ TEST_P(DamagedTextMetricsFiles, AreIgnoredWithOneNoteAndReplaced) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TextMetricsCache, DamagedTextMetricsFiles,
-    ::testing::Values(
-        Damage{"FlippedByte",
-               [](const std::string& f) {
-                 std::string b = recess_test::ReadFile(f);
-                 b[40] = static_cast<char>(b[40] ^ 0x11);
-                 recess_test::WriteFile(f, b);
-               },
-               "corrupt (checksum)"},
-        Damage{"Truncated", [](const std::string& f) { fs::resize_file(f, fs::file_size(f) - 3); },
-               "corrupt"},
-        Damage{"NotOurs", [](const std::string& f) { recess_test::WriteFile(f, "hello"); },
-               "not a text metrics file"},
-        Damage{"Oversized", [](const std::string& f) { fs::resize_file(f, 9u << 20); },
-               "oversized"},
-        Damage{"AFolder",
-               [](const std::string& f) {
-                 fs::remove(f);
-                 fs::create_directory(f);
-               },
-               "not a plain file"}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(TextMetricsCache, DamagedTextMetricsFiles,
+                         ::testing::ValuesIn(recess_test::CommonCacheFileDamages(
+                             40, "not a text metrics file", 9u << 20)),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Through the fonts: layouts from the file are the layouts measured, line for line, and the
 // faces are the ones fontconfig gave.
