@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct CacheFileDamage {
   std::function<void(const std::string& file)> apply;
   const char* note;
 };
+
+// What a failing row prints: its name, not the bytes of a function object.
+inline void PrintTo(const CacheFileDamage& damage, std::ostream* out) {
+  *out << damage.name;
+}
 
 /// A byte flipped at `flipAt` (inside what the checksum covers), the file cut short, another
 /// program's file (`notOursNote`), the file grown to `oversizedBytes`, a folder in its place.
