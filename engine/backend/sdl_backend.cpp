@@ -23,6 +23,12 @@
 namespace engine {
 namespace {
 
+/// RECESS_WHOLE_FRAMES=1: every frame drawn and shown whole, even where a part could be.
+bool WholeFramesAsked() {
+  const char* whole = std::getenv("RECESS_WHOLE_FRAMES");
+  return whole && *whole == '1';
+}
+
 Key KeyFromSdl(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::kA) + (k - SDLK_a));
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::k0) + (k - SDLK_0));
@@ -102,7 +108,7 @@ class SdlBackend final : public Backend {
   void FindPartialPresent() {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) != 0 || std::strcmp(info.name, "opengl") != 0) return;
-    if (const char* off = SDL_getenv("RECESS_WHOLE_FRAMES"); off && *off == '1') return;
+    if (WholeFramesAsked()) return;
     using GetString = const unsigned char* (*)(unsigned);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     constexpr unsigned kGlRenderer = 0x1F01;
@@ -350,8 +356,7 @@ class PendingSdlBackend final : public PendingBackend {
     // Frames are redrawn in part only on X11 (GLX_MESA_copy_sub_buffer), and not when whole
     // frames are asked for: only there can llvmpipe's threads cost more than they draw. Set
     // before the window's thread starts, while nothing else reads the environment.
-    const char* whole = env("RECESS_WHOLE_FRAMES");
-    if (x11 && !(whole && *whole == '1')) ChooseSoftwareGlThreads();
+    if (x11 && !WholeFramesAsked()) ChooseSoftwareGlThreads();
     // Set here, before any thread of the window's, and put back once SDL's video is up.
     if (x11) compose_.emplace();
     thread_ = std::thread([this, settings] {
