@@ -41,6 +41,11 @@ size_t CountCodePoints(std::string_view s) {
   return n;
 }
 
+/// A line's width without a face to measure it: half the size per code point.
+int EstimatedWidth(int pixelSize, const std::string& text) {
+  return static_cast<int>(std::ceil(CountCodePoints(text) * pixelSize * 0.5f));
+}
+
 }  // namespace
 
 Fonts::Fonts(Engine& engine) : engine_(engine) {}
@@ -141,12 +146,12 @@ Fonts::SizeMetrics Fonts::MetricsAt(bool bold, int pixelSize) {
 
 int Fonts::Width(bool bold, int pixelSize, bool opened, const std::string& text) {
   if (text.empty()) return 0;
-  if (!opened) return static_cast<int>(std::ceil(CountCodePoints(text) * pixelSize * 0.5f));
+  if (!opened) return EstimatedWidth(pixelSize, text);
   if (std::optional<int> kept = TextMetricsCache::Width(request_, bold, pixelSize, text)) {
     return *kept;
   }
   TTF_Font* font = Get(bold, pixelSize);
-  if (!font) return static_cast<int>(std::ceil(CountCodePoints(text) * pixelSize * 0.5f));
+  if (!font) return EstimatedWidth(pixelSize, text);
   int w = 0, h = 0;
   if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
   TextMetricsCache::AddWidth(request_, bold, pixelSize, text, w);
